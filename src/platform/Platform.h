@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace roulette {
+
+class Scheduler;
+class FrameTicker;
+class HttpTransport;
+class LocalStorage;
+class LocalMessenger;
+class Device;
+class XmlSocket;
+
+// The platform services one client runs on, handed to the objects that need them. The app
+// fills it with the Qt implementations, tests with the test ones (TestPlatform). The
+// referenced services outlive everything that holds this.
+struct Platform {
+    Scheduler& scheduler;
+    FrameTicker& frames;
+    HttpTransport& http;
+    LocalStorage& storage;
+    LocalMessenger& messenger;
+    Device& device;
+    // Makes a new game-channel socket.
+    std::function<std::unique_ptr<XmlSocket>()> newSocket;
+};
+
+}  // namespace roulette
