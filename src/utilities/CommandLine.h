@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace roulette {
+
+enum class ClientVariant { Tablet, Android };
+
+// The options of roulette-mobile, parsed from argv. Parsing never exits; the caller
+// prints `error` and exits with code 2 when it is set.
+struct CommandLine {
+    std::string configPath;
+    std::vector<std::pair<std::string, std::string>> overrides;  // --set KEY=VALUE, in order
+    std::map<std::string, std::string> launchParameters;         // --param NAME=VALUE
+    ClientVariant variant = ClientVariant::Tablet;
+    bool headless = false;
+    std::string play;     // "free" or "real"
+    std::string version;  // "social", "black" or "brown"
+    std::string username;
+    std::string botFile;
+    std::optional<int> games;
+    std::string observeFile;
+    std::string traceFile;
+    std::string storageDir;
+    std::string screenshotFile;
+    bool help = false;
+
+    std::string error;  // set when argv is not valid
+
+    [[nodiscard]] static CommandLine parse(const std::vector<std::string>& args);
+    [[nodiscard]] static std::string usage();
+};
+
+}  // namespace roulette
