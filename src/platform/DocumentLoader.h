@@ -3,6 +3,7 @@
 #include "platform/EventDispatcher.h"
 #include "platform/HttpTransport.h"
 #include "platform/Lifetime.h"
+#include "platform/Scheduler.h"
 
 #include <pugixml.hpp>
 
@@ -24,7 +25,9 @@ enum class RequestType { Xml, Text };
 // - kComplete, no arg: once each time every request of the loader has arrived; a request
 //   that failed has not arrived, so completion then waits for it to be removed.
 // A removed request never reports again. Notifications never fire inside `add`, `start`
-// or `remove`.
+// or `remove`. A loader made with a Scheduler also reports the completion that a removal
+// brings about (the last missing request removed), on a later turn; one made without a
+// Scheduler reports completion only when a request arrives.
 class DocumentLoader : public EventDispatcher {
 public:
     static constexpr const char* kComplete = "complete";
@@ -32,6 +35,7 @@ public:
     static constexpr int kAttempts = 3;
 
     DocumentLoader(std::string name, HttpTransport& transport);
+    DocumentLoader(std::string name, HttpTransport& transport, Scheduler& scheduler);
     ~DocumentLoader() override;
 
     // Replaces an earlier request of the same id.
@@ -55,10 +59,14 @@ private:
     void send(const std::shared_ptr<Request>& request);
     void finished(const std::shared_ptr<Request>& request, const HttpResult& result);
     void checkComplete();
+    void completionAfterRemoval();
     [[nodiscard]] std::shared_ptr<Request> find(const std::string& id) const;
 
     std::string loaderName;
     HttpTransport& transport;
+    Scheduler* scheduler = nullptr;
+    Scheduler::TaskId completionTask = 0;
+    bool completeReported = false;
     std::vector<std::shared_ptr<Request>> requests;
     Lifetime lifetime;
 };

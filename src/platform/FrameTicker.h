@@ -19,7 +19,7 @@ public:
     // Receives the scheduler's time of the frame in milliseconds.
     using FrameCallback = std::function<void(std::int64_t nowMs)>;
 
-    explicit FrameTicker(Scheduler& scheduler) : scheduler(scheduler) {}
+    explicit FrameTicker(Scheduler& clock) : scheduler(clock) {}
     FrameTicker(const FrameTicker&) = delete;
     FrameTicker& operator=(const FrameTicker&) = delete;
     ~FrameTicker();
