@@ -37,18 +37,23 @@ struct DocumentLoader::Request {
 bool parseXml(pugi::xml_document& document, const std::string& text) {
     // Doctype nodes are kept in the tree only so a document carrying one can be refused:
     // pugixml never reads a DTD, and a document that declares one is not accepted at all.
+    // A well-formed document has exactly one root element.
     const unsigned int options = pugi::parse_default | pugi::parse_doctype;
     const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(), options);
-    bool accepted = static_cast<bool>(result) && document.document_element();
+    bool accepted = static_cast<bool>(result);
+    int rootElements = 0;
     for (pugi::xml_node node = document.first_child(); accepted && node; node = node.next_sibling()) {
         if (node.type() == pugi::node_doctype) {
             accepted = false;
+        } else if (node.type() == pugi::node_element) {
+            ++rootElements;
         }
     }
-    if (!accepted) {
+    if (!accepted || rootElements != 1) {
         document.reset();
+        return false;
     }
-    return accepted;
+    return true;
 }
 
 DocumentLoader::DocumentLoader(std::string name, HttpTransport& http) : loaderName(std::move(name)), transport(http) {}

@@ -56,7 +56,9 @@ void FrameTicker::armNextFrame() {
 }
 
 void FrameTicker::frame() {
-    pending = 0;
+    // `pending` keeps this frame's task id while the subscribers run, so one subscribing
+    // meanwhile joins the running sequence instead of restarting it.
+    const Scheduler::TaskId running = pending;
     ++frameNumber;
     std::vector<SubscriptionId> ids;
     ids.reserve(subscribers.size());
@@ -80,7 +82,11 @@ void FrameTicker::frame() {
             return;
         }
     }
-    if (!subscribers.empty() && pending == 0) {
+    if (pending != running) {
+        return;  // everyone left and someone subscribed again: a new sequence is armed
+    }
+    pending = 0;
+    if (!subscribers.empty()) {
         armNextFrame();
     }
 }
