@@ -24,8 +24,9 @@ private:
 
 // A token that never expires, for callbacks owned by the process itself.
 [[nodiscard]] inline OwnerToken processLifetime() {
-    static const auto forever = std::make_shared<const int>(0);
-    return forever;
+    // Not named "forever": Qt defines that word as a macro.
+    static const auto alwaysAlive = std::make_shared<const int>(0);
+    return alwaysAlive;
 }
 
 }  // namespace roulette
