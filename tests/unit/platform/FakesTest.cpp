@@ -109,6 +109,23 @@ TEST_F(FakeXmlSocketTest, NotificationsQueuedBeforeCloseOrReconnectAreDropped) {
     EXPECT_EQ(socket.sent(), (std::vector<std::string>{"<hello/>"}));
 }
 
+TEST(RecordingMessengerTest, RecordsCallsAndReportsOnALaterTurn) {
+    VirtualScheduler clock;
+    RecordingMessenger messenger{clock};
+    std::vector<std::string> reports;
+    messenger.send("channel", "method", {"a", "b"},
+                   [&](bool delivered, const std::string&) { reports.push_back(delivered ? "yes" : "no"); });
+    messenger.setOutcome(false, "nobody listening");
+    messenger.send("channel", "other", {}, [&](bool delivered, const std::string& detail) {
+        reports.push_back((delivered ? "yes " : "no ") + detail);
+    });
+    EXPECT_TRUE(reports.empty());
+    clock.runPending();
+    EXPECT_EQ(reports, (std::vector<std::string>{"yes", "no nobody listening"}));
+    ASSERT_EQ(messenger.calls().size(), 2u);
+    EXPECT_EQ(messenger.calls()[0].args, (std::vector<std::string>{"a", "b"}));
+}
+
 TEST(TestPlatformTest, KeepsTheLastSocketWhileItLives) {
     TestPlatform test;
     Platform platform = test.platform();
