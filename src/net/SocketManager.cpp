@@ -19,22 +19,14 @@ std::string refusalReason(const std::string& text) {
     if (!result) {
         return std::string(result.description()) + " at offset " + std::to_string(result.offset);
     }
+    int rootElements = 0;
     for (pugi::xml_node node = probe.first_child(); node; node = node.next_sibling()) {
         if (node.type() == pugi::node_doctype) {
             return "document type declaration refused";
         }
+        rootElements += node.type() == pugi::node_element ? 1 : 0;
     }
-    return "no root element";
-}
-
-[[nodiscard]] int rootElementCount(const pugi::xml_document& document) {
-    int count = 0;
-    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
-        if (node.type() == pugi::node_element) {
-            ++count;
-        }
-    }
-    return count;
+    return rootElements == 0 ? "no root element" : "more than one root element";
 }
 
 }  // namespace
@@ -134,14 +126,8 @@ void SocketManager::processNext() {
     const std::string text = std::move(incoming.front());
     incoming.pop_front();
     auto document = std::make_shared<pugi::xml_document>();
-    std::string reason;
     if (!parseXml(*document, text)) {
-        reason = refusalReason(text);
-    } else if (rootElementCount(*document) != 1) {
-        reason = "more than one root element";
-    }
-    if (!reason.empty()) {
-        Debug::log("[SOCKET] MALFORMED MESSAGE DROPPED: " + reason);
+        Debug::log("[SOCKET] MALFORMED MESSAGE DROPPED: " + refusalReason(text));
         return;
     }
     processSocketMessages(XmlMessage(std::move(document)));
