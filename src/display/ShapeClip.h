@@ -1,0 +1,42 @@
+#pragma once
+
+#include "display/Clip.h"
+
+#include <QBrush>
+#include <QPainterPath>
+#include <QPen>
+
+#include <vector>
+
+namespace roulette {
+
+// A clip that draws vector art: a list of painter paths, each filled and outlined, painted
+// in the order they were added. The art is static, so it is drawn once into a device cache
+// and repainted only when it changes. The clip takes touches on the filled area of its paths.
+class ShapeClip : public Clip {
+public:
+    explicit ShapeClip(QGraphicsItem* parent = nullptr);
+    ShapeClip(const QPainterPath& path, const QBrush& fill, const QPen& stroke = QPen(Qt::NoPen),
+              QGraphicsItem* parent = nullptr);
+
+    void addPath(const QPainterPath& path, const QBrush& fill, const QPen& stroke = QPen(Qt::NoPen));
+    // Removes every path.
+    void clear();
+    [[nodiscard]] int pathCount() const { return static_cast<int>(parts.size()); }
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    struct Part {
+        QPainterPath path;
+        QBrush fill;
+        QPen stroke;
+    };
+    std::vector<Part> parts;
+    QRectF area;
+    QPainterPath outline;
+};
+
+}  // namespace roulette

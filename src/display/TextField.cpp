@@ -1,0 +1,137 @@
+#include "display/TextField.h"
+
+#include "display/HtmlSubset.h"
+
+#include <QColor>
+#include <QFont>
+#include <QGraphicsTextItem>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+
+namespace roulette {
+
+namespace {
+
+constexpr double kGutter = 2;
+
+Qt::Alignment alignmentOf(TextAlign align) {
+    switch (align) {
+        case TextAlign::Center:
+            return Qt::AlignHCenter;
+        case TextAlign::Right:
+            return Qt::AlignRight;
+        case TextAlign::Left:
+            break;
+    }
+    return Qt::AlignLeft;
+}
+
+}  // namespace
+
+TextField::TextField(QGraphicsItem* parent) : Clip(parent), item(new QGraphicsTextItem(this)) {
+    setMouseEnabled(false);
+    item->setAcceptedMouseButtons(Qt::NoButton);
+    item->setAcceptHoverEvents(false);
+    item->document()->setDocumentMargin(kGutter);
+    relayout();
+}
+
+TextField::TextField(const QString& text, const TextFormat& format, QGraphicsItem* parent) : TextField(parent) {
+    textFormat = format;
+    source = text;
+    relayout();
+}
+
+void TextField::setText(const QString& text) {
+    source = text;
+    html = false;
+    relayout();
+}
+
+void TextField::setHtmlText(const QString& markup) {
+    source = markup;
+    html = true;
+    relayout();
+}
+
+QString TextField::text() const {
+    return item->toPlainText();
+}
+
+QString TextField::htmlText() const {
+    return html ? source : source.toHtmlEscaped();
+}
+
+void TextField::setFormat(const TextFormat& format) {
+    textFormat = format;
+    relayout();
+}
+
+void TextField::setFieldWidth(double width) {
+    fixedWidth = std::max(0.0, width);
+    relayout();
+}
+
+void TextField::setMultiline(bool on) {
+    lines = on;
+    relayout();
+}
+
+void TextField::setWordWrap(bool on) {
+    wraps = on;
+    relayout();
+}
+
+void TextField::setEditable(bool on) {
+    item->setTextInteractionFlags(on ? Qt::TextEditorInteraction : Qt::NoTextInteraction);
+    item->setAcceptedMouseButtons(on ? Qt::LeftButton : Qt::NoButton);
+}
+
+double TextField::textWidth() const {
+    return item->document()->size().width();
+}
+
+double TextField::textHeight() const {
+    return item->document()->size().height();
+}
+
+void TextField::relayout() {
+    QFont font(textFormat.face);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(textFormat.size))));
+    font.setBold(textFormat.bold);
+    item->setFont(font);
+    item->setDefaultTextColor(QColor::fromRgb(static_cast<QRgb>(textFormat.color & 0xFFFFFFu)));
+
+    QTextOption option;
+    option.setAlignment(alignmentOf(textFormat.align));
+    option.setWrapMode(wraps && fixedWidth > 0 ? QTextOption::WordWrap : QTextOption::NoWrap);
+    item->document()->setDefaultTextOption(option);
+
+    if (html) {
+        item->setHtml(HtmlSubset::toRichText(source, textFormat.size, lines));
+    } else if (lines) {
+        item->setPlainText(source);
+    } else {
+        QString single = source;
+        single.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        single.replace(u'\n', u' ');
+        single.replace(u'\r', u' ');
+        item->setPlainText(single);
+    }
+
+    prepareGeometryChange();
+    if (fixedWidth > 0) {
+        item->setTextWidth(fixedWidth);
+    } else {
+        item->setTextWidth(-1);
+        if (textFormat.align != TextAlign::Left) {
+            // Lines of a field sized to its text are aligned within its widest line.
+            item->setTextWidth(item->document()->idealWidth() + 2 * kGutter);
+        }
+    }
+}
+
+}  // namespace roulette
