@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/XmlSocket.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <string>
+
+class QTcpSocket;
+
+namespace roulette {
+
+// One client's connection to the game server: the TCP socket split into zero-ended
+// messages, and what the client has subscribed to. A client that sends more than
+// XmlSocket::kMaxMessageBytes without a zero byte is disconnected.
+//
+// messageReceived fires once per message, in arrival order; closed fires once, after which
+// nothing else fires and the owner deletes the connection.
+class GameConnection : public QObject {
+    Q_OBJECT
+public:
+    // Takes ownership of `socket`.
+    GameConnection(QTcpSocket* socket, QObject* parent);
+    ~GameConnection() override;
+
+    // Sends one message followed by its zero byte; ignored once closing.
+    void send(const QByteArray& message);
+    // Ends the connection after sending what is queued.
+    void disconnectFromClient();
+
+    // The user whose session subscribe was confirmed on this connection; empty when none.
+    QString sessionUser;
+    // The connection receives the table channel.
+    bool onTable = false;
+
+signals:
+    void messageReceived(const std::string& text);
+    void closed();
+
+private:
+    void readAvailable();
+
+    QTcpSocket* socket;
+    ZeroByteFramer framer;
+    bool closing = false;
+};
+
+}  // namespace roulette

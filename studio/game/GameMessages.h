@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <string_view>
+
+namespace roulette {
+
+// A message a client sent on the game channel, as far as the game server reads it.
+struct ClientMessage {
+    enum class Kind {
+        Unreadable,        // not one well-formed XML element
+        Ignored,           // well-formed, but nothing the server answers
+        SessionSubscribe,  // <subscribe channel="session-USER"><gameType>roulette</gameType></subscribe>
+        TableSubscribe,    // <subscribe channel="table-TABLE"><player id="USER" vtid=""/></subscribe>
+        OtherSubscribe,    // a subscribe to any other channel
+        Winnings,          // <command channel="table-TABLE"><broadcastBet .../></command>
+    };
+    Kind kind = Kind::Unreadable;
+    QString channel;
+    QString userId;    // the session's user, the table subscribe's player, the winner
+    QString gameType;  // session subscribe
+    // Winnings broadcast.
+    QString win;
+    QString userName;
+    QString gameId;
+    QString tableId;
+    QString vtid;
+    QString casinoId;
+};
+
+// Reading and writing the game channel's messages: one XML element each, without the zero
+// byte that ends it on the wire. Every value is XML-escaped; documents never expand
+// entities beyond the five predefined ones.
+class GameMessages {
+public:
+    [[nodiscard]] static ClientMessage read(std::string_view text);
+
+    [[nodiscard]] static QByteArray subscribeAnswer(const QString& channel, bool success);
+    [[nodiscard]] static QByteArray game(const QString& gameId, const QString& number);
+    [[nodiscard]] static QByteArray gameState(const QString& gameId, const char* state);
+    [[nodiscard]] static QByteArray timer(const QString& gameId, int seconds);
+    [[nodiscard]] static QByteArray gameResult(const QString& gameId, int number);
+    [[nodiscard]] static QByteArray canceled(const QString& gameId);
+    [[nodiscard]] static QByteArray kickout(const QString& userId);
+    // The winnings broadcast as relayed to the table: the colour follows the amount, the
+    // name is cut to 10 characters and "..". `message.win` must be a plain positive decimal.
+    [[nodiscard]] static QByteArray winnings(const ClientMessage& message);
+
+    // A plain decimal amount above 0 with at most 5 decimals ("12", "0.5", "1500.25").
+    [[nodiscard]] static bool isPlainAmount(const QString& text);
+    // "#FFFFFF" below 100, "#FFAF32" from 100 to below 1000, "#FF65FF" from 1000 up.
+    [[nodiscard]] static const char* winningsColor(double amount);
+};
+
+}  // namespace roulette

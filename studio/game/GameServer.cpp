@@ -1,0 +1,210 @@
+#include "game/GameServer.h"
+
+#include "game/GameConnection.h"
+#include "game/GameMessages.h"
+#include "game/PlayerDirectory.h"
+#include "game/TableRound.h"
+
+#include <QHostAddress>
+#include <QLoggingCategory>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace roulette {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcGame, "roulette.studio.game")
+
+const QString kGameType = QStringLiteral("roulette");
+
+QString tableChannel() {
+    return QStringLiteral("table-") + QLatin1String(TableRound::kTableId);
+}
+
+}  // namespace
+
+GameServer::GameServer(TableRound& table, const PlayerDirectory& directory, QObject* parent)
+    : QObject(parent), round(table), players(directory), server(new QTcpServer(this)) {
+    connect(server, &QTcpServer::newConnection, this, &GameServer::acceptPending);
+
+    connect(&round, &TableRound::roundStarted, this, [this](const QString& gameId) {
+        remember(gameId);
+        forgetUnknownPlayers();
+        broadcast(GameMessages::game(gameId, round.gameNumber()));
+        broadcast(GameMessages::gameState(gameId, "BETS_OPEN"));
+        broadcast(GameMessages::timer(gameId, round.timing().bettingSeconds));
+    });
+    connect(&round, &TableRound::bettingClosingSoon, this,
+            [this](const QString& gameId) { broadcast(GameMessages::gameState(gameId, "BETS_CLOSING_SOON")); });
+    connect(&round, &TableRound::bettingClosed, this,
+            [this](const QString& gameId) { broadcast(GameMessages::gameState(gameId, "BETS_CLOSED")); });
+    connect(&round, &TableRound::resultDrawn, this,
+            [this](const QString& gameId, int number) { broadcast(GameMessages::gameResult(gameId, number)); });
+    connect(&round, &TableRound::gameCancelled, this,
+            [this](const QString& gameId) { broadcast(GameMessages::canceled(gameId)); });
+}
+
+GameServer::~GameServer() = default;
+
+quint16 GameServer::listen(const QHostAddress& address, quint16 port) {
+    server->close();
+    if (!server->listen(address, port)) {
+        qCWarning(lcGame) << "game server cannot listen on" << address.toString() << port << ":"
+                          << server->errorString();
+        listeningPort = 0;
+        return 0;
+    }
+    boundAddress = address.toString();
+    listeningPort = server->serverPort();
+    if (!accepting) {
+        server->close();
+    }
+    return listeningPort;
+}
+
+void GameServer::dropAllConnections() {
+    const auto current = connections;
+    for (GameConnection* connection : current) {
+        connection->disconnectFromClient();
+    }
+}
+
+void GameServer::setAcceptingConnections(bool accept) {
+    accepting = accept;
+    if (!accept) {
+        server->close();
+    } else if (listeningPort != 0 && !server->isListening()) {
+        if (!server->listen(QHostAddress(boundAddress), listeningPort)) {
+            qCWarning(lcGame) << "game server cannot listen again on port" << listeningPort << ":"
+                              << server->errorString();
+        }
+    }
+}
+
+void GameServer::kickOutPlayer(const QString& userId) {
+    for (GameConnection* connection : std::as_const(connections)) {
+        if (!userId.isEmpty() && connection->sessionUser == userId) {
+            kickOut(connection);
+        }
+    }
+}
+
+int GameServer::tableConnectionCount() const {
+    int count = 0;
+    for (const GameConnection* connection : connections) {
+        count += connection->onTable ? 1 : 0;
+    }
+    return count;
+}
+
+void GameServer::acceptPending() {
+    while (QTcpSocket* socket = server->nextPendingConnection()) {
+        if (!accepting) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto* connection = new GameConnection(socket, this);
+        connections.append(connection);
+        connect(connection, &GameConnection::messageReceived, this,
+                [this, connection](const std::string& text) { receive(connection, text); });
+        connect(connection, &GameConnection::closed, this, [this, connection] {
+            connections.removeOne(connection);
+            connection->deleteLater();
+        });
+    }
+}
+
+void GameServer::receive(GameConnection* connection, const std::string& text) {
+    const ClientMessage message = GameMessages::read(text);
+    switch (message.kind) {
+        case ClientMessage::Kind::SessionSubscribe:
+            subscribeSession(connection, message);
+            break;
+        case ClientMessage::Kind::TableSubscribe:
+            subscribeTable(connection, message);
+            break;
+        case ClientMessage::Kind::OtherSubscribe:
+            connection->send(GameMessages::subscribeAnswer(message.channel, false));
+            break;
+        case ClientMessage::Kind::Winnings:
+            relayWinnings(connection, message);
+            break;
+        case ClientMessage::Kind::Unreadable:
+            qCInfo(lcGame) << "unreadable message dropped," << text.size() << "bytes";
+            break;
+        case ClientMessage::Kind::Ignored:
+            break;
+    }
+}
+
+void GameServer::subscribeSession(GameConnection* connection, const ClientMessage& message) {
+    const bool known =
+        !message.userId.isEmpty() && message.gameType == kGameType && players.knowsPlayer(message.userId, QString());
+    if (!known) {
+        connection->sessionUser.clear();
+        connection->onTable = false;
+        connection->send(GameMessages::subscribeAnswer(message.channel, false));
+        return;
+    }
+    // One seat per player: an older connection of the same player leaves the table.
+    for (GameConnection* other : std::as_const(connections)) {
+        if (other != connection && other->sessionUser == message.userId) {
+            kickOut(other);
+        }
+    }
+    if (connection->sessionUser != message.userId) {
+        connection->onTable = false;
+    }
+    connection->sessionUser = message.userId;
+    connection->send(GameMessages::subscribeAnswer(message.channel, true));
+}
+
+void GameServer::subscribeTable(GameConnection* connection, const ClientMessage& message) {
+    const bool allowed = message.channel == tableChannel() && !connection->sessionUser.isEmpty() &&
+                         message.userId == connection->sessionUser;
+    connection->onTable = allowed;
+    connection->send(GameMessages::subscribeAnswer(message.channel, allowed));
+}
+
+void GameServer::relayWinnings(GameConnection* connection, const ClientMessage& message) {
+    // Only a player on the table announces, only its own win, only for a recent game here.
+    const bool valid = connection->onTable && message.channel == tableChannel() &&
+                       message.userId == connection->sessionUser &&
+                       message.tableId == QLatin1String(TableRound::kTableId) && !message.gameId.isEmpty() &&
+                       (message.gameId == recentGames[0] || message.gameId == recentGames[1]) &&
+                       GameMessages::isPlainAmount(message.win);
+    if (valid) {
+        broadcast(GameMessages::winnings(message), connection);
+    }
+}
+
+void GameServer::kickOut(GameConnection* connection) {
+    connection->send(GameMessages::kickout(connection->sessionUser));
+    connection->sessionUser.clear();
+    connection->onTable = false;
+}
+
+void GameServer::forgetUnknownPlayers() {
+    for (GameConnection* connection : std::as_const(connections)) {
+        if (!connection->sessionUser.isEmpty() && !players.knowsPlayer(connection->sessionUser, QString())) {
+            kickOut(connection);
+        }
+    }
+}
+
+void GameServer::broadcast(const QByteArray& message, const GameConnection* except) {
+    for (GameConnection* connection : std::as_const(connections)) {
+        if (connection->onTable && connection != except) {
+            connection->send(message);
+        }
+    }
+}
+
+void GameServer::remember(const QString& gameId) {
+    recentGames[1] = recentGames[0];
+    recentGames[0] = gameId;
+}
+
+}  // namespace roulette

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <string>
+
+class QHostAddress;
+class QTcpServer;
+
+namespace roulette {
+
+class GameConnection;
+class PlayerDirectory;
+class TableRound;
+struct ClientMessage;
+
+// The game server: the XML socket of the table on the event loop of its TableRound.
+//
+// A client subscribes in two steps. Its session subscribe ("session-" + user id, game type
+// "roulette") is answered with status "success" only for a player the directory knows, and
+// with "failure" otherwise. Then its table subscribe ("table-" + TableRound::kTableId, with a
+// player id equal to the confirmed user) puts the connection on the table channel, answered
+// with "success" as well (the client ignores that answer). From then on the connection
+// receives every table message from the next one on: game, gamestate, timer, gameresult,
+// canceled, and the winnings broadcasts of the other players.
+//
+// A kickout for the player is sent, and the connection taken off the table channel (it
+// stays open), when the same player subscribes on another connection, when the directory
+// no longer knows the player at the start of a game, and on kickOutPlayer().
+// Messages that are not well-formed XML, or that the server does not answer, are dropped.
+class GameServer : public QObject {
+    Q_OBJECT
+public:
+    GameServer(TableRound& round, const PlayerDirectory& players, QObject* parent = nullptr);
+    ~GameServer() override;
+
+    // Listens on `address`; port 0 picks a free port. Returns the port, 0 on failure.
+    [[nodiscard]] quint16 listen(const QHostAddress& address, quint16 port);
+    // Closes every client connection (the clients see the connection closed).
+    void dropAllConnections();
+    // While false, connection attempts are refused (the listening socket is closed); true
+    // listens again on the same address and port.
+    void setAcceptingConnections(bool accepting);
+    // Sends the kickout to every connection of `userId` and takes them off the table channel.
+    void kickOutPlayer(const QString& userId);
+
+    [[nodiscard]] quint16 port() const { return listeningPort; }
+    // Connections that currently receive the table channel.
+    [[nodiscard]] int tableConnectionCount() const;
+
+private:
+    void acceptPending();
+    void receive(GameConnection* connection, const std::string& text);
+    void subscribeSession(GameConnection* connection, const ClientMessage& message);
+    void subscribeTable(GameConnection* connection, const ClientMessage& message);
+    void relayWinnings(GameConnection* connection, const ClientMessage& message);
+    void kickOut(GameConnection* connection);
+    void forgetUnknownPlayers();
+    void broadcast(const QByteArray& message, const GameConnection* except = nullptr);
+    void remember(const QString& gameId);
+
+    TableRound& round;
+    const PlayerDirectory& players;
+    QTcpServer* server;
+    QList<GameConnection*> connections;
+    QString boundAddress;
+    quint16 listeningPort = 0;
+    bool accepting = true;
+    // The current and the previous game; winnings broadcasts name one of them.
+    QString recentGames[2];
+};
+
+}  // namespace roulette

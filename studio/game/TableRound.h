@@ -1,0 +1,85 @@
+#pragma once
+
+#include "game/ResultDrawer.h"
+#include "game/RoundPolicy.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QTimer;
+
+namespace roulette {
+
+// The round loop of the studio's one roulette table, on the event loop that owns it.
+// After start() it runs games for ever: betting for `bettingSeconds`, a spin, the result
+// (the next scripted number, else a cryptographically secure draw), a pause; a share of
+// games (`cancelRate`) ends cancelled at the end of the spin instead, and
+// cancelCurrentGame() cancels a game under way at once.
+//
+// Signals of one game, always in this order, each exactly once:
+//   roundStarted → bettingClosingSoon → bettingClosed → resultDrawn,
+// where gameCancelled replaces the rest of the sequence from the point of the cancel.
+// phase(), gameId() and bettingOpen() already show the new phase while a signal runs.
+// Game ids are unique also across restarts of the studio (they grow with the clock);
+// game numbers count the games of this run from 1.
+class TableRound : public QObject {
+    Q_OBJECT
+public:
+    using Timing = RoundTiming;
+    using Phase = RoundPhase;
+
+    static constexpr const char* kTableId = "1";
+
+    // A timing outside its usable range (see RoundPolicy::timingProblem) is clamped into it
+    // with a warning; a command line should check it first.
+    TableRound(Timing timing, std::optional<quint64> seed, QObject* parent = nullptr);
+    ~TableRound() override;
+
+    // Opens the first game. Does nothing once the loop runs.
+    void start();
+
+    [[nodiscard]] Phase phase() const { return current; }
+    [[nodiscard]] QString phaseName() const;
+    // The current game's id, or the last one's between games; empty before the first game.
+    [[nodiscard]] QString gameId() const { return id; }
+    [[nodiscard]] QString gameNumber() const;
+    [[nodiscard]] bool bettingOpen() const { return current == Phase::Betting; }
+    [[nodiscard]] const Timing& timing() const { return times; }
+
+    // The next results, in order, before any random draw; numbers outside 0 to 36 are
+    // skipped with a warning. A game with a scripted result is never cancelled at random.
+    void queueResults(const QList<int>& numbers);
+    // Cancels the game under way (betting or spinning); does nothing between games.
+    void cancelCurrentGame();
+
+    // Length of one protocol second in real milliseconds (1000 unless a test shortens it);
+    // the messages keep carrying seconds. Takes effect from the next phase.
+    void setMillisecondsPerSecond(int ms);
+
+signals:
+    void roundStarted(QString gameId);
+    void bettingClosingSoon(QString gameId);
+    void bettingClosed(QString gameId);
+    void resultDrawn(QString gameId, int number);
+    void gameCancelled(QString gameId);
+
+private:
+    void advance();
+    void enter(Phase next);
+    void openGame();
+
+    Timing times;
+    ResultDrawer drawer;
+    Phase current = Phase::Idle;
+    QString id;
+    qint64 lastIdValue = 0;
+    int number = 0;
+    int msPerSecond = 1000;
+    QTimer* phaseTimer;
+    QTimer* closingSoonTimer;
+};
+
+}  // namespace roulette

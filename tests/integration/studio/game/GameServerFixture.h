@@ -1,0 +1,72 @@
+#pragma once
+
+#include "game/GameServer.h"
+#include "game/PlayerDirectory.h"
+#include "game/TableRound.h"
+#include "integration/studio/game/GameTestClient.h"
+
+#include <QHostAddress>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace roulette::test {
+
+// The players a test lets in; records the session ids it is asked about.
+class FakePlayerDirectory : public PlayerDirectory {
+public:
+    bool knowsPlayer(const QString& userId, const QString& sessionId) const override {
+        askedSessions.append(sessionId);
+        return known.contains(userId);
+    }
+    QSet<QString> known;
+    mutable QStringList askedSessions;
+};
+
+// A real game server on 127.0.0.1 and a free port over a table whose protocol second lasts
+// `kMsPerSecond` ms, so a game (11 s betting, 1 s spin, 2 s pause) takes 140 ms. The round
+// is started by the test, after its clients have subscribed.
+class GameServerTest : public testing::Test {
+protected:
+    static constexpr int kMsPerSecond = 10;
+
+    GameServerTest() : round(TableRound::Timing{11, 1, 2, 0.0}, 42), server(round, directory) {
+        round.setMillisecondsPerSecond(kMsPerSecond);
+        directory.known = {"alice", "bob"};
+        port = server.listen(QHostAddress::LocalHost, 0);
+    }
+
+    // A new connected client; nullptr (and a failure) when it cannot connect.
+    GameTestClient& connectClient() {
+        clients.push_back(std::make_unique<GameTestClient>(port));
+        EXPECT_TRUE(clients.back()->waitConnected());
+        return *clients.back();
+    }
+    GameTestClient& subscribedClient(const std::string& userId) {
+        GameTestClient& client = connectClient();
+        EXPECT_TRUE(client.subscribe(userId)) << userId;
+        return client;
+    }
+
+    // Names of the messages from `from` on, up to (not including) the first for game `stopAt`.
+    static std::vector<std::string> namesOf(const std::vector<ServerMessage>& messages, std::size_t from = 0) {
+        std::vector<std::string> names;
+        for (std::size_t i = from; i < messages.size(); ++i) {
+            const auto& m = messages[i];
+            names.push_back(m.name == "gamestate" ? "gamestate:" + m.text : m.name);
+        }
+        return names;
+    }
+
+    FakePlayerDirectory directory;
+    TableRound round;
+    GameServer server;
+    quint16 port = 0;
+    std::vector<std::unique_ptr<GameTestClient>> clients;
+};
+
+}  // namespace roulette::test

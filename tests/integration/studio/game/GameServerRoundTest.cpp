@@ -1,0 +1,137 @@
+#include "integration/studio/game/GameServerFixture.h"
+
+#include "support/WaitUntil.h"
+
+namespace roulette::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The messages of one game as a client on the table sees them.
+const std::vector<std::string> kWholeGame{
+    "game", "gamestate:BETS_OPEN", "timer", "gamestate:BETS_CLOSING_SOON", "gamestate:BETS_CLOSED", "gameresult"};
+
+TEST_F(GameServerTest, WholeGameSeenOnTheSocketInOrder) {
+    GameTestClient& client = subscribedClient("alice");
+    round.queueResults({17});
+    round.start();
+    const int second = client.waitFor("game", 3);
+    ASSERT_GE(second, 0);
+
+    const auto& m = client.messages();
+    std::vector<std::string> names = namesOf(m, 2);
+    names.resize(kWholeGame.size() + 1);
+    std::vector<std::string> expected = kWholeGame;
+    expected.push_back("game");
+    EXPECT_EQ(names, expected);
+
+    const std::string firstId = m[2].id();
+    EXPECT_FALSE(firstId.empty());
+    for (std::size_t i = 2; i < 8; ++i) {
+        EXPECT_EQ(m[i].id(), firstId) << m[i].raw;
+    }
+    EXPECT_EQ(m[2].text, "1");   // the game number
+    EXPECT_EQ(m[4].text, "11");  // the betting seconds, over 10
+    EXPECT_EQ(m[7].text, "17");  // the scripted result
+    EXPECT_EQ(m[8].text, "2");
+    EXPECT_NE(m[8].id(), firstId);
+    EXPECT_EQ(QString::fromStdString(m[8].id()), round.gameId());
+
+    // The next game draws from the seeded sequence.
+    const int result = client.waitFor("gameresult", static_cast<std::size_t>(second));
+    ASSERT_GE(result, 0);
+    EXPECT_EQ(m[static_cast<std::size_t>(result)].text, "1");
+}
+
+TEST_F(GameServerTest, CancelledGameEndsWithCanceledAndTheNextGameFollows) {
+    GameTestClient& client = subscribedClient("alice");
+    round.start();
+    ASSERT_GE(client.waitFor("timer"), 0);
+    round.cancelCurrentGame();
+    const int cancelled = client.waitFor("canceled");
+    ASSERT_GE(cancelled, 0);
+    const auto& m = client.messages();
+    const ServerMessage& canceled = m[static_cast<std::size_t>(cancelled)];
+    EXPECT_EQ(canceled.id(), m[2].id());
+    EXPECT_TRUE(canceled.text.empty());  // the results strip shows a cancelled game
+
+    const int next = client.waitFor("game", static_cast<std::size_t>(cancelled));
+    ASSERT_GE(next, 0);
+    for (int i = 2; i < next; ++i) {
+        EXPECT_NE(m[static_cast<std::size_t>(i)].name, "gameresult");
+    }
+    EXPECT_GE(client.waitFor("gameresult", static_cast<std::size_t>(next)), 0);
+}
+
+TEST_F(GameServerTest, LateJoinerGetsTheCurrentGameFromItsNextMessageOn) {
+    round.setMillisecondsPerSecond(50);  // 550 ms of betting to join in
+    GameTestClient& early = subscribedClient("alice");
+    round.start();
+    ASSERT_GE(early.waitFor("timer"), 0);
+    const std::string current = early.messages()[2].id();
+
+    GameTestClient& late = subscribedClient("bob");
+    const int result = late.waitFor("gameresult", 2, 3000ms);
+    ASSERT_GE(result, 0);
+    const auto& m = late.messages();
+    for (int i = 2; i < result; ++i) {
+        const ServerMessage& message = m[static_cast<std::size_t>(i)];
+        EXPECT_EQ(message.name, "gamestate") << message.raw;  // no game or timer of a game under way
+        EXPECT_EQ(message.id(), current);
+    }
+    EXPECT_EQ(m[static_cast<std::size_t>(result)].id(), current);
+    const int next = late.waitFor("game", static_cast<std::size_t>(result), 3000ms);
+    ASSERT_GE(next, 0);
+    EXPECT_NE(m[static_cast<std::size_t>(next)].id(), current);
+    EXPECT_EQ(m[static_cast<std::size_t>(next) + 2].name, "timer");
+}
+
+std::string winnings(const std::string& userId, const std::string& gameId, const std::string& win,
+                     const std::string& name = "AliceInWonderland") {
+    return "<command channel=\"table-1\">\n  <broadcastBet color=\"#FFFFFF\" win=\"" + win + "\" user_name=\"" + name +
+           "\" user_id=\"" + userId + "\" game_id=\"" + gameId +
+           "\" table_id=\"1\" vtid=\"\" casino_id=\"c1\"/>\n</command>\n";
+}
+
+TEST_F(GameServerTest, WinningsOfAPlayerReachTheOtherPlayers) {
+    GameTestClient& alice = subscribedClient("alice");
+    GameTestClient& bob = subscribedClient("bob");
+    GameTestClient& outsider = connectClient();
+    round.start();
+    ASSERT_GE(alice.waitFor("game"), 0);
+    const std::string gameId = alice.messages()[2].id();
+
+    alice.send(winnings("bob", gameId, "150"));       // not her own win
+    alice.send(winnings("alice", "12345", "150"));    // not a game of this table
+    alice.send(winnings("alice", gameId, "1e9"));     // not a plain amount
+    alice.send(winnings("alice", gameId, "0"));       // nothing won
+    outsider.send(winnings("alice", gameId, "150"));  // not on the table
+    alice.send(winnings("alice", gameId, "1500.5", "Alice & <Co>"));
+    alice.send(winnings("alice", gameId, "150"));
+
+    const int first = bob.waitFor("command", 2);
+    ASSERT_GE(first, 0);
+    const ServerMessage& relayed = bob.messages()[static_cast<std::size_t>(first)];
+    EXPECT_EQ(relayed.attribute("channel"), "table-1");
+    EXPECT_EQ(relayed.childAttributes.at("win"), "1500.5");
+    EXPECT_EQ(relayed.childAttributes.at("color"), "#FF65FF");
+    EXPECT_EQ(relayed.childAttributes.at("user_name"), "Alice & <C..");
+    EXPECT_EQ(relayed.childAttributes.at("user_id"), "alice");
+    EXPECT_EQ(relayed.childAttributes.at("game_id"), gameId);
+
+    const int second = bob.waitFor("command", static_cast<std::size_t>(first) + 1);
+    ASSERT_GE(second, 0);
+    const ServerMessage& next = bob.messages()[static_cast<std::size_t>(second)];
+    EXPECT_EQ(next.childAttributes.at("win"), "150");
+    EXPECT_EQ(next.childAttributes.at("color"), "#FFAF32");
+    EXPECT_EQ(next.childAttributes.at("user_name"), "AliceInWon..");
+
+    // The sender does not get its own broadcast back.
+    ASSERT_GE(alice.waitFor("gameresult"), 0);
+    for (const auto& message : alice.messages()) {
+        EXPECT_NE(message.name, "command");
+    }
+}
+
+}  // namespace
+}  // namespace roulette::test

@@ -1,0 +1,213 @@
+#include "integration/studio/game/GameServerFixture.h"
+
+#include "support/QtMessages.h"
+#include "support/WaitUntil.h"
+
+namespace roulette::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST_F(GameServerTest, ListensOnAFreePort) {
+    EXPECT_NE(port, 0);
+    EXPECT_EQ(server.port(), port);
+    // The port is taken now: a second server on it fails and says so with 0.
+    TableRound other(TableRound::Timing{11, 1, 2, 0.0}, 1);
+    GameServer second(other, directory);
+    ExpectedQtWarning busy("cannot listen");
+    EXPECT_EQ(second.listen(QHostAddress::LocalHost, port), 0);
+}
+
+TEST_F(GameServerTest, KnownPlayerIsConfirmedThenJoinsTheTable) {
+    GameTestClient& client = connectClient();
+    client.send("<subscribe channel=\"session-alice\">\n  <gameType>roulette</gameType>\n</subscribe>\n");
+    const int session = client.waitFor("subscribe");
+    ASSERT_GE(session, 0);
+    EXPECT_EQ(client.messages()[0].attribute("channel"), "session-alice");
+    EXPECT_EQ(client.messages()[0].attribute("status"), "success");
+    // The channel carries no session id: the directory is asked for any live session.
+    EXPECT_EQ(directory.askedSessions, QStringList{QString()});
+    EXPECT_EQ(server.tableConnectionCount(), 0);
+
+    client.send("<subscribe channel=\"table-1\">\n  <player id=\"alice\" vtid=\"\"/>\n</subscribe>\n");
+    ASSERT_GE(client.waitFor("subscribe", 1), 0);
+    EXPECT_EQ(client.messages()[1].attribute("channel"), "table-1");
+    EXPECT_EQ(client.messages()[1].attribute("status"), "success");
+    EXPECT_EQ(server.tableConnectionCount(), 1);
+}
+
+TEST_F(GameServerTest, ValuesInAnswersAreEscaped) {
+    directory.known.insert("a&<b\"c");
+    GameTestClient& client = connectClient();
+    client.send("<subscribe channel=\"session-a&amp;&lt;b&quot;c\"><gameType>roulette</gameType></subscribe>");
+    ASSERT_GE(client.waitFor("subscribe"), 0);
+    EXPECT_EQ(client.messages()[0].attribute("channel"), "session-a&<b\"c");
+    EXPECT_EQ(client.messages()[0].attribute("status"), "success");
+}
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> messages;
+    std::vector<std::string> statuses;  // of the answers, in order
+};
+
+class GameServerRefusal : public GameServerTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(GameServerRefusal, ClientStaysOffTheTable) {
+    const RefusalCase& c = GetParam();
+    GameTestClient& refused = connectClient();
+    for (const auto& message : c.messages) {
+        refused.send(message);
+    }
+    ASSERT_TRUE(waitUntil([&] { return refused.messages().size() >= c.statuses.size(); }));
+    std::vector<std::string> statuses;
+    for (const auto& answer : refused.messages()) {
+        statuses.push_back(answer.attribute("status"));
+    }
+    EXPECT_EQ(statuses, c.statuses);
+
+    // A game runs: a subscribed client sees it, the refused one sees nothing of it.
+    GameTestClient& player = subscribedClient("bob");
+    round.start();
+    ASSERT_GE(player.waitFor("gameresult"), 0);
+    EXPECT_EQ(refused.messages().size(), c.statuses.size());
+    EXPECT_EQ(server.tableConnectionCount(), 1);
+}
+
+const std::string kTableAlice = "<subscribe channel=\"table-1\"><player id=\"alice\" vtid=\"\"/></subscribe>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameServerRefusal,
+    testing::Values(
+        RefusalCase{"UnknownPlayer",
+                    {"<subscribe channel=\"session-mallory\"><gameType>roulette</gameType></subscribe>",
+                     "<subscribe channel=\"table-1\"><player id=\"mallory\" vtid=\"\"/></subscribe>"},
+                    {"failure", "failure"}},
+        RefusalCase{
+            "EmptyUser", {"<subscribe channel=\"session-\"><gameType>roulette</gameType></subscribe>"}, {"failure"}},
+        RefusalCase{"OtherGame",
+                    {"<subscribe channel=\"session-alice\"><gameType>blackjack</gameType></subscribe>", kTableAlice},
+                    {"failure", "failure"}},
+        RefusalCase{"TableWithoutSession", {kTableAlice}, {"failure"}},
+        RefusalCase{"TableForAnotherPlayer",
+                    {"<subscribe channel=\"session-alice\"><gameType>roulette</gameType></subscribe>",
+                     "<subscribe channel=\"table-1\"><player id=\"bob\" vtid=\"\"/></subscribe>"},
+                    {"success", "failure"}},
+        RefusalCase{"OtherTable",
+                    {"<subscribe channel=\"session-alice\"><gameType>roulette</gameType></subscribe>",
+                     "<subscribe channel=\"table-9\"><player id=\"alice\" vtid=\"\"/></subscribe>"},
+                    {"success", "failure"}},
+        // Confirmed first, then a refused subscribe for an unknown player on the same connection.
+        RefusalCase{"SessionReplacedByUnknown",
+                    {"<subscribe channel=\"session-alice\"><gameType>roulette</gameType></subscribe>", kTableAlice,
+                     "<subscribe channel=\"session-mallory\"><gameType>roulette</gameType></subscribe>"},
+                    {"success", "success", "failure"}},
+        RefusalCase{"OtherChannel", {"<subscribe channel=\"lobby-1\"/>"}, {"failure"}}),
+    [](const testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });
+
+TEST_F(GameServerTest, UnreadableMessagesAreDroppedAndTheConnectionGoesOn) {
+    GameTestClient& client = connectClient();
+    for (const char* junk :
+         {"", "not xml at all", "<subscribe channel=\"session-alice\"", "<a><b></a>", "<response/>", "\xff\xfe<\x01"}) {
+        client.send(junk);
+    }
+    ASSERT_TRUE(client.subscribe("alice"));
+    // Only the two answers of the subscribe came back.
+    EXPECT_EQ(client.messages().size(), 2u);
+    EXPECT_TRUE(client.connected());
+}
+
+TEST_F(GameServerTest, EntitiesOfADocumentTypeAreNotExpanded) {
+    GameTestClient& client = connectClient();
+    client.send("<!DOCTYPE x [<!ENTITY e \"session-alice\">]><subscribe channel=\"&e;\"/>");
+    ASSERT_GE(client.waitFor("subscribe"), 0);
+    EXPECT_EQ(client.messages()[0].attribute("channel"), "&e;");
+    EXPECT_EQ(client.messages()[0].attribute("status"), "failure");
+}
+
+TEST_F(GameServerTest, EndlessMessageDisconnectsOnlyItsSender) {
+    GameTestClient& player = subscribedClient("alice");
+    GameTestClient& flooder = connectClient();
+    // A whole megabyte in one message is still a message.
+    const std::size_t limit = XmlSocket::kMaxMessageBytes;
+    flooder.send("<x>" + std::string(limit - 7, ' ') + "</x>");
+    ASSERT_TRUE(flooder.subscribe("bob"));
+
+    const std::string chunk(64 * 1024, 'x');
+    for (std::size_t sent = 0; sent <= limit; sent += chunk.size()) {
+        flooder.sendRaw(chunk);
+    }
+    ASSERT_TRUE(waitUntil([&] { return flooder.disconnected(); }));
+    round.start();
+    ASSERT_GE(player.waitFor("timer"), 0);
+    EXPECT_TRUE(player.connected());
+    EXPECT_EQ(server.tableConnectionCount(), 1);
+}
+
+TEST_F(GameServerTest, DroppedConnectionsCanComeBack) {
+    GameTestClient& alice = subscribedClient("alice");
+    GameTestClient& bob = subscribedClient("bob");
+    ASSERT_EQ(server.tableConnectionCount(), 2);
+    server.dropAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return alice.disconnected() && bob.disconnected(); }));
+    ASSERT_TRUE(waitUntil([&] { return server.tableConnectionCount() == 0; }));
+
+    GameTestClient& again = subscribedClient("alice");
+    round.start();
+    EXPECT_GE(again.waitFor("game"), 0);
+}
+
+TEST_F(GameServerTest, RefusedConnectionsWhileNotAccepting) {
+    GameTestClient& alice = subscribedClient("alice");
+    server.setAcceptingConnections(false);
+    auto refused = std::make_unique<GameTestClient>(port);
+    EXPECT_FALSE(refused->waitConnected());
+    EXPECT_TRUE(refused->refused());
+    // Connections already open stay.
+    round.start();
+    EXPECT_GE(alice.waitFor("game"), 0);
+
+    server.setAcceptingConnections(true);
+    GameTestClient& bob = subscribedClient("bob");
+    EXPECT_GE(bob.waitFor("game", 2), 0);
+    EXPECT_EQ(server.port(), port);
+}
+
+TEST_F(GameServerTest, SecondConnectionOfAPlayerKicksTheFirstOffTheTable) {
+    GameTestClient& first = subscribedClient("alice");
+    GameTestClient& second = subscribedClient("alice");
+    const int kick = first.waitFor("kickout", 2);
+    ASSERT_GE(kick, 0);
+    EXPECT_EQ(first.messages()[static_cast<std::size_t>(kick)].id(), "alice");
+    EXPECT_TRUE(second.messages().size() == 2u);  // nothing but its answers
+
+    round.start();
+    ASSERT_GE(second.waitFor("gameresult"), 0);
+    EXPECT_EQ(first.messages().size(), 3u);
+    EXPECT_TRUE(first.connected());
+}
+
+TEST_F(GameServerTest, PlayerWhoseSessionEndedIsKickedAtTheNextGame) {
+    GameTestClient& alice = subscribedClient("alice");
+    GameTestClient& bob = subscribedClient("bob");
+    round.start();
+    ASSERT_GE(alice.waitFor("game"), 0);
+    directory.known.remove("alice");
+    // She still sees the game she was in; the kickout comes when the next one opens.
+    const int kick = alice.waitFor("kickout");
+    ASSERT_GE(kick, 0);
+    EXPECT_EQ(alice.messages()[static_cast<std::size_t>(kick)].id(), "alice");
+    EXPECT_EQ(alice.messages()[static_cast<std::size_t>(kick) - 1].name, "gameresult");
+    const int secondGame = bob.waitFor("game", bob.waitFor("gameresult"));
+    ASSERT_GE(secondGame, 0);
+    ASSERT_GE(bob.waitFor("gameresult", static_cast<std::size_t>(secondGame)), 0);
+    // Nothing of the new game reached her.
+    EXPECT_EQ(static_cast<std::size_t>(kick) + 1, alice.messages().size());
+
+    server.kickOutPlayer("bob");
+    ASSERT_GE(bob.waitFor("kickout"), 0);
+    EXPECT_EQ(server.tableConnectionCount(), 0);
+}
+
+}  // namespace
+}  // namespace roulette::test

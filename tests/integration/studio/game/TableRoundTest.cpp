@@ -1,0 +1,190 @@
+#include "game/TableRound.h"
+
+#include "support/QtMessages.h"
+#include "support/WaitUntil.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace roulette {
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the round announced, in order, with the phase and betting flag seen by each handler.
+struct Recorder {
+    struct Entry {
+        std::string signal;
+        QString gameId;
+        int number = -1;
+        TableRound::Phase phase;
+        bool bettingOpen;
+        qint64 atMs;
+    };
+
+    explicit Recorder(TableRound& round) {
+        clock.start();
+        const auto add = [this, &round](const char* name, const QString& id, int number) {
+            entries.push_back({name, id, number, round.phase(), round.bettingOpen(), clock.elapsed()});
+        };
+        QObject::connect(&round, &TableRound::roundStarted, [add](const QString& id) { add("started", id, -1); });
+        QObject::connect(&round, &TableRound::bettingClosingSoon, [add](const QString& id) { add("soon", id, -1); });
+        QObject::connect(&round, &TableRound::bettingClosed, [add](const QString& id) { add("closed", id, -1); });
+        QObject::connect(&round, &TableRound::resultDrawn, [add](const QString& id, int n) { add("result", id, n); });
+        QObject::connect(&round, &TableRound::gameCancelled, [add](const QString& id) { add("cancelled", id, -1); });
+    }
+
+    [[nodiscard]] int count(const std::string& signal) const {
+        int n = 0;
+        for (const auto& entry : entries) {
+            n += entry.signal == signal ? 1 : 0;
+        }
+        return n;
+    }
+    [[nodiscard]] std::vector<std::string> signalsOf(const QString& gameId) const {
+        std::vector<std::string> names;
+        for (const auto& entry : entries) {
+            if (entry.gameId == gameId) {
+                names.push_back(entry.signal);
+            }
+        }
+        return names;
+    }
+    [[nodiscard]] std::vector<int> results() const {
+        std::vector<int> numbers;
+        for (const auto& entry : entries) {
+            if (entry.signal == "result") {
+                numbers.push_back(entry.number);
+            }
+        }
+        return numbers;
+    }
+
+    QElapsedTimer clock;
+    std::vector<Entry> entries;
+};
+
+constexpr TableRound::Timing kShort{11, 1, 2, 0.0};
+constexpr int kMsPerSecond = 5;
+
+TEST(TableRound, GamesRunInOrderWithGrowingIds) {
+    TableRound round(kShort, 42);
+    round.setMillisecondsPerSecond(kMsPerSecond);
+    Recorder recorder(round);
+    EXPECT_EQ(round.phase(), TableRound::Phase::Idle);
+    EXPECT_TRUE(round.gameId().isEmpty());
+
+    round.start();
+    round.start();  // a second start does nothing
+    ASSERT_TRUE(test::waitUntil([&] { return recorder.count("started") == 3; }));
+
+    const auto& e = recorder.entries;
+    ASSERT_GE(e.size(), 9u);
+    const QString first = e[0].gameId;
+    const QString second = e[4].gameId;
+    EXPECT_EQ(recorder.signalsOf(first), (std::vector<std::string>{"started", "soon", "closed", "result"}));
+    EXPECT_EQ(recorder.signalsOf(second), (std::vector<std::string>{"started", "soon", "closed", "result"}));
+    EXPECT_GT(second.toLongLong(), first.toLongLong());
+    EXPECT_EQ(recorder.results(), (std::vector<int>{1, 26}));  // seed 42
+
+    // Handlers already see the phase the signal announces.
+    EXPECT_EQ(e[0].phase, TableRound::Phase::Betting);
+    EXPECT_TRUE(e[0].bettingOpen);
+    EXPECT_TRUE(e[1].bettingOpen);
+    EXPECT_EQ(e[2].phase, TableRound::Phase::Spinning);
+    EXPECT_FALSE(e[2].bettingOpen);
+    EXPECT_EQ(e[3].phase, TableRound::Phase::Result);
+
+    // Bets close when the server's time runs out, not before; "closing soon" 5 s before that.
+    EXPECT_GE(e[2].atMs - e[0].atMs, 11 * kMsPerSecond);
+    EXPECT_GE(e[1].atMs - e[0].atMs, 6 * kMsPerSecond);
+    EXPECT_GE(e[3].atMs - e[2].atMs, 1 * kMsPerSecond);
+}
+
+TEST(TableRound, NumbersCountGamesAndThePhaseIsNamed) {
+    TableRound round(kShort, 1);
+    round.setMillisecondsPerSecond(kMsPerSecond);
+    Recorder recorder(round);
+    EXPECT_EQ(round.phaseName(), "Idle");
+    round.start();
+    EXPECT_EQ(round.phaseName(), "Betting");
+    EXPECT_EQ(round.gameNumber(), "1");
+    ASSERT_TRUE(test::waitUntil([&] { return round.phase() == TableRound::Phase::Pause; }));
+    EXPECT_EQ(round.phaseName(), "Pause");
+    EXPECT_EQ(round.gameId(), recorder.entries[0].gameId);  // still the last game between games
+    ASSERT_TRUE(test::waitUntil([&] { return recorder.count("started") == 2; }));
+    EXPECT_EQ(round.gameNumber(), "2");
+}
+
+TEST(TableRound, ScriptedResultsComeBeforeTheDraw) {
+    TableRound round(kShort, 42);
+    round.setMillisecondsPerSecond(kMsPerSecond);
+    Recorder recorder(round);
+    {
+        test::ExpectedQtWarning outOfRange("out of range");
+        round.queueResults({17, 37, 0, -2});
+        EXPECT_EQ(outOfRange.seen(), 2);
+    }
+    round.start();
+    ASSERT_TRUE(test::waitUntil([&] { return recorder.results().size() == 3; }));
+    EXPECT_EQ(recorder.results(), (std::vector<int>{17, 0, 1}));
+}
+
+TEST(TableRound, CancelEndsTheGameUnderWayAndTheNextOneFollows) {
+    TableRound round(kShort, 42);
+    round.setMillisecondsPerSecond(kMsPerSecond);
+    Recorder recorder(round);
+    round.cancelCurrentGame();  // no game yet
+    EXPECT_EQ(round.phase(), TableRound::Phase::Idle);
+
+    round.start();
+    const QString first = round.gameId();
+    round.cancelCurrentGame();
+    EXPECT_EQ(round.phase(), TableRound::Phase::Cancelled);
+    EXPECT_FALSE(round.bettingOpen());
+    round.cancelCurrentGame();  // already ended: nothing more
+    ASSERT_TRUE(test::waitUntil([&] { return recorder.count("started") == 2; }));
+    EXPECT_EQ(recorder.signalsOf(first), (std::vector<std::string>{"started", "cancelled"}));
+
+    // Cancelled while spinning: bets had closed, no result follows.
+    const QString second = round.gameId();
+    ASSERT_TRUE(test::waitUntil([&] { return round.phase() == TableRound::Phase::Spinning; }));
+    round.cancelCurrentGame();
+    ASSERT_TRUE(test::waitUntil([&] { return round.phase() == TableRound::Phase::Pause; }));
+    round.cancelCurrentGame();  // between games: nothing
+    ASSERT_TRUE(test::waitUntil([&] { return recorder.count("started") == 3; }));
+    EXPECT_EQ(recorder.signalsOf(second), (std::vector<std::string>{"started", "soon", "closed", "cancelled"}));
+    // The cancelled games drew no number: the seeded sequence starts with the third game.
+    ASSERT_TRUE(test::waitUntil([&] { return recorder.results().size() == 1; }));
+    EXPECT_EQ(recorder.results(), (std::vector<int>{1}));
+}
+
+TEST(TableRound, CancelRateOneCancelsEveryGameWithoutAScriptedResult) {
+    TableRound round({11, 1, 2, 1.0}, 42);
+    round.setMillisecondsPerSecond(kMsPerSecond);
+    Recorder recorder(round);
+    round.queueResults({5});
+    round.start();
+    ASSERT_TRUE(test::waitUntil([&] { return recorder.count("started") == 3; }));
+    EXPECT_EQ(recorder.results(), (std::vector<int>{5}));
+    EXPECT_EQ(recorder.count("cancelled"), 1);
+    EXPECT_EQ(recorder.signalsOf(recorder.entries[4].gameId),
+              (std::vector<std::string>{"started", "soon", "closed", "cancelled"}));
+}
+
+TEST(TableRound, TimingOutsideItsRangeIsClamped) {
+    test::ExpectedQtWarning adjusted("timing adjusted");
+    TableRound round({10, 0, 0, 2.0}, std::nullopt);
+    EXPECT_EQ(adjusted.seen(), 1);
+    EXPECT_EQ(round.timing().bettingSeconds, 11);
+    EXPECT_EQ(round.timing().spinSeconds, 1);
+    EXPECT_EQ(round.timing().pauseSeconds, 1);
+    EXPECT_EQ(round.timing().cancelRate, 1.0);
+}
+
+}  // namespace
+}  // namespace roulette
