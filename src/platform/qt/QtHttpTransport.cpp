@@ -1,0 +1,173 @@
+#include "platform/qt/QtHttpTransport.h"
+
+#include "utilities/Debug.h"
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QUrl>
+
+namespace roulette {
+namespace {
+
+bool isSecurityFailure(QNetworkReply::NetworkError error) {
+    return error == QNetworkReply::SslHandshakeFailedError || error == QNetworkReply::InsecureRedirectError;
+}
+
+// A short reason of our own: Qt's error strings may quote the address, query and all.
+std::string transportReason(QNetworkReply::NetworkError error) {
+    switch (error) {
+        case QNetworkReply::ConnectionRefusedError:
+            return "connection refused";
+        case QNetworkReply::RemoteHostClosedError:
+            return "connection closed by the server";
+        case QNetworkReply::HostNotFoundError:
+            return "host not found";
+        case QNetworkReply::TimeoutError:
+        case QNetworkReply::OperationCanceledError:
+            return "timed out";
+        case QNetworkReply::SslHandshakeFailedError:
+            return "TLS handshake failed";
+        case QNetworkReply::InsecureRedirectError:
+            return "redirect to an insecure address refused";
+        case QNetworkReply::TooManyRedirectsError:
+            return "too many redirects";
+        case QNetworkReply::ProtocolUnknownError:
+        case QNetworkReply::ProtocolInvalidOperationError:
+            return "unsupported address";
+        default:
+            return "network error " + std::to_string(static_cast<int>(error));
+    }
+}
+
+}  // namespace
+
+QtHttpTransport::QtHttpTransport(const std::string& caFile, std::chrono::milliseconds requestTimeout)
+    : manager(std::make_unique<QNetworkAccessManager>()),
+      tls(std::make_unique<QSslConfiguration>(QSslConfiguration::defaultConfiguration())),
+      timeout(requestTimeout) {
+    manager->setCookieJar(new QNetworkCookieJar(manager.get()));
+    tls->setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!caFile.empty()) {
+        const QList<QSslCertificate> extra = QSslCertificate::fromPath(QString::fromStdString(caFile), QSsl::Pem);
+        caCount = static_cast<int>(extra.size());
+        if (extra.isEmpty()) {
+            Debug::log("[SERVER] NO CERTIFICATE READ FROM CA FILE " + caFile);
+        }
+        tls->addCaCertificates(extra);
+    }
+}
+
+QtHttpTransport::~QtHttpTransport() {
+    // Forget every request first so the aborts below report nothing.
+    auto open = std::move(pending);
+    pending.clear();
+    for (auto& [id, request] : open) {
+        if (!request.reply) {
+            continue;
+        }
+        request.reply->disconnect();
+        request.reply->abort();
+        delete request.reply;
+    }
+}
+
+HttpTransport::RequestId QtHttpTransport::send(const HttpRequest& request, OwnerToken owner, Completion done) {
+    const RequestId id = nextId++;
+    const QUrl url(QString::fromStdString(request.url));
+    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
+        // Only HTTP: the manager would also read file: and data: addresses.
+        pending.emplace(id, Pending{nullptr, std::move(owner), std::move(done), {}});
+        QMetaObject::invokeMethod(
+            manager.get(), [this, id] { finished(id); }, Qt::QueuedConnection);
+        return id;
+    }
+    QNetworkRequest qtRequest(url);
+    qtRequest.setSslConfiguration(*tls);
+    qtRequest.setTransferTimeout(static_cast<int>(timeout.count()));
+
+    QNetworkReply* reply = nullptr;
+    if (request.method == HttpMethod::Post) {
+        qtRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        reply = manager->post(qtRequest, QByteArray::fromStdString(encodeForm(request.form)));
+    } else {
+        reply = manager->get(qtRequest);
+    }
+    pending.emplace(id, Pending{reply, std::move(owner), std::move(done), {}});
+
+    QObject::connect(reply, &QNetworkReply::sslErrors, manager.get(), [this, id](const QList<QSslError>& errors) {
+        const auto found = pending.find(id);
+        if (found == pending.end()) {
+            return;
+        }
+        std::string reason;
+        for (const QSslError& error : errors) {
+            reason += (reason.empty() ? "" : "; ") + error.errorString().toStdString();
+        }
+        found->second.securityReason = reason.empty() ? "certificate refused" : reason;
+    });
+    // Queued, so the completion never runs inside `send` even when the reply fails at once.
+    QObject::connect(
+        reply, &QNetworkReply::finished, manager.get(), [this, id] { finished(id); }, Qt::QueuedConnection);
+    return id;
+}
+
+void QtHttpTransport::cancel(RequestId id) {
+    const auto found = pending.find(id);
+    if (found == pending.end()) {
+        return;
+    }
+    QNetworkReply* reply = found->second.reply;
+    pending.erase(found);
+    if (reply) {
+        reply->disconnect();
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+void QtHttpTransport::finished(RequestId id) {
+    const auto found = pending.find(id);
+    if (found == pending.end()) {
+        return;
+    }
+    Pending request = std::move(found->second);
+    pending.erase(found);
+    QNetworkReply* reply = request.reply;
+    if (reply) {
+        reply->deleteLater();
+    }
+    if (request.owner.expired() || !request.done) {
+        return;
+    }
+
+    HttpResult result;
+    if (!reply) {
+        result.errorText = "unsupported address";
+        request.done(result);
+        return;
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!request.securityReason.empty()) {
+        result.outcome = HttpOutcome::SecurityError;
+        result.errorText = request.securityReason;
+    } else if (status.isValid()) {
+        result.outcome = HttpOutcome::Completed;
+        result.status = status.toInt();
+        result.body = reply->readAll().toStdString();
+    } else if (isSecurityFailure(reply->error())) {
+        result.outcome = HttpOutcome::SecurityError;
+        result.errorText = transportReason(reply->error());
+    } else {
+        result.outcome = HttpOutcome::TransportError;
+        result.errorText = transportReason(reply->error());
+    }
+    request.done(result);
+}
+
+}  // namespace roulette

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/Lifetime.h"
+#include "platform/XmlSocket.h"
+
+#include <cstdint>
+#include <string>
+
+class QTcpSocket;
+
+namespace roulette {
+
+// The game channel's XmlSocket over a QTcpSocket, with the guarantees of XmlSocket:
+// - every notification runs on a later turn than the call that caused it;
+// - messages of one burst are handed out one per onData call, in order, and delivery stops
+//   as soon as a receiver closes, reconnects or destroys the socket;
+// - a peer close is reported as onClose after the messages that arrived before it; an
+//   unfinished message at that point is dropped;
+// - a transport failure of an established connection is onIoError followed by onClose;
+//   a failed connect is onIoError only;
+// - a message longer than kMaxMessageBytes is onIoError, then the connection is closed,
+//   then onClose.
+// `send` refuses a message holding a zero byte, which would end it early and let the rest
+// pass as a message of its own. The socket may be destroyed from inside any notification.
+class QtXmlSocket final : public XmlSocket {
+public:
+    QtXmlSocket();
+    QtXmlSocket(const QtXmlSocket&) = delete;
+    QtXmlSocket& operator=(const QtXmlSocket&) = delete;
+    ~QtXmlSocket() override;
+
+    void connect(const std::string& host, std::uint16_t port) override;
+    void close() override;
+    [[nodiscard]] bool connected() const override { return open; }
+    void send(const std::string& message) override;
+
+private:
+    void drop();
+    void connectedEvent(QTcpSocket* from);
+    void readEvent(QTcpSocket* from);
+    void errorEvent(QTcpSocket* from, int error);
+    void disconnectedEvent(QTcpSocket* from);
+    // Reads what has arrived and hands out the complete messages. False when the receiver
+    // closed, reconnected or destroyed the socket meanwhile, or the message was too long.
+    bool deliverAvailable(QTcpSocket* from);
+
+    QTcpSocket* socket = nullptr;
+    ZeroByteFramer framer;
+    bool open = false;
+    // Counts drops, so a notification can tell whether its receiver closed or reconnected.
+    std::uint64_t generation = 0;
+    Lifetime lifetime;
+};
+
+}  // namespace roulette

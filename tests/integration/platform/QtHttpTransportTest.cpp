@@ -1,0 +1,228 @@
+#include "platform/qt/QtHttpTransport.h"
+
+#include "support/LoopbackHttpsServer.h"
+#include "support/LoopbackTcpPeer.h"
+#include "support/TestCa.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace roulette {
+namespace {
+
+using test::LoopbackHttpsServer;
+using test::ServerCertificate;
+using test::TestCa;
+using test::waitUntil;
+
+struct Outcome {
+    std::optional<HttpResult> result;
+    int calls = 0;
+    bool insideSend = false;
+};
+
+// Sends and waits for the completion; records whether it ran inside `send`.
+class QtHttpTransportTest : public ::testing::Test {
+protected:
+    Outcome fetch(HttpTransport& http, const HttpRequest& request) {
+        Outcome outcome;
+        bool sending = true;
+        http.send(request, owner.token(), [&](const HttpResult& result) {
+            outcome.result = result;
+            ++outcome.calls;
+            outcome.insideSend = outcome.insideSend || sending;
+        });
+        sending = false;
+        EXPECT_TRUE(waitUntil([&] { return outcome.calls > 0; })) << request.url;
+        return outcome;
+    }
+    Outcome get(const std::string& url) { return fetch(transport, HttpRequest{HttpMethod::Get, url, {}}); }
+
+    LoopbackHttpsServer server;
+    QtHttpTransport transport{TestCa::instance().caFile()};
+    Lifetime owner;
+};
+
+TEST_F(QtHttpTransportTest, GetReturnsTheAnswerOfAServerSignedByTheTrustedCa) {
+    server.route("/state.jsp", [](const LoopbackHttpsServer::Request& request) {
+        return LoopbackHttpsServer::Response{.body = "<state><table>" + request.query.at("table") + "</table></state>"};
+    });
+    const Outcome outcome = get(server.url("/state.jsp?table=7"));
+
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->outcome, HttpOutcome::Completed);
+    EXPECT_EQ(outcome.result->status, 200);
+    EXPECT_EQ(outcome.result->body, "<state><table>7</table></state>");
+    EXPECT_TRUE(outcome.result->succeeded());
+    EXPECT_FALSE(outcome.insideSend);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].method, "GET");
+    EXPECT_EQ(transport.extraCaCount(), 1);
+}
+
+TEST_F(QtHttpTransportTest, FormPostDeliversEveryValueExactlyPlusSignsIncluded) {
+    server.route("/login",
+                 [](const LoopbackHttpsServer::Request&) { return LoopbackHttpsServer::Response{.body = "ok"}; });
+    const FormVariables form = {
+        {"username", "player+one"}, {"password", "a b&c=d+%"}, {"note", "é ü 漢"}, {"empty", ""}};
+    const Outcome outcome = fetch(transport, HttpRequest{HttpMethod::Post, server.url("/login"), form});
+
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->status, 200);
+    ASSERT_EQ(server.requests().size(), 1u);
+    const auto& received = server.requests()[0];
+    EXPECT_EQ(received.method, "POST");
+    EXPECT_EQ(received.form.at("username"), "player+one");
+    EXPECT_EQ(received.form.at("password"), "a b&c=d+%");
+    EXPECT_EQ(received.form.at("note"), "é ü 漢");
+    EXPECT_EQ(received.form.at("empty"), "");
+}
+
+TEST_F(QtHttpTransportTest, CookieSetByOneAnswerIsSentWithTheNextRequest) {
+    server.route("/login", [](const LoopbackHttpsServer::Request&) {
+        return LoopbackHttpsServer::Response{.body = "ok",
+                                             .setCookies = {"JSESSIONID=s3ss10n; Path=/; Secure; HttpOnly"}};
+    });
+    server.route("/balance", [](const LoopbackHttpsServer::Request& request) {
+        return LoopbackHttpsServer::Response{.body = request.cookie("JSESSIONID")};
+    });
+    ASSERT_EQ(get(server.url("/login")).calls, 1);
+    const Outcome outcome = get(server.url("/balance"));
+
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->body, "s3ss10n");
+    EXPECT_TRUE(server.requests()[0].cookieHeader.empty());
+}
+
+struct ErrorStatusCase {
+    int status;
+    std::string body;
+};
+
+class QtHttpTransportStatusTest : public QtHttpTransportTest, public ::testing::WithParamInterface<ErrorStatusCase> {};
+
+TEST_P(QtHttpTransportStatusTest, AnyHttpAnswerIsCompletedWithItsStatusAndBody) {
+    const ErrorStatusCase& answer = GetParam();
+    server.route("/doc", [&answer](const LoopbackHttpsServer::Request&) {
+        return LoopbackHttpsServer::Response{.status = answer.status, .body = answer.body};
+    });
+    const Outcome outcome = get(server.url("/doc"));
+
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->outcome, HttpOutcome::Completed);
+    EXPECT_EQ(outcome.result->status, answer.status);
+    EXPECT_EQ(outcome.result->body, answer.body);
+    EXPECT_EQ(outcome.result->succeeded(), answer.status < 300);
+    EXPECT_EQ(outcome.calls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, QtHttpTransportStatusTest,
+                         ::testing::Values(ErrorStatusCase{500, "<error>internal</error>"},
+                                           ErrorStatusCase{404, "gone"}, ErrorStatusCase{403, ""},
+                                           ErrorStatusCase{204, ""}));
+
+TEST_F(QtHttpTransportTest, ServerWhoseCertificateTheCaDidNotSignIsASecurityError) {
+    LoopbackHttpsServer rogue(ServerCertificate::Rogue);
+    rogue.route("/state.jsp", [](const LoopbackHttpsServer::Request&) { return LoopbackHttpsServer::Response{}; });
+    const Outcome outcome = get(rogue.url("/state.jsp"));
+
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->outcome, HttpOutcome::SecurityError);
+    EXPECT_FALSE(outcome.result->errorText.empty());
+    EXPECT_TRUE(rogue.requests().empty());
+    EXPECT_FALSE(outcome.insideSend);
+}
+
+TEST_F(QtHttpTransportTest, WithoutTheExtraCaTheTestServerIsRefused) {
+    QtHttpTransport systemTrustOnly;
+    server.route("/doc", [](const LoopbackHttpsServer::Request&) { return LoopbackHttpsServer::Response{}; });
+    const Outcome outcome = fetch(systemTrustOnly, HttpRequest{HttpMethod::Get, server.url("/doc"), {}});
+
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->outcome, HttpOutcome::SecurityError);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+// The same transport is refused by the rogue server after it talked to the trusted one: a
+// kept-alive connection or a cached session must not carry the trust over.
+TEST_F(QtHttpTransportTest, TrustIsCheckedForEveryServerOfOneTransport) {
+    server.route("/doc", [](const LoopbackHttpsServer::Request&) { return LoopbackHttpsServer::Response{}; });
+    LoopbackHttpsServer rogue(ServerCertificate::Rogue);
+    rogue.route("/doc", [](const LoopbackHttpsServer::Request&) { return LoopbackHttpsServer::Response{}; });
+
+    EXPECT_EQ(get(server.url("/doc")).result->outcome, HttpOutcome::Completed);
+    EXPECT_EQ(get(rogue.url("/doc")).result->outcome, HttpOutcome::SecurityError);
+    EXPECT_EQ(get(server.url("/doc")).result->outcome, HttpOutcome::Completed);
+}
+
+TEST_F(QtHttpTransportTest, RefusedConnectionIsATransportErrorOnALaterTurn) {
+    const Outcome outcome = get("https://127.0.0.1:" + std::to_string(test::LoopbackTcpPeer::unusedPort()) + "/doc");
+
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->outcome, HttpOutcome::TransportError);
+    EXPECT_EQ(outcome.result->errorText, "connection refused");
+    EXPECT_FALSE(outcome.insideSend);
+}
+
+TEST_F(QtHttpTransportTest, NonHttpAddressIsRefusedWithoutReadingIt) {
+    const Outcome outcome = get("file:///etc/hostname");
+
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->outcome, HttpOutcome::TransportError);
+    EXPECT_TRUE(outcome.result->body.empty());
+    EXPECT_FALSE(outcome.insideSend);
+}
+
+TEST_F(QtHttpTransportTest, ServerThatNeverAnswersTimesOut) {
+    test::LoopbackTcpPeer silent;
+    QtHttpTransport impatient(TestCa::instance().caFile(), std::chrono::milliseconds(300));
+    const Outcome outcome =
+        fetch(impatient, HttpRequest{HttpMethod::Get, "http://127.0.0.1:" + std::to_string(silent.port()) + "/", {}});
+
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->outcome, HttpOutcome::TransportError);
+    EXPECT_EQ(outcome.result->errorText, "timed out");
+}
+
+TEST_F(QtHttpTransportTest, CancelledRequestAndRequestOfADeadOwnerNeverComplete) {
+    server.route("/doc",
+                 [](const LoopbackHttpsServer::Request&) { return LoopbackHttpsServer::Response{.body = "x"}; });
+    int cancelledCalls = 0;
+    int orphanCalls = 0;
+    const auto cancelled = transport.send(HttpRequest{HttpMethod::Get, server.url("/doc"), {}}, owner.token(),
+                                          [&](const HttpResult&) { ++cancelledCalls; });
+    auto doomed = std::make_unique<Lifetime>();
+    transport.send(HttpRequest{HttpMethod::Get, server.url("/doc"), {}}, doomed->token(),
+                   [&](const HttpResult&) { ++orphanCalls; });
+    transport.cancel(cancelled);
+    transport.cancel(cancelled);
+    doomed.reset();
+
+    // A later request on the same transport completes: the earlier ones had their chance.
+    const Outcome last = get(server.url("/doc"));
+    EXPECT_EQ(last.calls, 1);
+    test::runEventLoopFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(cancelledCalls, 0);
+    EXPECT_EQ(orphanCalls, 0);
+    EXPECT_EQ(last.calls, 1);
+}
+
+TEST_F(QtHttpTransportTest, DestroyingTheTransportWithRequestsInFlightReportsNothing) {
+    server.route("/doc",
+                 [](const LoopbackHttpsServer::Request&) { return LoopbackHttpsServer::Response{.body = "x"}; });
+    int calls = 0;
+    {
+        QtHttpTransport shortLived(TestCa::instance().caFile());
+        shortLived.send(HttpRequest{HttpMethod::Get, server.url("/doc"), {}}, owner.token(),
+                        [&](const HttpResult&) { ++calls; });
+        shortLived.send(HttpRequest{HttpMethod::Get, "file:///etc/hostname", {}}, owner.token(),
+                        [&](const HttpResult&) { ++calls; });
+    }
+    test::runEventLoopFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+}  // namespace roulette

@@ -1,0 +1,202 @@
+#include "platform/qt/QtXmlSocket.h"
+
+#include "support/LoopbackTcpPeer.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace roulette {
+namespace {
+
+using namespace std::string_literals;
+using test::LoopbackTcpPeer;
+using test::waitUntil;
+
+// Every notification of the socket as one line: "connect", "data:<text>", "close",
+// "ioerror", "security".
+class QtXmlSocketTest : public ::testing::Test {
+protected:
+    QtXmlSocketTest() { listen(*socket); }
+
+    void listen(XmlSocket& target) {
+        target.onConnect = [this] { events.push_back("connect"); };
+        target.onData = [this](const std::string& text) { events.push_back("data:" + text); };
+        target.onClose = [this] { events.push_back("close"); };
+        target.onIoError = [this](const std::string&) { events.push_back("ioerror"); };
+        target.onSecurityError = [this](const std::string&) { events.push_back("security"); };
+    }
+
+    void connectToPeer() {
+        socket->connect("127.0.0.1", peer.port());
+        ASSERT_TRUE(waitUntil([this] { return socket->connected() && peer.clientConnected(); }));
+        ASSERT_EQ(events, std::vector<std::string>{"connect"});
+        events.clear();
+    }
+
+    bool waitForEvents(std::size_t count) {
+        return waitUntil([this, count] { return events.size() >= count; });
+    }
+
+    LoopbackTcpPeer peer;
+    std::unique_ptr<QtXmlSocket> socket = std::make_unique<QtXmlSocket>();
+    std::vector<std::string> events;
+};
+
+TEST_F(QtXmlSocketTest, ConnectIsReportedOnALaterTurn) {
+    socket->connect("127.0.0.1", peer.port());
+    EXPECT_FALSE(socket->connected());
+    EXPECT_TRUE(events.empty());
+    ASSERT_TRUE(waitForEvents(1));
+    EXPECT_EQ(events, std::vector<std::string>{"connect"});
+    EXPECT_TRUE(socket->connected());
+}
+
+struct FramingCase {
+    const char* name;
+    std::vector<std::string> segments;
+    std::vector<std::string> expected;
+};
+
+class QtXmlSocketFramingTest : public QtXmlSocketTest, public ::testing::WithParamInterface<FramingCase> {};
+
+TEST_P(QtXmlSocketFramingTest, EachZeroEndedMessageArrivesWholeAsOneDataEvent) {
+    connectToPeer();
+    peer.sendSegments(GetParam().segments);
+    ASSERT_TRUE(waitForEvents(GetParam().expected.size()));
+    test::runEventLoopFor(std::chrono::milliseconds(30));  // nothing more may follow
+    EXPECT_EQ(events, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Segments, QtXmlSocketFramingTest,
+    ::testing::Values(
+        FramingCase{"TwoMessagesInOneBurst",
+                    {"<timer t=\"20\"/>\0<game id=\"7\"/>\0"s},
+                    {"data:<timer t=\"20\"/>", "data:<game id=\"7\"/>"}},
+        FramingCase{"OneMessageOverThreeSegments",
+                    {"<gameresult ", "number=\"17\"/>", "\0"s},
+                    {"data:<gameresult number=\"17\"/>"}},
+        FramingCase{"MessageAndTheStartOfTheNext", {"<a/>\0<b"s, "/>\0"s}, {"data:<a/>", "data:<b/>"}},
+        FramingCase{"MultiByteCharacterSplitAcrossSegments", {"<t>\xC3"s, "\xA9</t>\0"s}, {"data:<t>\xC3\xA9</t>"}},
+        FramingCase{"EmptyMessage", {"\0<a/>\0"s}, {"data:", "data:<a/>"}}),
+    [](const ::testing::TestParamInfo<FramingCase>& param) { return std::string(param.param.name); });
+
+TEST_F(QtXmlSocketTest, PeerCloseIsReportedAfterTheMessagesBeforeIt) {
+    connectToPeer();
+    peer.send("<last/>\0<unfinished"s);
+    peer.closeClient();
+    ASSERT_TRUE(waitForEvents(2));
+    test::runEventLoopFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(events, (std::vector<std::string>{"data:<last/>", "close"}));
+    EXPECT_FALSE(socket->connected());
+}
+
+TEST_F(QtXmlSocketTest, RefusedConnectIsAnIoErrorAndNeverAClose) {
+    socket->connect("127.0.0.1", LoopbackTcpPeer::unusedPort());
+    EXPECT_TRUE(events.empty());
+    ASSERT_TRUE(waitForEvents(1));
+    test::runEventLoopFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(events, std::vector<std::string>{"ioerror"});
+    EXPECT_FALSE(socket->connected());
+}
+
+TEST_F(QtXmlSocketTest, EndlessMessageIsAnIoErrorThenTheConnectionClosesWithOnClose) {
+    connectToPeer();
+    peer.send("<ok/>\0"s + std::string(XmlSocket::kMaxMessageBytes + 16, 'x'));
+    ASSERT_TRUE(waitForEvents(3));
+    EXPECT_EQ(events, (std::vector<std::string>{"data:<ok/>", "ioerror", "close"}));
+    EXPECT_FALSE(socket->connected());
+    EXPECT_TRUE(waitUntil([this] { return !peer.clientConnected(); }));
+}
+
+TEST_F(QtXmlSocketTest, MessageOfExactlyTheLimitIsAccepted) {
+    connectToPeer();
+    const std::string largest(XmlSocket::kMaxMessageBytes, 'y');
+    peer.send(largest + "\0"s);
+    ASSERT_TRUE(waitForEvents(1));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].size(), largest.size() + 5);
+    EXPECT_TRUE(socket->connected());
+}
+
+TEST_F(QtXmlSocketTest, SendWritesTheMessageAndItsZeroByte) {
+    connectToPeer();
+    socket->send("<subscribe table=\"1\"/>");
+    socket->send("<ping/>");
+    const std::string expected = "<subscribe table=\"1\"/>\0<ping/>\0"s;
+    EXPECT_TRUE(waitUntil([&] { return peer.received().size() >= expected.size(); }));
+    EXPECT_EQ(peer.received(), expected);
+}
+
+TEST_F(QtXmlSocketTest, MessageHoldingAZeroByteIsNotSent) {
+    connectToPeer();
+    socket->send("<a/>\0<injected/>"s);
+    socket->send("<b/>");
+    EXPECT_TRUE(waitUntil([&] { return !peer.received().empty(); }));
+    test::runEventLoopFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(peer.received(), "<b/>\0"s);
+}
+
+TEST_F(QtXmlSocketTest, SendWhileNotConnectedIsIgnored) {
+    socket->send("<lost/>");
+    socket->connect("127.0.0.1", peer.port());
+    socket->send("<early/>");  // the connection is not up yet
+    ASSERT_TRUE(waitForEvents(1));
+    socket->send("<kept/>");
+    EXPECT_TRUE(waitUntil([&] { return !peer.received().empty(); }));
+    test::runEventLoopFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(peer.received(), "<kept/>\0"s);
+}
+
+TEST_F(QtXmlSocketTest, CloseEndsTheConnectionWithoutOnClose) {
+    connectToPeer();
+    socket->close();
+    EXPECT_FALSE(socket->connected());
+    EXPECT_TRUE(waitUntil([this] { return !peer.clientConnected(); }));
+    test::runEventLoopFor(std::chrono::milliseconds(30));
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(QtXmlSocketTest, ReceiverClosingInsideOnDataGetsNoMoreMessagesOfTheBurst) {
+    connectToPeer();
+    socket->onData = [this](const std::string& text) {
+        events.push_back("data:" + text);
+        socket->close();
+    };
+    peer.send("<one/>\0<two/>\0<three/>\0"s);
+    ASSERT_TRUE(waitForEvents(1));
+    test::runEventLoopFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(events, std::vector<std::string>{"data:<one/>"});
+}
+
+TEST_F(QtXmlSocketTest, ReceiverMayDestroyTheSocketInsideOnData) {
+    connectToPeer();
+    socket->onData = [this](const std::string& text) {
+        events.push_back("data:" + text);
+        socket.reset();
+    };
+    peer.send("<one/>\0<two/>\0"s);
+    ASSERT_TRUE(waitForEvents(1));
+    peer.closeClient();
+    test::runEventLoopFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(events, std::vector<std::string>{"data:<one/>"});
+}
+
+TEST_F(QtXmlSocketTest, ConnectingAgainDropsTheOldConnectionSilently) {
+    connectToPeer();
+    socket->connect("127.0.0.1", peer.port());
+    ASSERT_TRUE(waitForEvents(1));
+    EXPECT_TRUE(waitUntil([this] { return peer.connections() == 2 && peer.clientConnected(); }));
+    test::runEventLoopFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(events, std::vector<std::string>{"connect"});
+    peer.send("<new/>\0"s);
+    ASSERT_TRUE(waitForEvents(2));
+    EXPECT_EQ(events.back(), "data:<new/>");
+}
+
+}  // namespace
+}  // namespace roulette

@@ -1,0 +1,86 @@
+#include "support/LoopbackTcpPeer.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace roulette::test {
+
+LoopbackTcpPeer::LoopbackTcpPeer() : server(std::make_unique<QTcpServer>()) {
+    if (!server->listen(QHostAddress::LocalHost, 0)) {
+        throw std::runtime_error("the test TCP peer cannot listen on 127.0.0.1");
+    }
+    listeningPort = server->serverPort();
+    QObject::connect(server.get(), &QTcpServer::newConnection, server.get(), [this] {
+        while (QTcpSocket* next = server->nextPendingConnection()) {
+            // Sockets are children of the server and go with it.
+            ++accepted;
+            client = next;
+            bytes.clear();
+            queued.clear();
+            next->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            QObject::connect(next, &QTcpSocket::readyRead, next, [this, next] {
+                if (next == client) {
+                    bytes += next->readAll().toStdString();
+                }
+            });
+        }
+    });
+}
+
+LoopbackTcpPeer::~LoopbackTcpPeer() = default;
+
+bool LoopbackTcpPeer::clientConnected() const {
+    return client && client->state() == QAbstractSocket::ConnectedState;
+}
+
+void LoopbackTcpPeer::send(const std::string& data) {
+    if (!client) {
+        throw std::logic_error("LoopbackTcpPeer::send without a client");
+    }
+    client->write(data.data(), static_cast<qint64>(data.size()));
+    client->flush();
+}
+
+void LoopbackTcpPeer::sendSegments(std::vector<std::string> parts, std::chrono::milliseconds gap) {
+    queued = std::move(parts);
+    std::reverse(queued.begin(), queued.end());
+    sendNext(gap);
+}
+
+void LoopbackTcpPeer::sendNext(std::chrono::milliseconds gap) {
+    if (queued.empty() || !client) {
+        return;
+    }
+    send(queued.back());
+    queued.pop_back();
+    if (!queued.empty()) {
+        QTimer::singleShot(gap, client, [this, gap] { sendNext(gap); });
+    }
+}
+
+void LoopbackTcpPeer::closeClient() {
+    if (client) {
+        client->disconnectFromHost();
+    }
+}
+
+void LoopbackTcpPeer::stopListening() {
+    server->close();
+}
+
+std::uint16_t LoopbackTcpPeer::unusedPort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) {
+        throw std::runtime_error("no free port on 127.0.0.1");
+    }
+    const std::uint16_t port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+}  // namespace roulette::test
