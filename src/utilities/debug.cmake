@@ -1,1 +1,0 @@
-target_sources(roulette_base PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Debug.cpp)
