@@ -1,3 +1,6 @@
+// Built only into a test binary that links the studio.
+#if __has_include("game/TableRound.h")
+
 #include "integration/studio/game/GameServerFixture.h"
 
 #include "support/WaitUntil.h"
@@ -135,3 +138,5 @@ TEST_F(GameServerTest, WinningsOfAPlayerReachTheOtherPlayers) {
 
 }  // namespace
 }  // namespace roulette::test
+
+#endif

@@ -1,3 +1,6 @@
+// Built only into a test binary that links the studio.
+#if __has_include("game/TableRound.h")
+
 #include "integration/studio/game/GameServerFixture.h"
 
 #include "support/QtMessages.h"
@@ -211,3 +214,5 @@ TEST_F(GameServerTest, PlayerWhoseSessionEndedIsKickedAtTheNextGame) {
 
 }  // namespace
 }  // namespace roulette::test
+
+#endif

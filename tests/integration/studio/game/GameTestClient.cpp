@@ -1,3 +1,6 @@
+// Built only into a test binary that links the studio.
+#if __has_include("game/TableRound.h")
+
 #include "integration/studio/game/GameTestClient.h"
 
 #include "support/WaitUntil.h"
@@ -114,3 +117,5 @@ int GameTestClient::waitFor(const std::string& name, std::size_t from, std::chro
 }
 
 }  // namespace roulette::test
+
+#endif

@@ -1,3 +1,6 @@
+// Built only into a test binary that links the studio.
+#if __has_include("game/TableRound.h")
+
 #include "game/ResultDrawer.h"
 #include "game/RoundPolicy.h"
 
@@ -174,3 +177,5 @@ TEST(ResultDrawer, CancelDrawsFollowTheRate) {
 
 }  // namespace
 }  // namespace roulette
+
+#endif

@@ -1,3 +1,6 @@
+// Built only into a test binary that links the studio.
+#if __has_include("game/TableRound.h")
+
 #include "game/TableRound.h"
 
 #include "support/QtMessages.h"
@@ -188,3 +191,5 @@ TEST(TableRound, TimingOutsideItsRangeIsClamped) {
 
 }  // namespace
 }  // namespace roulette
+
+#endif
