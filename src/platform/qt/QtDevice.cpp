@@ -89,6 +89,7 @@ bool QtDevice::handleKey(int qtKey) {
             }
             return true;
         case Qt::Key_Escape:
+        case Qt::Key_Back:
             if (onBackKey) {
                 onBackKey();
             }

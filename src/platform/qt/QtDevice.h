@@ -20,7 +20,7 @@ namespace roulette {
 // - The accelerometer, and the back and home keys, are fed by keys that the stage window
 //   passes to `handleKey`:
 //     F5      a shake: a reading rising by 2 g on x, then the rest reading {0, 0, 1}
-//     Escape  the back key
+//     Escape  the back key (so does Qt::Key_Back, the back key of Android)
 //     Home    the home key
 //   `startAccelerometer` reports the rest reading once, on a later turn, so the first key
 //   shake already has a previous reading to rise from. Shakes before the start do nothing.

@@ -101,6 +101,10 @@ struct ErrorStatusCase {
     std::string body;
 };
 
+void PrintTo(const ErrorStatusCase& answer, std::ostream* out) {
+    *out << answer.status;
+}
+
 class QtHttpTransportStatusTest : public QtHttpTransportTest, public ::testing::WithParamInterface<ErrorStatusCase> {};
 
 TEST_P(QtHttpTransportStatusTest, AnyHttpAnswerIsCompletedWithItsStatusAndBody) {

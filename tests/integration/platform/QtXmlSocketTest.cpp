@@ -61,6 +61,10 @@ struct FramingCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const FramingCase& framing, std::ostream* out) {
+    *out << framing.name;
+}
+
 class QtXmlSocketFramingTest : public QtXmlSocketTest, public ::testing::WithParamInterface<FramingCase> {};
 
 TEST_P(QtXmlSocketFramingTest, EachZeroEndedMessageArrivesWholeAsOneDataEvent) {
