@@ -5,6 +5,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -67,6 +69,17 @@ void LoopbackTcpPeer::closeClient() {
     if (client) {
         client->disconnectFromHost();
     }
+}
+
+void LoopbackTcpPeer::resetClient() {
+    if (!client) {
+        return;
+    }
+    // A zero linger time makes the close send a reset instead of an orderly end.
+    const linger resetOnClose{1, 0};
+    ::setsockopt(static_cast<int>(client->socketDescriptor()), SOL_SOCKET, SO_LINGER, &resetOnClose,
+                 sizeof(resetOnClose));
+    client->abort();
 }
 
 void LoopbackTcpPeer::stopListening() {

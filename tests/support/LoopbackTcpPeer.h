@@ -38,6 +38,8 @@ public:
     [[nodiscard]] bool allSent() const { return queued.empty(); }
     // Ends the latest connection from this side, after what was written.
     void closeClient();
+    // Resets the latest connection (TCP RST), dropping what was not sent yet.
+    void resetClient();
     // Stops accepting; connections then get refused.
     void stopListening();
 

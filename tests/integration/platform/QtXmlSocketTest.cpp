@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,17 @@ TEST_F(QtXmlSocketTest, PeerCloseIsReportedAfterTheMessagesBeforeIt) {
     ASSERT_TRUE(waitForEvents(2));
     test::runEventLoopFor(std::chrono::milliseconds(30));
     EXPECT_EQ(events, (std::vector<std::string>{"data:<last/>", "close"}));
+    EXPECT_FALSE(socket->connected());
+}
+
+// Whatever the transport calls it, a reset must end in onClose, which starts the reconnects.
+TEST_F(QtXmlSocketTest, ResetByThePeerEndsInOnClose) {
+    connectToPeer();
+    peer.resetClient();
+    ASSERT_TRUE(waitUntil([this] { return !events.empty() && events.back() == "close"; }));
+    test::runEventLoopFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(events.back(), "close");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "close"), 1);
     EXPECT_FALSE(socket->connected());
 }
 
