@@ -1,7 +1,7 @@
 #include "ui/Language.h"
 
-#include "ui/DocumentEntries.h"
 #include "ui/EmbeddedDocuments.h"
+#include "utilities/DocumentEntries.h"
 
 namespace roulette {
 

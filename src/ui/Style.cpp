@@ -1,7 +1,7 @@
 #include "ui/Style.h"
 
-#include "ui/DocumentEntries.h"
 #include "ui/EmbeddedDocuments.h"
+#include "utilities/DocumentEntries.h"
 
 #include <charconv>
 

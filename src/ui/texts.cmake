@@ -15,6 +15,5 @@ roulette_embed_document(${PROJECT_SOURCE_DIR}/data/style.xml embeddedStyleXml
     ${CMAKE_CURRENT_BINARY_DIR}/embedded/StyleDocument.cpp)
 
 target_sources(roulette_base PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/DocumentEntries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Language.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Style.cpp)

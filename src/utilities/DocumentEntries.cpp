@@ -1,4 +1,4 @@
-#include "ui/DocumentEntries.h"
+#include "utilities/DocumentEntries.h"
 
 #include <stdexcept>
 

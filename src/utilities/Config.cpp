@@ -1,0 +1,49 @@
+#include "utilities/Config.h"
+
+#include "utilities/GlobalConfig.h"
+#include "utilities/Logger.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace roulette {
+
+void Config::log(const std::string& message) {
+    std::string game = GlobalConfig::GAME;
+    std::transform(game.begin(), game.end(), game.begin(), [](unsigned char c) { return std::toupper(c); });
+    Logger::getInstance().updateLog(GlobalConfig::LOGGING_JSP, game, GAME_ID, message);
+}
+
+void Config::mobile() {
+    const std::string& server = GlobalConfig::SERVER_PATH;
+    STATE_JSP_PATH = server + STATE_JSP_PATH;
+    GAME_DATA_JSP_PATH = server + GAME_DATA_JSP_PATH;
+    HISTORY_JSP_PATH = server + HISTORY_JSP_PATH;
+    PLACE_BETS_JSP = server + PLACE_BETS_JSP;
+}
+
+void Config::updateURLS() {
+    const std::string query = "?table_id=" + GlobalConfig::TABLE_ID + "&vt_id=" + GlobalConfig::VIRTUAL_TABLE_ID;
+    STATE_JSP_PATH += query;
+    GlobalConfig::TABLE_CONFIG_JSP_PATH += query;
+    GAME_DATA_JSP_PATH += "?table_id=" + GlobalConfig::TABLE_ID;
+}
+
+void Config::applyIdleLimit(const pugi::xml_document& settings) {
+    const pugi::xml_attribute limit = settings.document_element().child("idlelimit").attribute("roulette");
+    IDLE_LIMIT = limit ? limit.as_double(0) : 0;
+}
+
+void Config::reset() {
+    GAME_ID.clear();
+    GAME_NUMBER = "N/A";
+    IDLE_LIMIT = 10;
+    STATE_JSP_PATH = "/cgibin/roulette/state.jsp";
+    GAME_DATA_JSP_PATH = "/cgibin/roulette/gamedata.jsp";
+    HISTORY_JSP_PATH = "/cgibin/roulette/history.jsp?count=#COUNT#&table_id=#TABLE_ID#";
+    PLACE_BETS_JSP = "/cgibin/roulette/placebets.jsp";
+    MOBILE_HELP_PATH = "/player/games/help/en/roulette/mobile.xml";
+    MOBILE_GAME_HISTORY_PATH = "/player/audit/mobileXML.jsp";
+}
+
+}  // namespace roulette

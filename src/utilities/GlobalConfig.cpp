@@ -1,0 +1,145 @@
+#include "utilities/GlobalConfig.h"
+
+#include "utilities/Debug.h"
+
+#include <charconv>
+
+namespace roulette {
+namespace {
+
+constexpr const char* kLoginService = "/WebServices/Login.aspx";
+
+void assignIfPresent(const std::map<std::string, std::string>& settings, const char* key, std::string& field) {
+    const auto it = settings.find(key);
+    if (it != settings.end())
+        field = it->second;
+}
+
+std::string childText(const pugi::xml_document& document, const char* name) {
+    return document.document_element().child(name).text().get();
+}
+
+}  // namespace
+
+void GlobalConfig::applySettings(const std::map<std::string, std::string>& settings) {
+    assignIfPresent(settings, "FREE_PLAY_HOST", FREE_PLAY_HOST);
+    assignIfPresent(settings, "REAL_PLAY_HOST", REAL_PLAY_HOST);
+    assignIfPresent(settings, "AFFILIATE_ID", AFFILIATE_ID);
+    assignIfPresent(settings, "MAIN_SITE_URL", MAIN_SITE_URL);
+    assignIfPresent(settings, "DEFAULT_VIDEO_HOST", DEFAULT_VIDEO_HOST);
+    if (settings.count("SITE_URL") != 0) {
+        SITE_URL = settings.at("SITE_URL");
+        LOGIN_PATH = SITE_URL + kLoginService;
+    }
+    const auto port = settings.find("SOCKET_PORT");
+    if (port != settings.end()) {
+        const std::string& text = port->second;
+        int value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc() && end == text.data() + text.size() && value >= 1 && value <= 65535) {
+            SOCKET_PORT = value;
+        } else {
+            Debug::log("[CONFIG] SOCKET_PORT \"" + text + "\" is not a port; keeping " +
+                       std::to_string(static_cast<int>(SOCKET_PORT)));
+        }
+    }
+}
+
+void GlobalConfig::applyLaunchParameters(const std::map<std::string, std::string>& parameters) {
+    LAUNCH_PARAMETERS = parameters;
+}
+
+bool GlobalConfig::launchFlag(const std::string& name) {
+    const auto it = LAUNCH_PARAMETERS.find(name);
+    return it != LAUNCH_PARAMETERS.end() && it->second == "1";
+}
+
+std::string GlobalConfig::hostName(const std::string& hostAndPort) {
+    if (hostAndPort.starts_with('[')) {
+        const auto close = hostAndPort.find(']');
+        return close == std::string::npos ? hostAndPort : hostAndPort.substr(1, close - 1);
+    }
+    const auto colon = hostAndPort.find(':');
+    // More than one colon without brackets is a bare IPv6 address with no port.
+    if (colon == std::string::npos || hostAndPort.find(':', colon + 1) != std::string::npos)
+        return hostAndPort;
+    return hostAndPort.substr(0, colon);
+}
+
+void GlobalConfig::useHost(const std::string& hostAndPort) {
+    SERVER = hostName(hostAndPort);
+    SERVER_PATH = "https://" + hostAndPort;
+}
+
+void GlobalConfig::updateFromBalance(const pugi::xml_document& balance) {
+    const std::string userId = childText(balance, "userid");
+    const std::string server = childText(balance, "server");
+    const std::string casinoId = childText(balance, "casinoid");
+    if (!userId.empty())
+        USER_ID = userId;
+    if (!server.empty())
+        SERVER = server;
+    if (!casinoId.empty())
+        CASINO_ID = casinoId;
+    if (launchFlag("AAMS") || childText(balance, "aams_flag") == "1")
+        AAMS = true;
+}
+
+void GlobalConfig::mobile() {
+    STYLE_PATH = SERVER_PATH + STYLE_PATH;
+    LANGUAGE_PATH = SERVER_PATH + LANGUAGE_PATH;
+    BALANCE_JSP_PATH = SERVER_PATH + BALANCE_JSP_PATH;
+    FREE_PLAY_BALANCE_JSP_PATH = SERVER_PATH + FREE_PLAY_BALANCE_JSP_PATH;
+    TABLE_CONFIG_JSP_PATH = SERVER_PATH + TABLE_CONFIG_JSP_PATH;
+    LOGGING_JSP = SERVER_PATH + LOGGING_JSP;
+}
+
+void GlobalConfig::reset() {
+    GAME.clear();
+    MOBILE = false;
+    MOBILE_PLATFORM = "android";
+    MOBILE_PLAY_VERSION = "social";
+    LANGUAGE = "en";
+    CLIENT = "generic";
+    STAGE_WIDTH = 800;
+    STAGE_HEIGHT = 600;
+    FREE_PLAY = false;
+    DEMO = false;
+    AAMS = false;
+    MOBILE_SETTINGS.reset();
+    SERVER.clear();
+    SERVER_PATH.clear();
+    SOCKET_PORT = 5654;
+    USER_ID.clear();
+    USER_NAME.clear();
+    CASINO_ID.clear();
+    TABLE_ID.clear();
+    TABLE_NAME.clear();
+    TABLE_MAX = 0;
+    VIRTUAL_TABLE_ID.clear();
+    ROOM_ID.clear();
+    VIDEO_QUALITY = "auto";
+    GAME_CONTEXT.clear();
+    TRV_SESSION_ID.clear();
+    FREE_PLAY_PATH = "/cgibin/mobile_launcher.jsp";
+    REAL_PLAY_PATH = "/player/mobileGameLauncher.jsp";
+    GLOBAL_URLS_XML = "/player/games/assets/globalurls.xml";
+    SETTINGS_XML = "/player/games/assets/settings.xml";
+    LANGUAGE_PATH = "/player/games/languages/";
+    STYLE_PATH = "/player/games/styles/";
+    TABLE_CONFIG_JSP_PATH = "/cgibin/tableconfig.jsp";
+    BALANCE_JSP_PATH = "/cgibin/balance.jsp";
+    FREE_PLAY_BALANCE_JSP_PATH = "/cgibin/balance_free.jsp";
+    LOGGING_JSP = "/player/logging.jsp";
+    USER_AUTH_PATH = "/cgibin/TarvoAuthentication";
+    LOGIN_PATH = kLoginService;
+    FREE_PLAY_HOST.clear();
+    REAL_PLAY_HOST.clear();
+    SITE_URL.clear();
+    AFFILIATE_ID.clear();
+    MAIN_SITE_URL.clear();
+    DEFAULT_VIDEO_HOST.clear();
+    LAUNCH_PARAMETERS.clear();
+}
+
+}  // namespace roulette
