@@ -1,0 +1,217 @@
+#include "app/Studio.h"
+
+#include "app/ClientSettings.h"
+#include "control/ControlRoutes.h"
+#include "game/GameServer.h"
+#include "game/TableRound.h"
+#include "security/OperatorSecrets.h"
+#include "security/TlsMaterial.h"
+#include "wallet/BetBook.h"
+#include "wallet/SessionStore.h"
+#include "wallet/Wallet.h"
+#include "wallet/WalletDatabase.h"
+#include "wallet/WalletPlayerDirectory.h"
+#include "web/CasinoRoutes.h"
+#include "web/FaultInjector.h"
+#include "web/HttpEndpoint.h"
+#include "web/RemoteLog.h"
+#include "web/RequestLog.h"
+#include "web/SiteRoutes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+
+#ifndef ROULETTE_STUDIO_ASSETS_DIR
+#define ROULETTE_STUDIO_ASSETS_DIR "data"
+#endif
+
+namespace roulette {
+
+namespace {
+
+const Money kFreePlayBalance = Money::whole(1000);
+
+// The address clients use: a wildcard listener is reached on loopback.
+QString clientHost(const QString& host) {
+    const QHostAddress address(host);
+    if (address == QHostAddress::AnyIPv4 || address == QHostAddress::Any || address == QHostAddress::AnyIPv6) {
+        return QStringLiteral("127.0.0.1");
+    }
+    return host;
+}
+
+bool makeDataDir(const QString& path, QString* error) {
+    if (!QDir().mkpath(path)) {
+        *error = QStringLiteral("cannot create the data folder %1").arg(path);
+        return false;
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return true;
+}
+
+}  // namespace
+
+Studio::Studio(StudioOptions studioOptions, QObject* parent)
+    : QObject(parent), options(std::move(studioOptions)), dataDir(QDir(options.dataDir).absolutePath()) {}
+
+Studio::~Studio() = default;
+
+bool Studio::openWallet(QString* error) {
+    database = std::make_unique<WalletDatabase>();
+    if (!database->open(dataDir + QStringLiteral("/wallet.sqlite"), error))
+        return false;
+    QFile::setPermissions(dataDir + QStringLiteral("/wallet.sqlite"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    wallet = std::make_unique<Wallet>(*database, kFreePlayBalance);
+    sessions = std::make_unique<SessionStore>(*database);
+    bets = std::make_unique<BetBook>(*database, *wallet, TableRules::standard());
+    return true;
+}
+
+bool Studio::addUser(const QString& folder, const QString& name, const QString& password, QString* error) {
+    if (!makeDataDir(folder, error))
+        return false;
+    StudioOptions studioOptions;
+    studioOptions.dataDir = folder;
+    Studio studio(studioOptions);
+    return studio.openWallet(error) && studio.wallet->addAccount(name, password, error);
+}
+
+bool Studio::start(QString* error) {
+    if (!makeDataDir(dataDir, error))
+        return false;
+    secrets = std::make_unique<OperatorSecrets>();
+    if (!secrets->loadOrCreate(dataDir + QStringLiteral("/operator.ini"), error))
+        return false;
+    if (!openWallet(error))
+        return false;
+    bets->refundUnfinished();
+
+    directory = std::make_unique<WalletPlayerDirectory>(*wallet, *sessions);
+    remoteLog = std::make_unique<RemoteLog>();
+    requestLog = std::make_unique<RequestLog>();
+    faults = std::make_unique<FaultInjector>();
+
+    round = new TableRound({options.bettingSeconds, options.spinSeconds, options.pauseSeconds, options.cancelRate},
+                           options.seed, this);
+    round->setMillisecondsPerSecond(options.secondMs);
+    // The wallet settles before the game server announces, so a balance asked for on the
+    // announcement already holds the winnings.
+    connect(round, &TableRound::resultDrawn, this,
+            [this](const QString& gameId, int number) { bets->settle(gameId, number); });
+    connect(round, &TableRound::gameCancelled, this, [this](const QString& gameId) { bets->cancel(gameId); });
+
+    gameServer = new GameServer(*round, *directory, this);
+    socketPort = gameServer->listen(QHostAddress(options.host), static_cast<quint16>(options.socketPort));
+    if (socketPort == 0) {
+        *error =
+            QStringLiteral("cannot listen for the game server on %1 port %2").arg(options.host).arg(options.socketPort);
+        return false;
+    }
+    if (!startWeb(error) || !startControl(error))
+        return false;
+
+    ClientSettings::Values client;
+    client.host = clientHost(options.host);
+    client.httpsPort = httpsPort;
+    client.socketPort = socketPort;
+    client.videoHost = options.videoHost.isEmpty() ? client.host : options.videoHost;
+    client.caFile = dataDir + QStringLiteral("/ca.pem");
+    if (!ClientSettings::write(dataDir + QStringLiteral("/client.ini"), client, *secrets, error))
+        return false;
+
+    round->start();
+    return true;
+}
+
+bool Studio::startWeb(QString* error) {
+    TlsMaterial tls(dataDir);
+    QStringList hosts = {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")};
+    if (!hosts.contains(clientHost(options.host)))
+        hosts.append(clientHost(options.host));
+    if (!tls.ensure(hosts, error))
+        return false;
+    const auto certificates = QSslCertificate::fromPath(tls.serverCertificatePath());
+    QFile keyFile(tls.serverKeyPath());
+    if (certificates.isEmpty() || !keyFile.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read the server certificate in %1").arg(dataDir);
+        return false;
+    }
+    const QSslKey key(&keyFile, QSsl::Ec);
+    if (key.isNull()) {
+        *error = QStringLiteral("cannot read the server key in %1").arg(dataDir);
+        return false;
+    }
+    QSslConfiguration tlsConfiguration = QSslConfiguration::defaultConfiguration();
+    tlsConfiguration.setLocalCertificate(certificates.first());
+    tlsConfiguration.setPrivateKey(key);
+    tlsConfiguration.setPeerVerifyMode(QSslSocket::VerifyNone);
+
+    CasinoRoutes::Setup setup{
+        *wallet,
+        *sessions,
+        *bets,
+        *remoteLog,
+        [this] {
+            return GameWindow{round->gameId(), round->bettingOpen()};
+        },
+        QString::fromLatin1(TableRound::kTableId),
+        options.assetsDir.isEmpty() ? QStringLiteral(ROULETTE_STUDIO_ASSETS_DIR) : options.assetsDir,
+        options.videoHost.isEmpty() ? clientHost(options.host) : options.videoHost};
+    casino = std::make_unique<CasinoRoutes>(setup);
+    site = std::make_unique<SiteRoutes>(*wallet, *sessions, *secrets);
+    web = std::make_unique<HttpEndpoint>(
+        [this](const HttpRequest& request) {
+            HttpReply reply;
+            if (casino->handle(request, &reply) || site->handle(request, &reply))
+                return reply;
+            return HttpReply::text(404, "not found\n");
+        },
+        faults.get(), requestLog.get(), this);
+    web->useTls(tlsConfiguration);
+    httpsPort = web->listen(QHostAddress(options.host), static_cast<quint16>(options.httpsPort));
+    if (httpsPort == 0) {
+        *error = QStringLiteral("cannot listen for HTTPS on %1 port %2").arg(options.host).arg(options.httpsPort);
+        return false;
+    }
+    return true;
+}
+
+bool Studio::startControl(QString* error) {
+    ControlRoutes::Table table;
+    table.phase = [this] {
+        return QJsonObject{{QStringLiteral("phase"), round->phaseName()},
+                           {QStringLiteral("game_id"), round->gameId()},
+                           {QStringLiteral("game_number"), round->gameNumber()},
+                           {QStringLiteral("betting_open"), round->bettingOpen()}};
+    };
+    table.queueResults = [this](const QList<int>& numbers) { round->queueResults(numbers); };
+    table.cancelGame = [this] { round->cancelCurrentGame(); };
+    table.dropConnections = [this] { gameServer->dropAllConnections(); };
+    table.acceptConnections = [this](bool accept) { gameServer->setAcceptingConnections(accept); };
+    control = std::make_unique<ControlRoutes>(secrets->controlToken, table, *faults, *wallet, *requestLog, *remoteLog);
+    controlEndpoint = std::make_unique<HttpEndpoint>(
+        [this](const HttpRequest& request) { return control->handle(request); }, nullptr, nullptr, this);
+    controlPort =
+        controlEndpoint->listen(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(options.controlPort));
+    if (controlPort == 0) {
+        *error = QStringLiteral("cannot listen for the control API on 127.0.0.1 port %1").arg(options.controlPort);
+        return false;
+    }
+    return true;
+}
+
+QByteArray Studio::portsLine() const {
+    return QJsonDocument(QJsonObject{{QStringLiteral("https_port"), httpsPort},
+                                     {QStringLiteral("socket_port"), socketPort},
+                                     {QStringLiteral("control_port"), controlPort},
+                                     {QStringLiteral("data"), dataDir}})
+        .toJson(QJsonDocument::Compact);
+}
+
+}  // namespace roulette

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/StudioOptions.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace roulette {
+
+class BetBook;
+class CasinoRoutes;
+class ControlRoutes;
+class FaultInjector;
+class GameServer;
+class HttpEndpoint;
+class RemoteLog;
+class RequestLog;
+class SessionStore;
+class SiteRoutes;
+class TableRound;
+class Wallet;
+class WalletDatabase;
+class WalletPlayerDirectory;
+struct OperatorSecrets;
+
+// The whole studio on one event loop: the wallet, the table's round loop, the game server,
+// the casino web server and site (HTTPS) and the control API (plain HTTP, loopback). The
+// wallet settles every result and refunds every cancelled game of the round loop; bets that
+// were open when a previous run stopped are refunded at start.
+class Studio : public QObject {
+    Q_OBJECT
+public:
+    explicit Studio(StudioOptions options, QObject* parent = nullptr);
+    ~Studio() override;
+
+    // Opens the data folder and the wallet, makes the TLS material and the operator secrets
+    // when missing, listens on every port, writes client.ini and starts the round loop.
+    // False with `error` set when any of it fails.
+    [[nodiscard]] bool start(QString* error);
+
+    // {"https_port":N,"socket_port":N,"control_port":N,"data":"DIR"}
+    [[nodiscard]] QByteArray portsLine() const;
+
+    // Adds a real-play account to the wallet in `dataDir` and returns; for --add-user.
+    [[nodiscard]] static bool addUser(const QString& dataDir, const QString& name, const QString& password,
+                                      QString* error);
+
+private:
+    [[nodiscard]] bool openWallet(QString* error);
+    [[nodiscard]] bool startWeb(QString* error);
+    [[nodiscard]] bool startControl(QString* error);
+
+    StudioOptions options;
+    QString dataDir;
+    quint16 httpsPort = 0;
+    quint16 socketPort = 0;
+    quint16 controlPort = 0;
+
+    std::unique_ptr<OperatorSecrets> secrets;
+    std::unique_ptr<WalletDatabase> database;
+    std::unique_ptr<Wallet> wallet;
+    std::unique_ptr<SessionStore> sessions;
+    std::unique_ptr<BetBook> bets;
+    std::unique_ptr<WalletPlayerDirectory> directory;
+    std::unique_ptr<RemoteLog> remoteLog;
+    std::unique_ptr<RequestLog> requestLog;
+    std::unique_ptr<FaultInjector> faults;
+    std::unique_ptr<CasinoRoutes> casino;
+    std::unique_ptr<SiteRoutes> site;
+    std::unique_ptr<ControlRoutes> control;
+    TableRound* round = nullptr;
+    GameServer* gameServer = nullptr;
+    std::unique_ptr<HttpEndpoint> web;
+    std::unique_ptr<HttpEndpoint> controlEndpoint;
+};
+
+}  // namespace roulette

@@ -1,0 +1,123 @@
+#include "app/StudioOptions.h"
+
+#include "game/RoundPolicy.h"
+
+namespace roulette {
+
+namespace {
+
+bool readPort(const QString& text, int* out) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 0 || value > 65535)
+        return false;
+    *out = value;
+    return true;
+}
+
+bool readCount(const QString& text, int minimum, int maximum, int* out) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < minimum || value > maximum)
+        return false;
+    *out = value;
+    return true;
+}
+
+}  // namespace
+
+StudioOptions StudioOptions::parse(const QStringList& arguments) {
+    StudioOptions options;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString option = arguments.at(i);
+        if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
+            options.help = true;
+            continue;
+        }
+        if (i + 1 >= arguments.size()) {
+            options.error = option.startsWith(QLatin1String("--")) ? option + QStringLiteral(" needs a value")
+                                                                   : QStringLiteral("unknown argument ") + option;
+            return options;
+        }
+        const QString value = arguments.at(++i);
+        bool ok = true;
+        if (option == QLatin1String("--host")) {
+            options.host = value;
+            ok = !value.isEmpty();
+        } else if (option == QLatin1String("--https-port")) {
+            ok = readPort(value, &options.httpsPort);
+        } else if (option == QLatin1String("--socket-port")) {
+            ok = readPort(value, &options.socketPort);
+        } else if (option == QLatin1String("--control-port")) {
+            ok = readPort(value, &options.controlPort);
+        } else if (option == QLatin1String("--data")) {
+            options.dataDir = value;
+            ok = !value.isEmpty();
+        } else if (option == QLatin1String("--assets")) {
+            options.assetsDir = value;
+        } else if (option == QLatin1String("--video-host")) {
+            options.videoHost = value;
+        } else if (option == QLatin1String("--betting-seconds")) {
+            ok = readCount(value, RoundPolicy::kMinBettingSeconds, 3600, &options.bettingSeconds);
+        } else if (option == QLatin1String("--spin-seconds")) {
+            ok = readCount(value, RoundPolicy::kMinSpinSeconds, 3600, &options.spinSeconds);
+        } else if (option == QLatin1String("--pause-seconds")) {
+            ok = readCount(value, RoundPolicy::kMinPauseSeconds, 3600, &options.pauseSeconds);
+        } else if (option == QLatin1String("--cancel-rate")) {
+            options.cancelRate = value.toDouble(&ok);
+            ok = ok && options.cancelRate >= 0 && options.cancelRate <= 1;
+        } else if (option == QLatin1String("--seed")) {
+            options.seed = value.toULongLong(&ok);
+        } else if (option == QLatin1String("--second-ms")) {
+            ok = readCount(value, 1, 1000, &options.secondMs);
+        } else if (option == QLatin1String("--add-user")) {
+            options.addUser = value;
+            ok = !value.trimmed().isEmpty();
+        } else {
+            options.error = QStringLiteral("unknown option ") + option;
+            return options;
+        }
+        if (!ok) {
+            options.error = QStringLiteral("unusable value for %1: %2").arg(option, value);
+            return options;
+        }
+    }
+    return options;
+}
+
+QString StudioOptions::usage() {
+    return QStringLiteral(
+        "Usage: roulette-studio [options]\n"
+        "The operator's side of the live roulette table on one machine: the casino web server and site\n"
+        "(HTTPS), the game server (XML socket), the wallet (SQLite) and a control API (plain HTTP, JSON).\n"
+        "At start-up it prints one line of JSON with the ports it listens on, e.g.\n"
+        "  {\"https_port\":8443,\"socket_port\":5654,\"control_port\":8444,\"data\":\"/path\"}\n"
+        "and it stops cleanly on SIGINT or SIGTERM.\n"
+        "\n"
+        "Options:\n"
+        "  --host ADDRESS         address to listen on (default 127.0.0.1, loopback only)\n"
+        "  --https-port N         port of the casino web server and site (default 8443; 0 picks a free port)\n"
+        "  --socket-port N        port of the game server (default 5654; 0 picks a free port)\n"
+        "  --control-port N       port of the control API, always on loopback (default 8444; 0 picks a free port)\n"
+        "  --data DIR             data folder (default ./studio-data): wallet.sqlite, the TLS material\n"
+        "                         (ca.pem, ca.key, server.pem, server.key), operator.ini (operator id,\n"
+        "                         operator password, terminal id, control token) and client.ini, the\n"
+        "                         client's settings for this studio; secrets are written with mode 0600\n"
+        "  --assets DIR           folder holding language.xml and style.xml (default: the repository's data/)\n"
+        "  --video-host HOST      video server named in the settings document (default: the host)\n"
+        "  --betting-seconds S    betting time of a game, at least 11 (default 20)\n"
+        "  --spin-seconds S       time from the end of betting to the result, at least 1 (default 5)\n"
+        "  --pause-seconds S      pause after a result before the next game, at least 1 (default 4)\n"
+        "  --cancel-rate R        share of games cancelled, 0 to 1 (default 0)\n"
+        "  --seed N               draw results from a seeded generator (for repeatable runs; default: the\n"
+        "                         cryptographically secure generator)\n"
+        "  --second-ms N          real milliseconds per protocol second, 1 to 1000 (default 1000; tests\n"
+        "                         shorten games with it, the messages still carry seconds)\n"
+        "  --add-user NAME        add a real-play account NAME to the wallet and exit; the password is read\n"
+        "                         from the first line of standard input\n"
+        "  --help                 show this text and exit\n"
+        "\n"
+        "The control API asks for the header \"Authorization: Bearer <CONTROL_TOKEN>\" from operator.ini.\n");
+}
+
+}  // namespace roulette

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace roulette {
+
+// The command line of roulette-studio. Parsing never exits; the caller prints `error` and
+// exits with code 2 when it is set.
+struct StudioOptions {
+    QString host = QStringLiteral("127.0.0.1");
+    int httpsPort = 8443;
+    int socketPort = 5654;
+    int controlPort = 8444;
+    QString dataDir = QStringLiteral("studio-data");
+    QString assetsDir;  // language.xml and style.xml; the repository's data folder by default
+    QString videoHost;  // empty: the host
+    int bettingSeconds = 20;
+    int spinSeconds = 5;
+    int pauseSeconds = 4;
+    double cancelRate = 0;
+    std::optional<quint64> seed;
+    int secondMs = 1000;
+    QString addUser;
+    bool help = false;
+
+    QString error;
+
+    [[nodiscard]] static StudioOptions parse(const QStringList& arguments);
+    [[nodiscard]] static QString usage();
+};
+
+}  // namespace roulette

@@ -1,0 +1,6 @@
+target_sources(roulette_studio PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/ClientSettings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SignalQuit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Studio.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StudioOptions.cpp
+)

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "web/HttpExchange.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace roulette {
+
+class FaultInjector;
+class RemoteLog;
+class RequestLog;
+class Wallet;
+
+// The control API for tests and operators: JSON over plain HTTP on its own loopback port.
+// Every request must carry "Authorization: Bearer <token>" with the control token of the
+// data folder; without it nothing is answered but 401.
+//
+//   GET    /phase                      the table's phase, game id and number, betting open
+//   POST   /results      {"results":[17,3]}   the next results, in order
+//   POST   /cancel                     cancel the game under way
+//   POST   /connections/drop           drop every game connection
+//   POST   /connections  {"accept":false}     refuse or accept new game connections
+//   GET    /faults, DELETE /faults     armed faults; disarm all
+//   POST   /faults       {"path":"/cgibin/balance.jsp","kind":"http-error","status":503,"count":2}
+//                        kinds: http-error, close, delay (delay_ms), malformed-xml, error-element (error_id)
+//   GET    /player?user_id=ID | ?name=NAME   a player's id, name, kind and balance
+//   POST   /balance      {"user_id":ID,"balance":"250.5"}  set a balance (a ledger entry)
+//   GET    /requests, DELETE /requests the request log (secret values redacted)
+//   GET    /remote-log                 the remote log lines
+//   GET    /ledger?user_id=ID&limit=N  ledger entries, newest first
+class ControlRoutes {
+public:
+    struct Table {
+        std::function<QJsonObject()> phase;
+        std::function<void(const QList<int>&)> queueResults;
+        std::function<void()> cancelGame;
+        std::function<void()> dropConnections;
+        std::function<void(bool)> acceptConnections;
+    };
+
+    ControlRoutes(QString token, Table table, FaultInjector& faults, Wallet& wallet, RequestLog& requests,
+                  RemoteLog& remoteLog);
+
+    [[nodiscard]] HttpReply handle(const HttpRequest& request);
+
+private:
+    HttpReply results(const QJsonObject& body);
+    HttpReply fault(const QJsonObject& body);
+    HttpReply player(const HttpRequest& request);
+    HttpReply balance(const QJsonObject& body);
+    HttpReply ledger(const HttpRequest& request);
+
+    QString token;
+    Table table;
+    FaultInjector& faults;
+    Wallet& wallet;
+    RequestLog& requests;
+    RemoteLog& remoteLog;
+};
+
+}  // namespace roulette

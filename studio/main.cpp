@@ -1,0 +1,48 @@
+#include "app/SignalQuit.h"
+#include "app/Studio.h"
+#include "app/StudioOptions.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using roulette::Studio;
+using roulette::StudioOptions;
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("roulette-studio"));
+    const StudioOptions options = StudioOptions::parse(QCoreApplication::arguments());
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "roulette-studio: %s\n%s", qPrintable(options.error), "Try 'roulette-studio --help'.\n");
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(qPrintable(StudioOptions::usage()), stdout);
+        return 0;
+    }
+    QString error;
+    if (!options.addUser.isEmpty()) {
+        std::string password;
+        std::getline(std::cin, password);
+        if (!password.empty() && password.back() == '\r')
+            password.pop_back();
+        if (!Studio::addUser(options.dataDir, options.addUser, QString::fromStdString(password), &error)) {
+            std::fprintf(stderr, "roulette-studio: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::fprintf(stdout, "account %s added\n", qPrintable(options.addUser));
+        return 0;
+    }
+    roulette::quitOnTerminationSignals();
+    Studio studio(options);
+    if (!studio.start(&error)) {
+        std::fprintf(stderr, "roulette-studio: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::fprintf(stdout, "%s\n", studio.portsLine().constData());
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}

@@ -1,0 +1,114 @@
+#include "wallet/SessionStore.h"
+
+#include "security/SecretRandom.h"
+#include "wallet/WalletDatabase.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace roulette {
+
+namespace {
+
+QString kindName(SessionStore::Kind kind) {
+    switch (kind) {
+        case SessionStore::Kind::Play:
+            return QStringLiteral("play");
+        case SessionStore::Kind::Site:
+            return QStringLiteral("site");
+        case SessionStore::Kind::Login:
+            return QStringLiteral("login");
+    }
+    return {};
+}
+
+qint64 idleLimitSeconds(SessionStore::Kind kind) {
+    return kind == SessionStore::Kind::Login ? 300 : 12 * 3600;
+}
+
+qint64 nowSeconds() {
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+QString digest(const QString& token) {
+    return QString::fromStdString(SecretRandom::sha256Hex(token.toStdString()));
+}
+
+bool looksLikeToken(const QString& token) {
+    if (token.size() != 64)
+        return false;
+    for (QChar c : token) {
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+SessionStore::SessionStore(WalletDatabase& db) : database(db) {}
+
+QString SessionStore::open(const QString& playerId, Kind kind) {
+    const QString token = QString::fromStdString(SecretRandom::hex(32));
+    QSqlQuery query(database.connection());
+    query.prepare(
+        QStringLiteral("INSERT INTO sessions (token_hash, player_id, kind, created, last_used)"
+                       " VALUES (?, ?, ?, ?, ?)"));
+    query.addBindValue(digest(token));
+    query.addBindValue(playerId);
+    query.addBindValue(kindName(kind));
+    query.addBindValue(nowSeconds());
+    query.addBindValue(nowSeconds());
+    if (!query.exec())
+        return {};
+    return token;
+}
+
+std::optional<QString> SessionStore::playerOf(const QString& token, Kind kind) {
+    if (!looksLikeToken(token))
+        return std::nullopt;
+    const QString hash = digest(token);
+    QSqlQuery query(database.connection());
+    query.prepare(QStringLiteral("SELECT player_id, last_used FROM sessions WHERE token_hash = ? AND kind = ?"));
+    query.addBindValue(hash);
+    query.addBindValue(kindName(kind));
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    const QString playerId = query.value(0).toString();
+    if (nowSeconds() - query.value(1).toLongLong() > idleLimitSeconds(kind)) {
+        close(token);
+        return std::nullopt;
+    }
+    QSqlQuery touch(database.connection());
+    touch.prepare(QStringLiteral("UPDATE sessions SET last_used = ? WHERE token_hash = ?"));
+    touch.addBindValue(nowSeconds());
+    touch.addBindValue(hash);
+    (void)touch.exec();
+    return playerId;
+}
+
+std::optional<QString> SessionStore::redeem(const QString& token, Kind kind) {
+    auto playerId = playerOf(token, kind);
+    if (playerId)
+        close(token);
+    return playerId;
+}
+
+bool SessionStore::hasPlaySession(const QString& playerId) const {
+    QSqlQuery query(database.connection());
+    query.prepare(QStringLiteral("SELECT 1 FROM sessions WHERE player_id = ? AND kind = 'play' AND last_used >= ?"));
+    query.addBindValue(playerId);
+    query.addBindValue(nowSeconds() - idleLimitSeconds(Kind::Play));
+    return query.exec() && query.next();
+}
+
+void SessionStore::close(const QString& token) {
+    QSqlQuery query(database.connection());
+    query.prepare(QStringLiteral("DELETE FROM sessions WHERE token_hash = ?"));
+    query.addBindValue(digest(token));
+    (void)query.exec();
+}
+
+}  // namespace roulette

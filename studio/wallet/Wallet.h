@@ -1,0 +1,72 @@
+#pragma once
+
+#include "wallet/Money.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace roulette {
+
+class WalletDatabase;
+
+struct PlayerRecord {
+    QString id;
+    QString name;  // the account name; empty for a free-play player
+    bool realPlay = false;
+    Money balance;
+};
+
+struct LedgerEntry {
+    qint64 seq = 0;
+    QString time;
+    QString playerId;
+    QString gameId;
+    QString kind;   // "grant", "bet", "win", "refund", "deposit", "set"
+    Money amount;   // signed change
+    Money balance;  // balance after the change
+};
+
+// Players and their money. Every change of a balance is one row of the ledger written in
+// the same transaction as the balance, so the ledger always explains the balance. Balances
+// never go below 0 (the database refuses it too).
+class Wallet {
+public:
+    Wallet(WalletDatabase& database, Money freePlayBalance);
+
+    [[nodiscard]] std::optional<PlayerRecord> player(const QString& id) const;
+    [[nodiscard]] std::optional<PlayerRecord> accountByName(const QString& name) const;
+
+    // A new free-play player holding the free balance; its id, or empty on failure.
+    [[nodiscard]] QString createFreePlayer(const QString& email);
+    // A new real-play account with the password kept only as a salted hash; false with
+    // `error` when the name is taken or not usable.
+    [[nodiscard]] bool addAccount(const QString& name, const QString& password, QString* error);
+    // The account's player id when `password` is its password; nothing otherwise.
+    [[nodiscard]] std::optional<QString> checkPassword(const QString& name, const QString& password) const;
+
+    // Sets the balance to `amount` (a "set" entry for the difference). False for an unknown player.
+    [[nodiscard]] bool setBalance(const QString& playerId, Money amount);
+    // Adds `amount` above 0 to a real-play account ("deposit"). False otherwise.
+    [[nodiscard]] bool deposit(const QString& playerId, Money amount);
+
+    // Within a transaction the caller holds: changes the balance by `delta` and writes the
+    // ledger row. False (nothing written) when the player is unknown or the balance would
+    // fall below 0.
+    [[nodiscard]] bool post(const QString& playerId, const QString& gameId, const QString& kind, Money delta);
+
+    // The latest entries, newest first; only one player's when `playerId` is not empty.
+    [[nodiscard]] std::vector<LedgerEntry> ledger(int limit, const QString& playerId = {}) const;
+
+    [[nodiscard]] static QString now();
+
+private:
+    [[nodiscard]] std::optional<PlayerRecord> findPlayer(const QString& column, const QString& value) const;
+    [[nodiscard]] QString newPlayerId(const QString& prefix) const;
+
+    WalletDatabase& database;
+    Money freeBalance;
+};
+
+}  // namespace roulette

@@ -1,0 +1,87 @@
+#include "wallet/WalletDatabase.h"
+
+#include <QAtomicInt>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace roulette {
+
+namespace {
+
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS players (id TEXT PRIMARY KEY, kind TEXT NOT NULL, name TEXT UNIQUE, email TEXT,"
+    " salt TEXT, hash TEXT, iterations INTEGER, balance INTEGER NOT NULL CHECK (balance >= 0), created TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS sessions (token_hash TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id),"
+    " kind TEXT NOT NULL, created INTEGER NOT NULL, last_used INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS ledger (seq INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL,"
+    " player_id TEXT NOT NULL REFERENCES players(id), game_id TEXT NOT NULL, kind TEXT NOT NULL,"
+    " amount INTEGER NOT NULL, balance INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS bets (player_id TEXT NOT NULL REFERENCES players(id), game_id TEXT NOT NULL,"
+    " batch TEXT NOT NULL, total INTEGER NOT NULL, answer_balance INTEGER NOT NULL, state TEXT NOT NULL,"
+    " result INTEGER, payoff INTEGER NOT NULL DEFAULT 0, placed TEXT NOT NULL, settled TEXT,"
+    " PRIMARY KEY (player_id, game_id))",
+    "CREATE INDEX IF NOT EXISTS bets_by_game ON bets (game_id, state)",
+    "CREATE TABLE IF NOT EXISTS games (game_id TEXT PRIMARY KEY, result INTEGER NOT NULL, time TEXT NOT NULL)",
+};
+
+QAtomicInt connectionCount;
+
+}  // namespace
+
+WalletDatabase::WalletDatabase()
+    : connectionName(QStringLiteral("wallet-%1").arg(connectionCount.fetchAndAddRelaxed(1))) {}
+
+WalletDatabase::~WalletDatabase() {
+    if (QSqlDatabase::contains(connectionName)) {
+        QSqlDatabase::database(connectionName, false).close();
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+}
+
+bool WalletDatabase::open(const QString& path, QString* error) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(path);
+    if (!db.open()) {
+        *error = QStringLiteral("cannot open the wallet %1: %2").arg(path, db.lastError().text());
+        return false;
+    }
+    QSqlQuery query(db);
+    const QStringList setup = {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
+                               QStringLiteral("PRAGMA foreign_keys=ON")};
+    for (const QString& statement : setup) {
+        if (!query.exec(statement)) {
+            *error = QStringLiteral("wallet setup failed: %1").arg(query.lastError().text());
+            return false;
+        }
+    }
+    for (const char* statement : kSchema) {
+        if (!query.exec(QString::fromLatin1(statement))) {
+            *error = QStringLiteral("wallet schema failed: %1").arg(query.lastError().text());
+            return false;
+        }
+    }
+    return true;
+}
+
+QSqlDatabase WalletDatabase::connection() const {
+    return QSqlDatabase::database(connectionName, false);
+}
+
+WalletDatabase::Transaction::Transaction(const WalletDatabase& owner)
+    : database(owner), active(owner.connection().transaction()) {}
+
+WalletDatabase::Transaction::~Transaction() {
+    if (active)
+        database.connection().rollback();
+}
+
+bool WalletDatabase::Transaction::commit() {
+    if (!active)
+        return false;
+    active = false;
+    return database.connection().commit();
+}
+
+}  // namespace roulette

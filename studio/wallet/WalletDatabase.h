@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class QSqlDatabase;
+
+namespace roulette {
+
+// The studio's SQLite file: players, sessions, the ledger, bets and games. Opened once per
+// process with its own connection name; every write goes through a transaction that the
+// caller holds (Transaction below), with synchronous commits so a crash loses nothing that
+// was answered.
+class WalletDatabase {
+public:
+    WalletDatabase();
+    ~WalletDatabase();
+    WalletDatabase(const WalletDatabase&) = delete;
+    WalletDatabase& operator=(const WalletDatabase&) = delete;
+
+    // Opens (creating when missing) the file and its tables. False with `error` set on failure.
+    [[nodiscard]] bool open(const QString& path, QString* error);
+    [[nodiscard]] QSqlDatabase connection() const;
+    [[nodiscard]] const QString& name() const { return connectionName; }
+
+    // One transaction; rolled back unless commit() succeeds before it goes out of scope.
+    class Transaction {
+    public:
+        explicit Transaction(const WalletDatabase& database);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        [[nodiscard]] bool commit();
+
+    private:
+        const WalletDatabase& database;
+        bool active;
+    };
+
+private:
+    QString connectionName;
+};
+
+}  // namespace roulette

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "wallet/BetBook.h"
+#include "wallet/TableRules.h"
+#include "wallet/Wallet.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace roulette {
+
+// The XML documents of the casino web server, written with pugixml so every value is
+// escaped. Roots are named after the document; the client never examines root names.
+class CasinoDocuments {
+public:
+    static constexpr const char* kTableName = "Studio Roulette";
+    static constexpr const char* kCurrencySymbol = "\u20ac";
+    static constexpr const char* kCurrencyCode = "EUR";
+
+    [[nodiscard]] static QByteArray launch(const QString& userId, const QString& tableId);
+    [[nodiscard]] static QByteArray globalUrls();
+    [[nodiscard]] static QByteArray settings(const QString& videoHost);
+    [[nodiscard]] static QByteArray state(const TableRules& rules);
+    [[nodiscard]] static QByteArray tableConfig(const TableRules& rules);
+    // Every spot of the catalogue; "online"/"true" only for a request with a live session.
+    [[nodiscard]] static QByteArray gameData(bool online);
+    [[nodiscard]] static QByteArray balance(const PlayerRecord& player);
+    [[nodiscard]] static QByteArray betsAccepted(Money balance);
+    // A document holding only the common error element with `id`.
+    [[nodiscard]] static QByteArray error(const char* rootName, const QString& id);
+    [[nodiscard]] static QByteArray recentResults(const std::vector<BetBook::GameResult>& results);
+    [[nodiscard]] static QByteArray gameHistory(const std::vector<BetBook::HistoryItem>& items);
+    [[nodiscard]] static QByteArray mobileSettings();
+    [[nodiscard]] static QByteArray help();
+    [[nodiscard]] static QByteArray logged();
+
+    struct Member {
+        QString memberId;
+        QString userName;
+        QString siteSession;
+        QString loginTicket;
+    };
+    [[nodiscard]] static QByteArray siteLoginAccepted(const Member& member);
+    [[nodiscard]] static QByteArray siteLoginRefused();
+    [[nodiscard]] static QByteArray gameSession(const QString& session);
+    [[nodiscard]] static QByteArray gameSessionRefused();
+};
+
+}  // namespace roulette

@@ -1,0 +1,198 @@
+#include "web/CasinoRoutes.h"
+
+#include "wallet/BetBook.h"
+#include "wallet/SessionStore.h"
+#include "wallet/Wallet.h"
+#include "web/CasinoDocuments.h"
+#include "web/RemoteLog.h"
+#include "web/SessionCookie.h"
+
+#include <QFile>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace roulette {
+
+namespace {
+
+HttpReply notFound() {
+    return HttpReply::text(404, "not found\n");
+}
+
+}  // namespace
+
+CasinoRoutes::CasinoRoutes(Setup routesSetup) : setup(std::move(routesSetup)) {}
+
+bool CasinoRoutes::handle(const HttpRequest& request, HttpReply* reply) {
+    const QString& path = request.path;
+    if (path == QLatin1String("/player/logging.jsp")) {
+        *reply = remoteLogLine(request);
+        return true;
+    }
+    if (request.method != QLatin1String("GET") && request.method != QLatin1String("HEAD"))
+        return false;
+    if (path == QLatin1String("/cgibin/mobile_launcher.jsp")) {
+        *reply = freePlayLaunch(request);
+    } else if (path == QLatin1String("/player/mobileGameLauncher.jsp")) {
+        *reply = realPlayLaunch(request);
+    } else if (path == QLatin1String("/player/games/assets/globalurls.xml")) {
+        *reply = HttpReply::xml(CasinoDocuments::globalUrls());
+    } else if (path == QLatin1String("/player/games/assets/settings.xml")) {
+        *reply = HttpReply::xml(CasinoDocuments::settings(setup.videoHost));
+    } else if (path == QLatin1String("/player/games/languages/en.xml")) {
+        *reply = asset(QStringLiteral("language.xml"));
+    } else if (path == QLatin1String("/player/games/styles/generic.xml")) {
+        *reply = asset(QStringLiteral("style.xml"));
+    } else if (path == QLatin1String("/cgibin/roulette/state.jsp")) {
+        *reply = state(request);
+    } else if (path == QLatin1String("/cgibin/roulette/gamedata.jsp")) {
+        *reply = gameData(request);
+    } else if (path == QLatin1String("/cgibin/tableconfig.jsp")) {
+        *reply = tableConfig(request);
+    } else if (path == QLatin1String("/cgibin/balance.jsp") || path == QLatin1String("/cgibin/balance_free.jsp")) {
+        *reply = balance(request);
+    } else if (path == QLatin1String("/cgibin/roulette/placebets.jsp")) {
+        *reply = placeBets(request);
+    } else if (path == QLatin1String("/cgibin/roulette/history.jsp")) {
+        *reply = recentResults(request);
+    } else if (path == QLatin1String("/player/games/help/en/roulette/mobile.xml") ||
+               path == QLatin1String("/player/games/help/en/roulette/mobile_android.xml")) {
+        *reply = HttpReply::xml(CasinoDocuments::help());
+    } else if (path == QLatin1String("/player/audit/mobileXML.jsp")) {
+        *reply = gameHistory(request);
+    } else if (path == QLatin1String("/mobile/mobile_settings.xml")) {
+        *reply = HttpReply::xml(CasinoDocuments::mobileSettings());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+CasinoRoutes::Caller CasinoRoutes::caller(const HttpRequest& request) {
+    const auto player = SessionCookie::player(request, setup.sessions);
+    if (!player)
+        return {QString(), QString::fromLatin1(kSessionExpired)};
+    const QString named = request.value(QStringLiteral("user_id"));
+    if (!named.isEmpty() && named != *player) {
+        return {QString(), QString::fromLatin1(kNotYourSession)};
+    }
+    return {*player, QString()};
+}
+
+HttpReply CasinoRoutes::freePlayLaunch(const HttpRequest& request) {
+    // A returning free-play player keeps the id the launcher gave before; any other id,
+    // a real-play account's above all, gets a new free-play player.
+    QString playerId;
+    const auto known = setup.wallet.player(request.value(QStringLiteral("user_id")));
+    if (known && !known->realPlay)
+        playerId = known->id;
+    if (playerId.isEmpty())
+        playerId = setup.wallet.createFreePlayer(request.value(QStringLiteral("email")));
+    const QString token = playerId.isEmpty() ? QString() : setup.sessions.open(playerId, SessionStore::Kind::Play);
+    if (token.isEmpty())
+        return HttpReply::text(500, "the launch failed\n");
+    HttpReply reply = HttpReply::xml(CasinoDocuments::launch(playerId, setup.tableId));
+    SessionCookie::set(reply, token);
+    return reply;
+}
+
+HttpReply CasinoRoutes::realPlayLaunch(const HttpRequest& request) {
+    const QString token = request.value(QStringLiteral("JSESSIONID"));
+    const auto player = setup.sessions.playerOf(token, SessionStore::Kind::Play);
+    if (!player)
+        return HttpReply::xml(CasinoDocuments::error("launch", QString::fromLatin1(kSessionExpired)));
+    HttpReply reply = HttpReply::xml(CasinoDocuments::launch(*player, setup.tableId));
+    SessionCookie::set(reply, token);
+    return reply;
+}
+
+HttpReply CasinoRoutes::asset(const QString& file) const {
+    QFile source(setup.assetsDir + QLatin1Char('/') + file);
+    if (!source.open(QIODevice::ReadOnly))
+        return notFound();
+    return HttpReply::xml(source.readAll());
+}
+
+HttpReply CasinoRoutes::state(const HttpRequest& request) const {
+    if (request.value(QStringLiteral("table_id")) != setup.tableId) {
+        return HttpReply::xml(CasinoDocuments::error("state", QString::fromLatin1(kUnknownTable)));
+    }
+    return HttpReply::xml(CasinoDocuments::state(setup.bets.tableRules()));
+}
+
+HttpReply CasinoRoutes::tableConfig(const HttpRequest& request) const {
+    if (request.value(QStringLiteral("table_id")) != setup.tableId) {
+        return HttpReply::xml(CasinoDocuments::error("tableconfig", QString::fromLatin1(kUnknownTable)));
+    }
+    return HttpReply::xml(CasinoDocuments::tableConfig(setup.bets.tableRules()));
+}
+
+HttpReply CasinoRoutes::gameData(const HttpRequest& request) {
+    const bool seated = SessionCookie::player(request, setup.sessions).has_value() &&
+                        request.value(QStringLiteral("table_id")) == setup.tableId;
+    return HttpReply::xml(CasinoDocuments::gameData(seated));
+}
+
+HttpReply CasinoRoutes::balance(const HttpRequest& request) {
+    const Caller who = caller(request);
+    if (!who.errorId.isEmpty())
+        return HttpReply::xml(CasinoDocuments::error("balance", who.errorId));
+    const auto player = setup.wallet.player(who.playerId);
+    if (!player)
+        return HttpReply::xml(CasinoDocuments::error("balance", QString::fromLatin1(kSessionExpired)));
+    return HttpReply::xml(CasinoDocuments::balance(*player));
+}
+
+HttpReply CasinoRoutes::placeBets(const HttpRequest& request) {
+    const Caller who = caller(request);
+    if (!who.errorId.isEmpty())
+        return HttpReply::xml(CasinoDocuments::error("placebets", who.errorId));
+    if (request.value(QStringLiteral("table_id")) != setup.tableId) {
+        return HttpReply::xml(CasinoDocuments::error("placebets", QString::fromLatin1(kUnknownTable)));
+    }
+    std::vector<std::pair<std::string, std::string>> pairs;
+    static const QStringList kRequestKeys = {QStringLiteral("table_id"), QStringLiteral("game_id"),
+                                             QStringLiteral("user_id"), QStringLiteral("vt_id")};
+    for (const auto& [key, value] : request.query) {
+        if (!kRequestKeys.contains(key))
+            pairs.emplace_back(key.toStdString(), value.toStdString());
+    }
+    const auto batch = BetBatch::parse(pairs);
+    if (!batch)
+        return HttpReply::xml(CasinoDocuments::error("placebets", QString::fromLatin1(kInvalidBet)));
+    const BetBook::Outcome outcome =
+        setup.bets.place(who.playerId, request.value(QStringLiteral("game_id")), *batch, setup.window());
+    if (!outcome.errorId.isEmpty())
+        return HttpReply::xml(CasinoDocuments::error("placebets", outcome.errorId));
+    return HttpReply::xml(CasinoDocuments::betsAccepted(outcome.balance));
+}
+
+HttpReply CasinoRoutes::recentResults(const HttpRequest& request) const {
+    if (request.value(QStringLiteral("table_id")) != setup.tableId) {
+        return HttpReply::xml(CasinoDocuments::error("history", QString::fromLatin1(kUnknownTable)));
+    }
+    bool ok = false;
+    int count = request.value(QStringLiteral("count")).toInt(&ok);
+    if (!ok || count <= 0)
+        count = 15;
+    return HttpReply::xml(CasinoDocuments::recentResults(setup.bets.recentResults(std::min(count, 100))));
+}
+
+HttpReply CasinoRoutes::gameHistory(const HttpRequest& request) {
+    const Caller who = caller(request);
+    if (!who.errorId.isEmpty())
+        return HttpReply::xml(CasinoDocuments::error("gamehistory", who.errorId));
+    return HttpReply::xml(CasinoDocuments::gameHistory(setup.bets.history(who.playerId, 50)));
+}
+
+HttpReply CasinoRoutes::remoteLogLine(const HttpRequest& request) {
+    if (request.method != QLatin1String("POST"))
+        return HttpReply::text(405, "use POST\n");
+    setup.remoteLog.add(request.value(QStringLiteral("action")), request.value(QStringLiteral("id")),
+                        request.value(QStringLiteral("user_id")), request.value(QStringLiteral("casino_id")));
+    return HttpReply::xml(CasinoDocuments::logged());
+}
+
+}  // namespace roulette

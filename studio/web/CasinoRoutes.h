@@ -1,0 +1,69 @@
+#pragma once
+
+#include "web/HttpExchange.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace roulette {
+
+class BetBook;
+class RemoteLog;
+class SessionStore;
+class Wallet;
+struct GameWindow;
+
+// The casino web server's documents for the game: launch, URL list, settings, language,
+// style, state, bet-spot data, table configuration, balance, place bets, recent results,
+// help, game history and the remote log. Every answer that concerns one player's money is
+// given only to that player's own session (the cookie); a "user_id" in the query that is
+// not the session's player is refused with an error element, never answered.
+class CasinoRoutes {
+public:
+    struct Setup {
+        Wallet& wallet;
+        SessionStore& sessions;
+        BetBook& bets;
+        RemoteLog& remoteLog;
+        std::function<GameWindow()> window;  // the table's current game
+        QString tableId;
+        QString assetsDir;  // holds language.xml and style.xml
+        QString videoHost;
+    };
+
+    // Error ids of the documents.
+    static constexpr const char* kSessionExpired = "2400";
+    static constexpr const char* kNotYourSession = "10003";
+    static constexpr const char* kUnknownTable = "1004";
+    static constexpr const char* kInvalidBet = "1005";
+
+    explicit CasinoRoutes(Setup setup);
+
+    // Answers the request when its path is one of these documents; false otherwise.
+    [[nodiscard]] bool handle(const HttpRequest& request, HttpReply* reply);
+
+private:
+    HttpReply freePlayLaunch(const HttpRequest& request);
+    HttpReply realPlayLaunch(const HttpRequest& request);
+    HttpReply asset(const QString& file) const;
+    HttpReply state(const HttpRequest& request) const;
+    HttpReply tableConfig(const HttpRequest& request) const;
+    HttpReply gameData(const HttpRequest& request);
+    HttpReply balance(const HttpRequest& request);
+    HttpReply placeBets(const HttpRequest& request);
+    HttpReply recentResults(const HttpRequest& request) const;
+    HttpReply gameHistory(const HttpRequest& request);
+    HttpReply remoteLogLine(const HttpRequest& request);
+
+    // The session's player, when the request has one and its "user_id" (if any) is that player.
+    struct Caller {
+        QString playerId;
+        QString errorId;  // set when the request may not be answered
+    };
+    [[nodiscard]] Caller caller(const HttpRequest& request);
+
+    Setup setup;
+};
+
+}  // namespace roulette

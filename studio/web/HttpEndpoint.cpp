@@ -1,0 +1,144 @@
+#include "web/HttpEndpoint.h"
+
+#include "web/FaultInjector.h"
+#include "web/RequestLog.h"
+
+#include <QAbstractHttpServer>
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QHttpServerResponse>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
+
+namespace roulette {
+
+namespace {
+
+QString methodName(QHttpServerRequest::Method method) {
+    switch (method) {
+        case QHttpServerRequest::Method::Get:
+            return QStringLiteral("GET");
+        case QHttpServerRequest::Method::Post:
+            return QStringLiteral("POST");
+        case QHttpServerRequest::Method::Put:
+            return QStringLiteral("PUT");
+        case QHttpServerRequest::Method::Delete:
+            return QStringLiteral("DELETE");
+        case QHttpServerRequest::Method::Head:
+            return QStringLiteral("HEAD");
+        case QHttpServerRequest::Method::Options:
+            return QStringLiteral("OPTIONS");
+        case QHttpServerRequest::Method::Patch:
+            return QStringLiteral("PATCH");
+        default:
+            return QStringLiteral("OTHER");
+    }
+}
+
+HttpRequest decode(const QHttpServerRequest& request) {
+    HttpRequest out;
+    out.method = methodName(request.method());
+    out.path = request.url().path();
+    out.rawQuery = request.url().query(QUrl::FullyEncoded);
+    out.query = decodeForm(out.rawQuery.toLatin1());
+    out.body = request.body();
+    for (const auto& [name, value] : request.headers()) {
+        if (name.compare("cookie", Qt::CaseInsensitive) == 0) {
+            const auto cookies = decodeCookies(value);
+            for (auto it = cookies.begin(); it != cookies.end(); ++it) {
+                if (!out.cookies.contains(it.key()))
+                    out.cookies.insert(it.key(), it.value());
+            }
+        } else if (name.compare("authorization", Qt::CaseInsensitive) == 0) {
+            out.authorization = value;
+        } else if (name.compare("content-type", Qt::CaseInsensitive) == 0 &&
+                   value.startsWith("application/x-www-form-urlencoded")) {
+            out.form = decodeForm(out.body);
+        }
+    }
+    return out;
+}
+
+QHttpServerResponse toResponse(const HttpReply& reply) {
+    QHttpServerResponse response(reply.contentType, reply.body,
+                                 static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    response.addHeader("Cache-Control", "no-store");
+    for (const auto& [name, value] : reply.headers)
+        response.addHeader(name, value);
+    return response;
+}
+
+}  // namespace
+
+class HttpEndpoint::Server : public QAbstractHttpServer {
+public:
+    Server(Handler requestHandler, FaultInjector* faultInjector, RequestLog* requestLog, QObject* parent)
+        : QAbstractHttpServer(parent), handler(std::move(requestHandler)), faults(faultInjector), log(requestLog) {}
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
+        HttpRequest decoded = decode(request);
+        if (log)
+            log->add(decoded.method, decoded.path, decoded.rawQuery);
+        const std::optional<Fault> fault = faults ? faults->take(decoded.path) : std::nullopt;
+        if (fault && fault->kind == Fault::Kind::CloseConnection) {
+            QPointer<QTcpSocket> guarded(socket);
+            QTimer::singleShot(0, socket, [guarded] {
+                if (guarded)
+                    guarded->abort();
+            });
+            return true;
+        }
+        if (fault && fault->kind == Fault::Kind::Delay) {
+            auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+            QPointer<QTcpSocket> guarded(socket);
+            QTimer::singleShot(fault->delayMs, this, [this, responder, guarded, decoded] {
+                if (guarded)
+                    toResponse(handler(decoded)).write(std::move(*responder));
+            });
+            return true;
+        }
+        HttpReply reply;
+        if (!fault) {
+            reply = handler(decoded);
+        } else if (fault->kind == Fault::Kind::HttpError) {
+            reply = HttpReply::text(fault->status, "injected fault\n");
+        } else if (fault->kind == Fault::Kind::MalformedXml) {
+            reply = HttpReply::xml("<response><balance>12</balance><unclosed>");
+        } else {
+            reply =
+                HttpReply::xml("<response><error id=\"" + fault->errorId.toHtmlEscaped().toUtf8() + "\"/></response>");
+        }
+        toResponse(reply).write(makeResponder(request, socket));
+        return true;
+    }
+
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override {
+        toResponse(HttpReply::text(404, "not found\n")).write(makeResponder(request, socket));
+    }
+
+private:
+    Handler handler;
+    FaultInjector* faults;
+    RequestLog* log;
+};
+
+HttpEndpoint::HttpEndpoint(Handler handler, FaultInjector* faults, RequestLog* log, QObject* parent)
+    : server(new Server(std::move(handler), faults, log, parent)) {}
+
+HttpEndpoint::~HttpEndpoint() = default;
+
+void HttpEndpoint::useTls(const QSslConfiguration& configuration) {
+    server->sslSetup(configuration);
+}
+
+quint16 HttpEndpoint::listen(const QHostAddress& address, quint16 port) {
+    return server->listen(address, port);
+}
+
+}  // namespace roulette

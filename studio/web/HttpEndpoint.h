@@ -1,0 +1,43 @@
+#pragma once
+
+#include "web/HttpExchange.h"
+
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+class QHostAddress;
+class QObject;
+class QSslConfiguration;
+
+namespace roulette {
+
+class FaultInjector;
+class RequestLog;
+
+// One HTTP or HTTPS listener (Qt HTTP Server) that hands every request, decoded, to one
+// handler and writes its reply. Before the handler runs the request goes into the request
+// log (when given; secrets redacted there) and meets any fault armed on its path (when a
+// fault injector is given): an HTTP error, a dropped connection, a delay, malformed XML or
+// an error element.
+class HttpEndpoint {
+public:
+    using Handler = std::function<HttpReply(const HttpRequest&)>;
+
+    HttpEndpoint(Handler handler, FaultInjector* faults, RequestLog* log, QObject* parent);
+    ~HttpEndpoint();
+    HttpEndpoint(const HttpEndpoint&) = delete;
+    HttpEndpoint& operator=(const HttpEndpoint&) = delete;
+
+    // Serves HTTPS with this configuration; must come before listen().
+    void useTls(const QSslConfiguration& configuration);
+    // The port listened on, 0 on failure.
+    [[nodiscard]] quint16 listen(const QHostAddress& address, quint16 port);
+
+private:
+    class Server;
+    Server* server;  // owned by the parent QObject
+};
+
+}  // namespace roulette

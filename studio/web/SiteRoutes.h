@@ -1,0 +1,36 @@
+#pragma once
+
+#include "web/HttpExchange.h"
+
+namespace roulette {
+
+class SessionStore;
+class Wallet;
+struct OperatorSecrets;
+
+// The casino site and the game authentication: the site login (checks the account's
+// password and hands out a site session and a one-time login ticket), the game
+// authentication (checks the operator id, operator password and terminal id, redeems the
+// ticket for the member it was made for, and opens the play session), the logout page,
+// and the registration and deposit pages.
+class SiteRoutes {
+public:
+    SiteRoutes(Wallet& wallet, SessionStore& sessions, const OperatorSecrets& secrets);
+
+    // Answers the request when its path is a site page; false otherwise.
+    [[nodiscard]] bool handle(const HttpRequest& request, HttpReply* reply);
+
+private:
+    HttpReply login(const HttpRequest& request);
+    HttpReply authenticate(const HttpRequest& request);
+    HttpReply logout(const HttpRequest& request);
+    HttpReply registration(const HttpRequest& request);
+    HttpReply depositPage(const HttpRequest& request);
+    HttpReply index() const;
+
+    Wallet& wallet;
+    SessionStore& sessions;
+    const OperatorSecrets& secrets;
+};
+
+}  // namespace roulette
