@@ -148,12 +148,6 @@ void GameServer::subscribeSession(GameConnection* connection, const ClientMessag
         connection->send(GameMessages::subscribeAnswer(message.channel, false));
         return;
     }
-    // One seat per player: an older connection of the same player leaves the table.
-    for (GameConnection* other : std::as_const(connections)) {
-        if (other != connection && other->sessionUser == message.userId) {
-            kickOut(other);
-        }
-    }
     if (connection->sessionUser != message.userId) {
         connection->onTable = false;
     }

@@ -27,9 +27,12 @@ struct ClientMessage;
 // canceled, and the winnings broadcasts of the other players.
 //
 // A kickout for the player is sent, and the connection taken off the table channel (it
-// stays open), when the same player subscribes on another connection, when the directory
-// no longer knows the player at the start of a game, and on kickOutPlayer().
+// stays open), when the directory no longer knows the player at the start of a game, and on
+// kickOutPlayer(). The channel carries no credential beyond the user id, so a second
+// connection of the same player does not push the first one out: anyone could do that.
 // Messages that are not well-formed XML, or that the server does not answer, are dropped.
+//
+// `round` and `players` must outlive the server.
 class GameServer : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,3 @@
-// Built only into a test binary that links the studio.
-#if __has_include("game/TableRound.h")
-
 #include "integration/studio/game/GameServerFixture.h"
 
 #include "support/WaitUntil.h"
@@ -138,5 +135,3 @@ TEST_F(GameServerTest, WinningsOfAPlayerReachTheOtherPlayers) {
 
 }  // namespace
 }  // namespace roulette::test
-
-#endif

@@ -1,6 +1,3 @@
-// Built only into a test binary that links the studio.
-#if __has_include("game/TableRound.h")
-
 #include "integration/studio/game/GameServerFixture.h"
 
 #include "support/QtMessages.h"
@@ -176,18 +173,31 @@ TEST_F(GameServerTest, RefusedConnectionsWhileNotAccepting) {
     EXPECT_EQ(server.port(), port);
 }
 
-TEST_F(GameServerTest, SecondConnectionOfAPlayerKicksTheFirstOffTheTable) {
+TEST_F(GameServerTest, EveryConnectionOfAPlayerSeesTheTableUntilKickedOut) {
+    // Only the user id identifies a subscriber, so a second connection must not push the
+    // first one out.
     GameTestClient& first = subscribedClient("alice");
     GameTestClient& second = subscribedClient("alice");
-    const int kick = first.waitFor("kickout", 2);
-    ASSERT_GE(kick, 0);
-    EXPECT_EQ(first.messages()[static_cast<std::size_t>(kick)].id(), "alice");
-    EXPECT_TRUE(second.messages().size() == 2u);  // nothing but its answers
-
+    GameTestClient& bob = subscribedClient("bob");
+    EXPECT_EQ(server.tableConnectionCount(), 3);
     round.start();
-    ASSERT_GE(second.waitFor("gameresult"), 0);
-    EXPECT_EQ(first.messages().size(), 3u);
+    ASSERT_GE(first.waitFor("timer"), 0);
+    ASSERT_GE(second.waitFor("timer"), 0);
+
+    server.kickOutPlayer("alice");
+    for (GameTestClient* client : {&first, &second}) {
+        const int kick = client->waitFor("kickout");
+        ASSERT_GE(kick, 0);
+        EXPECT_EQ(client->messages()[static_cast<std::size_t>(kick)].id(), "alice");
+    }
+    EXPECT_EQ(server.tableConnectionCount(), 1);
+    const std::size_t seen = first.messages().size();
+    ASSERT_GE(bob.waitFor("gameresult"), 0);
+    EXPECT_EQ(first.messages().size(), seen);
     EXPECT_TRUE(first.connected());
+    for (const auto& message : bob.messages()) {
+        EXPECT_NE(message.name, "kickout");
+    }
 }
 
 TEST_F(GameServerTest, PlayerWhoseSessionEndedIsKickedAtTheNextGame) {
@@ -206,13 +216,8 @@ TEST_F(GameServerTest, PlayerWhoseSessionEndedIsKickedAtTheNextGame) {
     ASSERT_GE(bob.waitFor("gameresult", static_cast<std::size_t>(secondGame)), 0);
     // Nothing of the new game reached her.
     EXPECT_EQ(static_cast<std::size_t>(kick) + 1, alice.messages().size());
-
-    server.kickOutPlayer("bob");
-    ASSERT_GE(bob.waitFor("kickout"), 0);
-    EXPECT_EQ(server.tableConnectionCount(), 0);
+    EXPECT_EQ(server.tableConnectionCount(), 1);
 }
 
 }  // namespace
 }  // namespace roulette::test
-
-#endif

@@ -1,6 +1,3 @@
-// Built only into a test binary that links the studio.
-#if __has_include("game/TableRound.h")
-
 #include "integration/studio/game/GameTestClient.h"
 
 #include "support/WaitUntil.h"
@@ -117,5 +114,3 @@ int GameTestClient::waitFor(const std::string& name, std::size_t from, std::chro
 }
 
 }  // namespace roulette::test
-
-#endif

@@ -1,6 +1,3 @@
-// Built only into a test binary that links the studio.
-#if __has_include("game/TableRound.h")
-
 #include "game/ResultDrawer.h"
 #include "game/RoundPolicy.h"
 
@@ -177,5 +174,3 @@ TEST(ResultDrawer, CancelDrawsFollowTheRate) {
 
 }  // namespace
 }  // namespace roulette
-
-#endif

@@ -1,6 +1,3 @@
-// Built only into a test binary that links the studio.
-#if __has_include("game/TableRound.h")
-
 #include "game/TableRound.h"
 
 #include "support/QtMessages.h"
@@ -191,5 +188,3 @@ TEST(TableRound, TimingOutsideItsRangeIsClamped) {
 
 }  // namespace
 }  // namespace roulette
-
-#endif
