@@ -139,15 +139,36 @@ TEST_F(QtHttpTransportTest, ServerWhoseCertificateTheCaDidNotSignIsASecurityErro
     EXPECT_FALSE(outcome.insideSend);
 }
 
-TEST_F(QtHttpTransportTest, WithoutTheExtraCaTheTestServerIsRefused) {
-    QtHttpTransport systemTrustOnly;
+struct CaFileCase {
+    const char* name;
+    std::string (*path)();
+};
+
+void PrintTo(const CaFileCase& ca, std::ostream* out) {
+    *out << ca.name;
+}
+
+class QtHttpTransportCaFileTest : public QtHttpTransportTest, public ::testing::WithParamInterface<CaFileCase> {};
+
+// No CA file, or one that holds no certificate, leaves the system's trust alone: nothing
+// becomes trusted for lack of a certificate.
+TEST_P(QtHttpTransportCaFileTest, WithoutTheExtraCaTheTestServerIsRefused) {
+    QtHttpTransport withoutTestCa(GetParam().path());
     server.route("/doc", [](const LoopbackHttpsServer::Request&) { return LoopbackHttpsServer::Response{}; });
-    const Outcome outcome = fetch(systemTrustOnly, HttpRequest{HttpMethod::Get, server.url("/doc"), {}});
+    const Outcome outcome = fetch(withoutTestCa, HttpRequest{HttpMethod::Get, server.url("/doc"), {}});
 
     ASSERT_TRUE(outcome.result);
     EXPECT_EQ(outcome.result->outcome, HttpOutcome::SecurityError);
     EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(withoutTestCa.extraCaCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CaFiles, QtHttpTransportCaFileTest,
+    ::testing::Values(CaFileCase{"None", [] { return std::string(); }},
+                      CaFileCase{"Missing", [] { return std::string("/nonexistent/ca.pem"); }},
+                      CaFileCase{"KeyNotCertificate", [] { return TestCa::instance().serverKeyFile(); }}),
+    [](const ::testing::TestParamInfo<CaFileCase>& param) { return std::string(param.param.name); });
 
 // The same transport is refused by the rogue server after it talked to the trusted one: a
 // kept-alive connection or a cached session must not carry the trust over.
