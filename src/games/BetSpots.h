@@ -1,0 +1,158 @@
+#pragma once
+
+#include "display/Clip.h"
+#include "platform/EventDispatcher.h"
+#include "platform/Lifetime.h"
+
+#include <pugixml.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace roulette {
+
+class BetSpot;
+class BetTableArt;
+class MobileChips;
+class ShapeClip;
+class TableTip;
+class Timer;
+struct Platform;
+
+// The betting table: the drawn European layout with a bet spot "bs" + index on every index of
+// the catalogue, a chip holder "chip" + index per spot, the racetrack panel, the table's
+// tooltip and the win marker. It owns the checks that concern the whole table (funds, low-risk
+// restrictions, table maximum), the placement order, undo, repeat and double over all spots,
+// the lighting of spots, the bet batch and the settlement.
+//
+// Notifications (on this object as an EventDispatcher): "UpdateBet" (total stake), "ClearTableEvent",
+// "RepeatEvent", "DoubleBetEvent", "UndoEvent", "DisableBettingEvent", "EnableBettingEvent",
+// "ClearAllLastBetsEvent", "MobileTip" (tip text), "CloneChipEvent" (the BetSpot* tapped),
+// "ShowWinnings" then "EndGame" 2500 ms after `calculateWinnings`. The table also listens on
+// itself for "SendChip" from its spots. Everything runs on the event thread.
+class BetSpots : public Clip, public EventDispatcher {
+public:
+    static constexpr int kSettlementDelayMs = 2500;
+
+    explicit BetSpots(Platform& platform);
+    ~BetSpots() override;
+
+    // Operations of the shell and the game cycle.
+    void initialize();
+    // Shows frame 2 of the art; used on the zoomed view, before `initialize`.
+    void setForMobile();
+    void switchView();
+    void assignDataToBetSpots(const pugi::xml_node& document);
+    void setupBettingLimits(double tableMin, double tableMax);
+    void enableBetting();
+    void disableBetting();
+    void clearTable();
+    void repeat();
+    void doubleBet();
+    void undo();
+    void undoAll();
+    void updateBets();
+    [[nodiscard]] double getTotalBet();
+    [[nodiscard]] double getLastBetAmount() const;
+    void clearAllLastBets();
+    void showHideNeighbourSpecialBets();
+    void enableNSBets();
+    void disableNSBets();
+    // Repeats a tap of the other view; the event carries the BetSpot* tapped there.
+    void cloneChip(const EventParams& event);
+
+    // The bet batch: "&index=stake" per accepted spot in ascending index, then "&noOfBets=" and
+    // the count of numbers covered. Spots below their minimum are emptied and counted rejected.
+    // Both counts start again from 0 at every batch.
+    [[nodiscard]] std::string getBetsBatchString();
+    // How many different numbers 0 to 36 the accepted spots cover.
+    [[nodiscard]] static int getBetBatch(const std::vector<int>& accepted);
+    // Settles every spot for `number` and returns the total won; "ShowWinnings" and "EndGame"
+    // follow 2500 ms later. A number outside 0 to 36 settles nothing and wins nothing.
+    double calculateWinnings(int number);
+
+    // Operations of the spots.
+    void highlight(const std::string& name);
+    void hideHighlights(const std::string& name);
+    void showTip(const std::string& text, Clip* anchor, int spotId, bool fade = true);
+    void hideTip();
+    void updateTip(const std::string& text);
+    [[nodiscard]] bool balanceCheck();
+    [[nodiscard]] bool bonusCheck(const BetSpot& spot);
+    [[nodiscard]] bool limitsCheck(int spotId);
+    void updateChipsArray(BetSpot& spot);
+    void bringToTop(Clip* holder, int spotId);
+
+    // Accessors.
+    [[nodiscard]] const std::string& betname() const { return viewName; }
+    void betname(const std::string& name) { viewName = name; }
+    [[nodiscard]] MobileChips* chipsMC() const { return chips; }
+    void chipsMC(MobileChips* selector) { chips = selector; }
+    [[nodiscard]] double min() const { return minLimit; }
+    [[nodiscard]] double max() const { return maxLimit; }
+    [[nodiscard]] double totalBet() const { return total; }
+    // Funds left for new chips, rounded.
+    [[nodiscard]] double balance() const;
+    // The balance document's amount: before SENDING_BETS the stake is taken off it.
+    void balance(double value);
+    [[nodiscard]] double winnings() const { return winAmount; }
+    void winnings(double value) { winAmount = value; }
+    [[nodiscard]] int acceptedBetCount() const { return acceptedBets; }
+    void acceptedBetCount(int value) { acceptedBets = value; }
+    [[nodiscard]] int rejectedBetCount() const { return rejectedBets; }
+    void rejectedBetCount(int value) { rejectedBets = value; }
+    [[nodiscard]] const std::vector<BetSpot*>& chipsPlacedOrder() const { return placedOrder; }
+    [[nodiscard]] bool bettingEnabled() const { return betting; }
+    [[nodiscard]] bool repeatBets() const { return repeatFlag; }
+    [[nodiscard]] bool doubleBets() const { return doubleFlag; }
+    [[nodiscard]] int winningSpotIndex() const { return winningSpot; }
+
+    // Parts by name.
+    [[nodiscard]] BetSpot* spot(int index) const;
+    [[nodiscard]] Clip* chipHolder(int index) const;
+    [[nodiscard]] Clip* racetrack() const;
+    [[nodiscard]] Clip* winMarker() const;
+    [[nodiscard]] TableTip& tip() const { return *tooltip; }
+    [[nodiscard]] BetTableArt& art() const { return *tableArt; }
+    // Controls the shell drives: "placeBetsBlink", "gameProgressBlink", "panelArrowbtn"
+    // (frames "on" and "off"), "logout", "trvBtn"; reached with `child<Clip>(name)` too.
+    [[nodiscard]] Clip* placeBetsBlink() const;
+    [[nodiscard]] Clip* gameProgressBlink() const;
+    [[nodiscard]] Clip* panelArrowbtn() const;
+    [[nodiscard]] Clip* logout() const;
+    [[nodiscard]] Clip* trvBtn() const;
+
+private:
+    void lightNames(const std::string& name, bool on);
+    void racetrackOver(int area);
+    void racetrackOut(int area);
+    void racetrackUp(int area);
+    void settlementEnded();
+
+    Platform& platform;
+    BetTableArt* tableArt = nullptr;
+    ShapeClip* marker = nullptr;
+    TableTip* tooltip = nullptr;
+    std::map<int, BetSpot*> spots;
+    std::map<int, Clip*> holders;
+    MobileChips* chips = nullptr;
+    std::string viewName;
+    std::vector<BetSpot*> placedOrder;
+    double total = 0;
+    double currentBalance = 0;
+    double minLimit = 0;
+    double maxLimit = 0;
+    int acceptedBets = 0;
+    int rejectedBets = 0;
+    double winAmount = 0;
+    bool repeatFlag = false;
+    bool doubleFlag = false;
+    bool betting = false;
+    int winningSpot = -1;
+    std::unique_ptr<Timer> settlementTimer;
+    Lifetime lifetime;
+};
+
+}  // namespace roulette

@@ -1,0 +1,2 @@
+target_sources(roulette_base PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/SpotStake.cpp)
