@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace roulette::test {
+namespace roulette::test::gameserver {
 
 // The players a test lets in; records the session ids it is asked about.
 class FakePlayerDirectory : public PlayerDirectory {
@@ -30,11 +30,11 @@ public:
 // A real game server on 127.0.0.1 and a free port over a table whose protocol second lasts
 // `kMsPerSecond` ms, so a game (11 s betting, 1 s spin, 2 s pause) takes 140 ms. The round
 // is started by the test, after its clients have subscribed.
-class GameServerTest : public testing::Test {
+class StudioGameServer : public testing::Test {
 protected:
     static constexpr int kMsPerSecond = 10;
 
-    GameServerTest() : round(TableRound::Timing{11, 1, 2, 0.0}, 42), server(round, directory) {
+    StudioGameServer() : round(TableRound::Timing{11, 1, 2, 0.0}, 42), server(round, directory) {
         round.setMillisecondsPerSecond(kMsPerSecond);
         directory.known = {"alice", "bob"};
         port = server.listen(QHostAddress::LocalHost, 0);
@@ -69,4 +69,4 @@ protected:
     std::vector<std::unique_ptr<GameTestClient>> clients;
 };
 
-}  // namespace roulette::test
+}  // namespace roulette::test::gameserver

@@ -2,7 +2,7 @@
 
 #include "support/WaitUntil.h"
 
-namespace roulette::test {
+namespace roulette::test::gameserver {
 namespace {
 
 using namespace std::chrono_literals;
@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 const std::vector<std::string> kWholeGame{
     "game", "gamestate:BETS_OPEN", "timer", "gamestate:BETS_CLOSING_SOON", "gamestate:BETS_CLOSED", "gameresult"};
 
-TEST_F(GameServerTest, WholeGameSeenOnTheSocketInOrder) {
+TEST_F(StudioGameServer, WholeGameSeenOnTheSocketInOrder) {
     GameTestClient& client = subscribedClient("alice");
     round.queueResults({17});
     round.start();
@@ -43,7 +43,7 @@ TEST_F(GameServerTest, WholeGameSeenOnTheSocketInOrder) {
     EXPECT_EQ(m[static_cast<std::size_t>(result)].text, "1");
 }
 
-TEST_F(GameServerTest, CancelledGameEndsWithCanceledAndTheNextGameFollows) {
+TEST_F(StudioGameServer, CancelledGameEndsWithCanceledAndTheNextGameFollows) {
     GameTestClient& client = subscribedClient("alice");
     round.start();
     ASSERT_GE(client.waitFor("timer"), 0);
@@ -63,7 +63,7 @@ TEST_F(GameServerTest, CancelledGameEndsWithCanceledAndTheNextGameFollows) {
     EXPECT_GE(client.waitFor("gameresult", static_cast<std::size_t>(next)), 0);
 }
 
-TEST_F(GameServerTest, LateJoinerGetsTheCurrentGameFromItsNextMessageOn) {
+TEST_F(StudioGameServer, LateJoinerGetsTheCurrentGameFromItsNextMessageOn) {
     round.setMillisecondsPerSecond(50);  // 550 ms of betting to join in
     GameTestClient& early = subscribedClient("alice");
     round.start();
@@ -93,7 +93,7 @@ std::string winnings(const std::string& userId, const std::string& gameId, const
            "\" table_id=\"1\" vtid=\"\" casino_id=\"c1\"/>\n</command>\n";
 }
 
-TEST_F(GameServerTest, WinningsOfAPlayerReachTheOtherPlayers) {
+TEST_F(StudioGameServer, WinningsOfAPlayerReachTheOtherPlayers) {
     GameTestClient& alice = subscribedClient("alice");
     GameTestClient& bob = subscribedClient("bob");
     GameTestClient& outsider = connectClient();
@@ -134,4 +134,4 @@ TEST_F(GameServerTest, WinningsOfAPlayerReachTheOtherPlayers) {
 }
 
 }  // namespace
-}  // namespace roulette::test
+}  // namespace roulette::test::gameserver

@@ -3,12 +3,12 @@
 #include "support/QtMessages.h"
 #include "support/WaitUntil.h"
 
-namespace roulette::test {
+namespace roulette::test::gameserver {
 namespace {
 
 using namespace std::chrono_literals;
 
-TEST_F(GameServerTest, ListensOnAFreePort) {
+TEST_F(StudioGameServer, ListensOnAFreePort) {
     EXPECT_NE(port, 0);
     EXPECT_EQ(server.port(), port);
     // The port is taken now: a second server on it fails and says so with 0.
@@ -18,7 +18,7 @@ TEST_F(GameServerTest, ListensOnAFreePort) {
     EXPECT_EQ(second.listen(QHostAddress::LocalHost, port), 0);
 }
 
-TEST_F(GameServerTest, KnownPlayerIsConfirmedThenJoinsTheTable) {
+TEST_F(StudioGameServer, KnownPlayerIsConfirmedThenJoinsTheTable) {
     GameTestClient& client = connectClient();
     client.send("<subscribe channel=\"session-alice\">\n  <gameType>roulette</gameType>\n</subscribe>\n");
     const int session = client.waitFor("subscribe");
@@ -36,7 +36,7 @@ TEST_F(GameServerTest, KnownPlayerIsConfirmedThenJoinsTheTable) {
     EXPECT_EQ(server.tableConnectionCount(), 1);
 }
 
-TEST_F(GameServerTest, ValuesInAnswersAreEscaped) {
+TEST_F(StudioGameServer, ValuesInAnswersAreEscaped) {
     directory.known.insert("a&<b\"c");
     GameTestClient& client = connectClient();
     client.send("<subscribe channel=\"session-a&amp;&lt;b&quot;c\"><gameType>roulette</gameType></subscribe>");
@@ -51,9 +51,9 @@ struct RefusalCase {
     std::vector<std::string> statuses;  // of the answers, in order
 };
 
-class GameServerRefusal : public GameServerTest, public testing::WithParamInterface<RefusalCase> {};
+class StudioGameServerRefusal : public StudioGameServer, public testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(GameServerRefusal, ClientStaysOffTheTable) {
+TEST_P(StudioGameServerRefusal, ClientStaysOffTheTable) {
     const RefusalCase& c = GetParam();
     GameTestClient& refused = connectClient();
     for (const auto& message : c.messages) {
@@ -77,7 +77,7 @@ TEST_P(GameServerRefusal, ClientStaysOffTheTable) {
 const std::string kTableAlice = "<subscribe channel=\"table-1\"><player id=\"alice\" vtid=\"\"/></subscribe>";
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, GameServerRefusal,
+    Cases, StudioGameServerRefusal,
     testing::Values(
         RefusalCase{"UnknownPlayer",
                     {"<subscribe channel=\"session-mallory\"><gameType>roulette</gameType></subscribe>",
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"OtherChannel", {"<subscribe channel=\"lobby-1\"/>"}, {"failure"}}),
     [](const testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });
 
-TEST_F(GameServerTest, UnreadableMessagesAreDroppedAndTheConnectionGoesOn) {
+TEST_F(StudioGameServer, UnreadableMessagesAreDroppedAndTheConnectionGoesOn) {
     GameTestClient& client = connectClient();
     for (const char* junk :
          {"", "not xml at all", "<subscribe channel=\"session-alice\"", "<a><b></a>", "<response/>", "\xff\xfe<\x01"}) {
@@ -117,7 +117,7 @@ TEST_F(GameServerTest, UnreadableMessagesAreDroppedAndTheConnectionGoesOn) {
     EXPECT_TRUE(client.connected());
 }
 
-TEST_F(GameServerTest, EntitiesOfADocumentTypeAreNotExpanded) {
+TEST_F(StudioGameServer, EntitiesOfADocumentTypeAreNotExpanded) {
     GameTestClient& client = connectClient();
     client.send("<!DOCTYPE x [<!ENTITY e \"session-alice\">]><subscribe channel=\"&e;\"/>");
     ASSERT_GE(client.waitFor("subscribe"), 0);
@@ -125,7 +125,7 @@ TEST_F(GameServerTest, EntitiesOfADocumentTypeAreNotExpanded) {
     EXPECT_EQ(client.messages()[0].attribute("status"), "failure");
 }
 
-TEST_F(GameServerTest, EndlessMessageDisconnectsOnlyItsSender) {
+TEST_F(StudioGameServer, EndlessMessageDisconnectsOnlyItsSender) {
     GameTestClient& player = subscribedClient("alice");
     GameTestClient& flooder = connectClient();
     // A whole megabyte in one message is still a message.
@@ -144,7 +144,7 @@ TEST_F(GameServerTest, EndlessMessageDisconnectsOnlyItsSender) {
     EXPECT_EQ(server.tableConnectionCount(), 1);
 }
 
-TEST_F(GameServerTest, DroppedConnectionsCanComeBack) {
+TEST_F(StudioGameServer, DroppedConnectionsCanComeBack) {
     GameTestClient& alice = subscribedClient("alice");
     GameTestClient& bob = subscribedClient("bob");
     ASSERT_EQ(server.tableConnectionCount(), 2);
@@ -157,7 +157,7 @@ TEST_F(GameServerTest, DroppedConnectionsCanComeBack) {
     EXPECT_GE(again.waitFor("game"), 0);
 }
 
-TEST_F(GameServerTest, RefusedConnectionsWhileNotAccepting) {
+TEST_F(StudioGameServer, RefusedConnectionsWhileNotAccepting) {
     GameTestClient& alice = subscribedClient("alice");
     server.setAcceptingConnections(false);
     auto refused = std::make_unique<GameTestClient>(port);
@@ -173,7 +173,7 @@ TEST_F(GameServerTest, RefusedConnectionsWhileNotAccepting) {
     EXPECT_EQ(server.port(), port);
 }
 
-TEST_F(GameServerTest, EveryConnectionOfAPlayerSeesTheTableUntilKickedOut) {
+TEST_F(StudioGameServer, EveryConnectionOfAPlayerSeesTheTableUntilKickedOut) {
     // Only the user id identifies a subscriber, so a second connection must not push the
     // first one out.
     GameTestClient& first = subscribedClient("alice");
@@ -200,7 +200,7 @@ TEST_F(GameServerTest, EveryConnectionOfAPlayerSeesTheTableUntilKickedOut) {
     }
 }
 
-TEST_F(GameServerTest, PlayerWhoseSessionEndedIsKickedAtTheNextGame) {
+TEST_F(StudioGameServer, PlayerWhoseSessionEndedIsKickedAtTheNextGame) {
     GameTestClient& alice = subscribedClient("alice");
     GameTestClient& bob = subscribedClient("bob");
     round.start();
@@ -220,4 +220,4 @@ TEST_F(GameServerTest, PlayerWhoseSessionEndedIsKickedAtTheNextGame) {
 }
 
 }  // namespace
-}  // namespace roulette::test
+}  // namespace roulette::test::gameserver

@@ -7,7 +7,7 @@
 
 #include <pugixml.hpp>
 
-namespace roulette::test {
+namespace roulette::test::gameserver {
 
 namespace {
 
@@ -113,4 +113,4 @@ int GameTestClient::waitFor(const std::string& name, std::size_t from, std::chro
     return waitFor([&name](const ServerMessage& message) { return message.name == name; }, from, timeout);
 }
 
-}  // namespace roulette::test
+}  // namespace roulette::test::gameserver

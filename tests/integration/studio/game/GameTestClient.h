@@ -12,7 +12,7 @@
 
 class QTcpSocket;
 
-namespace roulette::test {
+namespace roulette::test::gameserver {
 
 // One message the game server sent, read the way the client reads it.
 struct ServerMessage {
@@ -68,4 +68,4 @@ private:
     bool closedByPeer = false;
 };
 
-}  // namespace roulette::test
+}  // namespace roulette::test::gameserver

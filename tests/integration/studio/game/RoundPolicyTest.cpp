@@ -28,9 +28,9 @@ struct PhaseStep {
     milliseconds durationOfTo;  // at 1000 ms per second
 };
 
-class RoundPolicySequence : public testing::TestWithParam<PhaseStep> {};
+class StudioRoundPolicySequence : public testing::TestWithParam<PhaseStep> {};
 
-TEST_P(RoundPolicySequence, NextPhaseAndItsDuration) {
+TEST_P(StudioRoundPolicySequence, NextPhaseAndItsDuration) {
     const PhaseStep step = GetParam();
     const RoundPhase next = RoundPolicy::nextPhase(step.from, step.cancelDrawn);
     EXPECT_EQ(next, step.to);
@@ -38,7 +38,7 @@ TEST_P(RoundPolicySequence, NextPhaseAndItsDuration) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Steps, RoundPolicySequence,
+    Steps, StudioRoundPolicySequence,
     testing::Values(PhaseStep{RoundPhase::Idle, false, RoundPhase::Betting, milliseconds(20000)},
                     PhaseStep{RoundPhase::Betting, false, RoundPhase::Spinning, milliseconds(6000)},
                     // A cancel is drawn only at the end of the spin; during betting it changes nothing.
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PhaseStep{RoundPhase::Cancelled, false, RoundPhase::Pause, milliseconds(4500)},
                     PhaseStep{RoundPhase::Pause, false, RoundPhase::Betting, milliseconds(20000)}));
 
-TEST(RoundPolicy, WholeGameLastsItsSecondsAtAnyScale) {
+TEST(StudioRoundPolicy, WholeGameLastsItsSecondsAtAnyScale) {
     for (int msPerSecond : {1000, 10, 1}) {
         RoundPhase phase = RoundPhase::Betting;
         milliseconds total(0);
@@ -64,7 +64,7 @@ TEST(RoundPolicy, WholeGameLastsItsSecondsAtAnyScale) {
     EXPECT_EQ(RoundPolicy::closingSoonAfter(kTiming, 10), milliseconds(150));
 }
 
-TEST(RoundPolicy, OnlyBettingAndSpinningCanBeCancelled) {
+TEST(StudioRoundPolicy, OnlyBettingAndSpinningCanBeCancelled) {
     EXPECT_TRUE(RoundPolicy::underWay(RoundPhase::Betting));
     EXPECT_TRUE(RoundPolicy::underWay(RoundPhase::Spinning));
     for (RoundPhase phase : {RoundPhase::Idle, RoundPhase::Result, RoundPhase::Pause, RoundPhase::Cancelled}) {
@@ -78,9 +78,9 @@ struct TimingCase {
     RoundTiming clamped;
 };
 
-class RoundPolicyTiming : public testing::TestWithParam<TimingCase> {};
+class StudioRoundPolicyTiming : public testing::TestWithParam<TimingCase> {};
 
-TEST_P(RoundPolicyTiming, ProblemsAndClamping) {
+TEST_P(StudioRoundPolicyTiming, ProblemsAndClamping) {
     const TimingCase c = GetParam();
     EXPECT_EQ(!RoundPolicy::timingProblem(c.timing).has_value(), c.usable);
     const RoundTiming clamped = RoundPolicy::clamped(c.timing);
@@ -92,7 +92,7 @@ TEST_P(RoundPolicyTiming, ProblemsAndClamping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RoundPolicyTiming,
+    Cases, StudioRoundPolicyTiming,
     testing::Values(
         // The client opens betting only for a timer above 10 s.
         TimingCase{{11, 1, 1, 0.0}, true, {11, 1, 1, 0.0}}, TimingCase{{10, 5, 8, 0.0}, false, {11, 5, 8, 0.0}},
@@ -109,7 +109,7 @@ std::vector<int> draw(ResultDrawer& drawer, int count) {
     return numbers;
 }
 
-TEST(ResultDrawer, SeedGivesAFixedSequence) {
+TEST(StudioResultDrawer, SeedGivesAFixedSequence) {
     ResultDrawer drawer(42);
     EXPECT_EQ(draw(drawer, 12), kSeed42);
     ResultDrawer again(42);
@@ -118,7 +118,7 @@ TEST(ResultDrawer, SeedGivesAFixedSequence) {
     EXPECT_NE(draw(other, 12), kSeed42);
 }
 
-TEST(ResultDrawer, EveryNumberComesUpAboutEquallyOften) {
+TEST(StudioResultDrawer, EveryNumberComesUpAboutEquallyOften) {
     for (const std::optional<std::uint64_t> seed : {std::optional<std::uint64_t>(7), std::optional<std::uint64_t>()}) {
         ResultDrawer drawer(seed);
         std::array<int, 37> counts{};
@@ -138,7 +138,7 @@ TEST(ResultDrawer, EveryNumberComesUpAboutEquallyOften) {
     }
 }
 
-TEST(ResultDrawer, ScriptedNumbersComeFirstThenTheSequenceGoesOn) {
+TEST(StudioResultDrawer, ScriptedNumbersComeFirstThenTheSequenceGoesOn) {
     ResultDrawer drawer(42);
     EXPECT_TRUE(drawer.queue(17));
     EXPECT_TRUE(drawer.queue(0));
@@ -152,7 +152,7 @@ TEST(ResultDrawer, ScriptedNumbersComeFirstThenTheSequenceGoesOn) {
     EXPECT_EQ(draw(drawer, 4), firstOfSeed42(4));
 }
 
-TEST(ResultDrawer, CancelDrawsFollowTheRate) {
+TEST(StudioResultDrawer, CancelDrawsFollowTheRate) {
     ResultDrawer never(42);
     ResultDrawer always(42);
     for (int i = 0; i < 100; ++i) {

@@ -71,7 +71,7 @@ struct Recorder {
 constexpr TableRound::Timing kShort{11, 1, 2, 0.0};
 constexpr int kMsPerSecond = 5;
 
-TEST(TableRound, GamesRunInOrderWithGrowingIds) {
+TEST(StudioTableRound, GamesRunInOrderWithGrowingIds) {
     TableRound round(kShort, 42);
     round.setMillisecondsPerSecond(kMsPerSecond);
     Recorder recorder(round);
@@ -105,7 +105,7 @@ TEST(TableRound, GamesRunInOrderWithGrowingIds) {
     EXPECT_GE(e[3].atMs - e[2].atMs, 1 * kMsPerSecond);
 }
 
-TEST(TableRound, NumbersCountGamesAndThePhaseIsNamed) {
+TEST(StudioTableRound, NumbersCountGamesAndThePhaseIsNamed) {
     TableRound round(kShort, 1);
     round.setMillisecondsPerSecond(kMsPerSecond);
     Recorder recorder(round);
@@ -120,7 +120,7 @@ TEST(TableRound, NumbersCountGamesAndThePhaseIsNamed) {
     EXPECT_EQ(round.gameNumber(), "2");
 }
 
-TEST(TableRound, ScriptedResultsComeBeforeTheDraw) {
+TEST(StudioTableRound, ScriptedResultsComeBeforeTheDraw) {
     TableRound round(kShort, 42);
     round.setMillisecondsPerSecond(kMsPerSecond);
     Recorder recorder(round);
@@ -134,7 +134,7 @@ TEST(TableRound, ScriptedResultsComeBeforeTheDraw) {
     EXPECT_EQ(recorder.results(), (std::vector<int>{17, 0, 1}));
 }
 
-TEST(TableRound, CancelEndsTheGameUnderWayAndTheNextOneFollows) {
+TEST(StudioTableRound, CancelEndsTheGameUnderWayAndTheNextOneFollows) {
     TableRound round(kShort, 42);
     round.setMillisecondsPerSecond(kMsPerSecond);
     Recorder recorder(round);
@@ -163,7 +163,7 @@ TEST(TableRound, CancelEndsTheGameUnderWayAndTheNextOneFollows) {
     EXPECT_EQ(recorder.results(), (std::vector<int>{1}));
 }
 
-TEST(TableRound, CancelRateOneCancelsEveryGameWithoutAScriptedResult) {
+TEST(StudioTableRound, CancelRateOneCancelsEveryGameWithoutAScriptedResult) {
     TableRound round({11, 1, 2, 1.0}, 42);
     round.setMillisecondsPerSecond(kMsPerSecond);
     Recorder recorder(round);
@@ -176,7 +176,7 @@ TEST(TableRound, CancelRateOneCancelsEveryGameWithoutAScriptedResult) {
               (std::vector<std::string>{"started", "soon", "closed", "cancelled"}));
 }
 
-TEST(TableRound, TimingOutsideItsRangeIsClamped) {
+TEST(StudioTableRound, TimingOutsideItsRangeIsClamped) {
     test::ExpectedQtWarning adjusted("timing adjusted");
     TableRound round({10, 0, 0, 2.0}, std::nullopt);
     EXPECT_EQ(adjusted.seen(), 1);
