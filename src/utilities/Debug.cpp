@@ -1,20 +1,26 @@
 #include "utilities/Debug.h"
 
+#include "platform/HttpTransport.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace roulette {
 namespace {
+
+constexpr const char* kBlank = "***";
+constexpr std::size_t kMinSecretLength = 4;
 
 struct TraceOutputs {
     std::unique_ptr<std::ofstream> file;
     std::function<void(const std::string&)> sink;
     bool standardError = true;
+    std::vector<std::string> secrets;
 };
 
 TraceOutputs& outputs() {
@@ -22,74 +28,222 @@ TraceOutputs& outputs() {
     return instance;
 }
 
-// Keys whose values never reach the trace, compared without regard to case.
-constexpr std::array<std::string_view, 9> kSecretKeys = {
-    "password", "jsessionid", "sessionid", "session_id", "operator_password",
-    "operatorpassword", "operator_id", "terminal_id", "pass",
-};
-
-bool isKeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
-
-bool isSecretKey(std::string_view key) {
-    std::string lower(key);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return std::find(kSecretKeys.begin(), kSecretKeys.end(), lower) != kSecretKeys.end();
+bool isKeyChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
 }
 
-// Where the value after a key ends: a query or form separator, a quote, a blank or a tag.
-bool endsValue(char c) { return c == '&' || c == '"' || c == '\'' || c == ' ' || c == '<' || c == ';' || c == ','; }
+// Lower case without "_" and "-": "OPERATOR_PASSWORD" and "operatorPassword" read alike.
+std::string normalise(std::string_view key) {
+    std::string out;
+    for (char c : key) {
+        if (c != '_' && c != '-')
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
 
-}  // namespace
+enum class Secrecy { None, Secret, SessionWord };
 
-std::string Debug::redact(std::string_view line) {
+Secrecy secrecyOf(std::string_view key) {
+    const std::string k = normalise(key);
+    if (k.find("password") != std::string::npos || k.find("passwd") != std::string::npos ||
+        k.find("pwd") != std::string::npos || k.ends_with("pass") || k.ends_with("sessionid")) {
+        return Secrecy::Secret;
+    }
+    constexpr std::array<std::string_view, 4> kExact = {"tarvoid", "operatorid", "terminalid", "tid"};
+    if (std::find(kExact.begin(), kExact.end(), k) != kExact.end())
+        return Secrecy::Secret;
+    if (k == "session")
+        return Secrecy::SessionWord;
+    return Secrecy::None;
+}
+
+bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
+    if (at + prefix.size() > text.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[at + i])) !=
+            std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    }
+    return true;
+}
+
+// Where an unquoted value ends: a separator, a quote, a blank, a tag, a query or an encoded "&".
+std::size_t unquotedEnd(std::string_view line, std::size_t at) {
+    while (at < line.size()) {
+        const char c = line[at];
+        if (c == '&' || c == '"' || c == '\'' || c == '<' || c == ';' || c == ',' || c == ' ' || c == '\t' ||
+            c == '?' || c == ')' || c == ']' || c == '}' || startsWithNoCase(line, at, "%26")) {
+            break;
+        }
+        ++at;
+    }
+    return at;
+}
+
+bool isSessionWord(std::string_view value) {
+    return normalise(value) == "online" || normalise(value) == "offline";
+}
+
+// A value found after a secret key: [begin, end) is blanked when not empty.
+struct Value {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// Finds the value of the key that ends at `keyEnd`, if the key is followed by one.
+bool findValue(std::string_view line, std::size_t keyStart, std::size_t keyEnd, Value& value) {
+    std::size_t at = keyEnd;
+    const char before = keyStart > 0 ? line[keyStart - 1] : '\0';
+    if (before == '<') {
+        // <key attr="...">value</key>: the value runs from the end of the tag to the next tag.
+        const auto close = line.find('>', at);
+        if (close == std::string_view::npos || line[close - 1] == '/')
+            return false;
+        at = close + 1;
+        if (line.substr(at).starts_with("<![CDATA[")) {
+            at += 9;
+            const auto end = line.find("]]>", at);
+            value = {at, end == std::string_view::npos ? line.size() : end};
+            return true;
+        }
+        const auto end = line.find('<', at);
+        value = {at, end == std::string_view::npos ? line.size() : end};
+        return true;
+    }
+    // A quoted key ("password": ...) closes its quote first.
+    if ((before == '"' || before == '\'') && at < line.size() && line[at] == before)
+        ++at;
+    while (at < line.size() && line[at] == ' ')
+        ++at;
+    if (at < line.size() && (line[at] == '=' || line[at] == ':')) {
+        ++at;
+    } else if (startsWithNoCase(line, at, "%3D")) {
+        at += 3;
+    } else {
+        return false;
+    }
+    while (at < line.size() && line[at] == ' ')
+        ++at;
+    if (at < line.size() && (line[at] == '"' || line[at] == '\'')) {
+        const char quote = line[at];
+        const auto end = line.find(quote, at + 1);
+        value = {at + 1, end == std::string_view::npos ? line.size() : end};
+        return true;
+    }
+    if (startsWithNoCase(line, at, "%22")) {
+        const auto end = line.find("%22", at + 3);
+        value = {at + 3, end == std::string_view::npos ? line.size() : end};
+        return true;
+    }
+    value = {at, unquotedEnd(line, at)};
+    return true;
+}
+
+bool isHex(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+std::string redactKeys(std::string_view line) {
     std::string out;
     out.reserve(line.size());
     std::size_t i = 0;
+    bool boundary = true;  // a key may start here; a percent escape ends a word too
     while (i < line.size()) {
-        if (!isKeyChar(line[i]) || (i > 0 && isKeyChar(line[i - 1]))) {
+        if (line[i] == '%' && i + 2 < line.size() && isHex(line[i + 1]) && isHex(line[i + 2])) {
+            out.append(line.substr(i, 3));
+            i += 3;
+            boundary = true;
+            continue;
+        }
+        if (!isKeyChar(line[i]) || !boundary) {
+            boundary = !isKeyChar(line[i]);
             out += line[i++];
             continue;
         }
         std::size_t keyEnd = i;
-        while (keyEnd < line.size() && isKeyChar(line[keyEnd])) ++keyEnd;
-        const std::string_view key = line.substr(i, keyEnd - i);
-        out.append(key);
-        i = keyEnd;
-        if (!isSecretKey(key)) continue;
-        // key=value, key="value", key: value, <key>value</key>
-        std::size_t valueStart = i;
-        if (valueStart < line.size() && (line[valueStart] == '=' || line[valueStart] == ':' || line[valueStart] == '>')) {
-            ++valueStart;
-            while (valueStart < line.size() && (line[valueStart] == ' ' || line[valueStart] == '"' ||
-                                                line[valueStart] == '\'')) {
-                ++valueStart;
-            }
-            std::size_t valueEnd = valueStart;
-            while (valueEnd < line.size() && !endsValue(line[valueEnd])) ++valueEnd;
-            out.append(line.substr(i, valueStart - i));
-            if (valueEnd > valueStart) out += "***";
-            i = valueEnd;
+        while (keyEnd < line.size() && isKeyChar(line[keyEnd]))
+            ++keyEnd;
+        const Secrecy secrecy = secrecyOf(line.substr(i, keyEnd - i));
+        Value value;
+        if (secrecy == Secrecy::None || !findValue(line, i, keyEnd, value)) {
+            out.append(line.substr(i, keyEnd - i));
+            i = keyEnd;
+            boundary = false;
+            continue;
         }
+        const std::string_view text = line.substr(value.begin, value.end - value.begin);
+        const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+        out.append(line.substr(i, value.begin - i));
+        if (blank || (secrecy == Secrecy::SessionWord && isSessionWord(text))) {
+            out.append(text);
+        } else {
+            out += kBlank;
+        }
+        i = value.end;
+        boundary = true;
     }
     return out;
+}
+
+void replaceAll(std::string& text, const std::string& secret) {
+    if (secret.empty())
+        return;
+    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3)) {
+        text.replace(at, secret.size(), kBlank);
+    }
+}
+
+}  // namespace
+
+std::string Debug::redact(std::string_view line) {
+    std::string out = redactKeys(line);
+    for (const auto& secret : outputs().secrets)
+        replaceAll(out, secret);
+    return out;
+}
+
+void Debug::addSecret(const std::string& value) {
+    if (value.size() < kMinSecretLength)
+        return;
+    auto& secrets = outputs().secrets;
+    for (const std::string& form : {value, urlEncode(value)}) {
+        if (std::find(secrets.begin(), secrets.end(), form) == secrets.end())
+            secrets.push_back(form);
+    }
+    // Longer secrets first, so one that holds another is blanked whole.
+    std::sort(secrets.begin(), secrets.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+}
+
+void Debug::clearSecrets() {
+    outputs().secrets.clear();
 }
 
 void Debug::log(std::string_view text) {
     const std::string line = redact(text);
     auto& o = outputs();
-    if (o.standardError) std::cerr << line << '\n';
-    if (o.file) *o.file << line << std::endl;
-    if (o.sink) o.sink(line);
+    if (o.standardError)
+        std::cerr << line << '\n';
+    if (o.file)
+        *o.file << line << std::endl;
+    if (o.sink)
+        o.sink(line);
 }
 
 void Debug::setTraceFile(const std::string& path) {
     auto& o = outputs();
     o.file.reset();
-    if (!path.empty()) o.file = std::make_unique<std::ofstream>(path, std::ios::app);
+    if (!path.empty())
+        o.file = std::make_unique<std::ofstream>(path, std::ios::app);
 }
 
-void Debug::setSink(std::function<void(const std::string&)> sink) { outputs().sink = std::move(sink); }
+void Debug::setSink(std::function<void(const std::string&)> sink) {
+    outputs().sink = std::move(sink);
+}
 
-void Debug::setStandardErrorEnabled(bool enabled) { outputs().standardError = enabled; }
+void Debug::setStandardErrorEnabled(bool enabled) {
+    outputs().standardError = enabled;
+}
 
 }  // namespace roulette
