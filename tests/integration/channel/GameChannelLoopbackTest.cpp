@@ -1,0 +1,101 @@
+// The game channel on the Qt platform over real loopback TCP, against a raw peer: what goes
+// out on the wire, and how the channel survives a peer that misbehaves.
+
+#include "games/GameController.h"
+#include "platform/qt/QtPlatform.h"
+#include "support/LoopbackTcpPeer.h"
+#include "support/WaitUntil.h"
+#include "utilities/Config.h"
+#include "utilities/Debug.h"
+#include "utilities/GlobalConfig.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace roulette::test {
+namespace {
+
+using namespace std::string_literals;
+
+class GameChannelLoopback : public ::testing::Test {
+protected:
+    GameChannelLoopback() {
+        Debug::setStandardErrorEnabled(false);
+        Debug::setSink([this](const std::string& line) { trace.push_back(line); });
+        GlobalConfig::reset();
+        Config::reset();
+        GlobalConfig::USER_ID = "u42";
+        GlobalConfig::TABLE_ID = "7";
+        GlobalConfig::GAME = "roulette";
+        channel->addEventListener(GameServerConnector::kStartGame,
+                                  [this](const EventParams& event) { started.push_back(event.argAs<int>()); });
+    }
+
+    ~GameChannelLoopback() override {
+        channel.reset();
+        Debug::setSink(nullptr);
+        Debug::setStandardErrorEnabled(true);
+        GlobalConfig::reset();
+        Config::reset();
+    }
+
+    [[nodiscard]] bool traced(const std::string& line) const {
+        return std::find(trace.begin(), trace.end(), line) != trace.end();
+    }
+
+    LoopbackTcpPeer peer;
+    QTemporaryDir storage;
+    QtPlatform qt{QtPlatformOptions{{}, storage.path().toStdString(), {}}};
+    Platform platform = qt.platform();
+    std::unique_ptr<GameController> channel = std::make_unique<GameController>(platform);
+    std::vector<std::string> trace;
+    std::vector<int> started;
+};
+
+TEST_F(GameChannelLoopback, SessionSubscribeGoesOutZeroEndedAndTheTableSubscribeFollowsTheConfirmation) {
+    const std::string session = "<subscribe channel=\"session-u42\">\n  <gameType>roulette</gameType>\n</subscribe>";
+    const std::string table = "<subscribe channel=\"table-7\">\n  <player id=\"u42\" vtid=\"\" />\n</subscribe>";
+    channel->connectToSocket("127.0.0.1", peer.port());
+    ASSERT_TRUE(waitUntil([&] { return peer.received().size() >= session.size() + 1; }));
+    EXPECT_EQ(peer.received(), session + '\0');
+
+    // The confirmation and a timer arrive in separate segments, the timer split in two.
+    peer.sendSegments({"<subscribe channel=\"session-u42\" status=\"success\"/>\0"s, "<timer>2", "5</timer>\0"s});
+    ASSERT_TRUE(
+        waitUntil([&] { return peer.received().size() >= session.size() + table.size() + 2 && !started.empty(); }));
+    EXPECT_EQ(peer.received(), session + '\0' + table + '\0');
+    EXPECT_EQ(started, std::vector<int>{22});
+}
+
+// A peer that never ends its message is cut off by the socket past 1 MiB; the channel traces
+// the failure and runs its reconnect cycle.
+TEST_F(GameChannelLoopback, EndlessMessageClosesTheConnectionAndStartsTheReconnectCycle) {
+    channel->connectToSocket("127.0.0.1", peer.port());
+    ASSERT_TRUE(waitUntil([&] { return channel->socketOpen(); }));
+
+    peer.send(std::string(XmlSocket::kMaxMessageBytes + 1024, 'x'));
+    ASSERT_TRUE(waitUntil([&] { return channel->reconnecting(); }));
+
+    EXPECT_FALSE(channel->socketOpen());
+    EXPECT_TRUE(traced("[SOCKET] CONNECTION IO ERROR"));
+    EXPECT_TRUE(waitUntil([&] { return !peer.clientConnected(); }));
+    EXPECT_TRUE(std::none_of(trace.begin(), trace.end(),
+                             [](const std::string& line) { return line.starts_with("[SOCKET] DATA: "); }));
+}
+
+TEST_F(GameChannelLoopback, ServerUnreachableAtStartUpIsRetried) {
+    channel->connectToSocket("127.0.0.1", LoopbackTcpPeer::unusedPort());
+    ASSERT_TRUE(waitUntil([&] { return traced("[SOCKET] CONNECTION IO ERROR"); }));
+
+    EXPECT_TRUE(channel->reconnecting());
+    EXPECT_EQ(channel->retryCount(), 20);
+}
+
+}  // namespace
+}  // namespace roulette::test
