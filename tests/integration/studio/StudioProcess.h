@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QProcess;
+
+namespace roulette::test {
+
+// The real roulette-studio executable, started for one test on free loopback ports with a
+// temporary data folder (kept across restart()), fast games (one protocol second is 50 ms
+// unless the arguments say otherwise), and stopped with SIGTERM at the end.
+class StudioProcess {
+public:
+    struct Reply {
+        int status = 0;        // HTTP status; 0 when no answer came
+        int networkError = 0;  // QNetworkReply::NetworkError
+        QByteArray body;
+    };
+
+    explicit StudioProcess(QStringList arguments = {});
+    ~StudioProcess();
+    StudioProcess(const StudioProcess&) = delete;
+    StudioProcess& operator=(const StudioProcess&) = delete;
+
+    // Starts the studio and reads its ports line; throws std::runtime_error on failure.
+    void start();
+    // Stops it with SIGTERM; returns its exit code (-1 when it had to be killed).
+    int stop();
+    void restart() {
+        (void)stop();
+        start();
+    }
+
+    [[nodiscard]] QString dataDir() const { return data.path(); }
+    [[nodiscard]] QString caFile() const { return data.path() + QStringLiteral("/ca.pem"); }
+    [[nodiscard]] quint16 httpsPort() const { return https; }
+    [[nodiscard]] quint16 socketPort() const { return socket; }
+    [[nodiscard]] quint16 controlPort() const { return control; }
+    // A value of operator.ini or client.ini in the data folder.
+    [[nodiscard]] QString setting(const QString& file, const QString& key) const;
+    // Everything the process wrote to standard output and standard error so far.
+    [[nodiscard]] QByteArray output();
+
+    // Runs `roulette-studio --data <folder> --add-user NAME` with the password on stdin.
+    [[nodiscard]] int addUser(const QString& name, const QString& password);
+
+    // A casino client: HTTPS with the studio's CA, with its own cookie jar.
+    class Casino {
+    public:
+        explicit Casino(const StudioProcess& studio);
+        ~Casino();
+        [[nodiscard]] Reply get(const QString& pathAndQuery);
+        [[nodiscard]] Reply post(const QString& path, const QList<QPair<QString, QString>>& form);
+
+    private:
+        const StudioProcess& studio;
+        std::unique_ptr<QNetworkAccessManager> manager;
+    };
+
+    // The control API with the token from the data folder; fails the test on an error.
+    [[nodiscard]] QJsonDocument controlGet(const QString& pathAndQuery);
+    [[nodiscard]] QJsonDocument controlPost(const QString& path, const QJsonObject& body = {});
+    // The control API without the token: its HTTP status.
+    [[nodiscard]] int controlStatusWithoutToken(const QString& path);
+
+    // Waits until a game is open for betting and returns its id (empty on timeout).
+    [[nodiscard]] QString waitForBettingOpen();
+    // Waits until game `gameId` is no longer open for betting.
+    [[nodiscard]] bool waitForBettingClosed(const QString& gameId);
+    // Waits until the wallet has recorded a result or cancellation for `gameId`.
+    [[nodiscard]] bool waitForGameRecorded(const QString& gameId);
+
+private:
+    [[nodiscard]] Reply controlRequest(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body,
+                                       bool withToken);
+
+    QStringList extraArguments;
+    QTemporaryDir data;
+    std::unique_ptr<QProcess> process;
+    std::unique_ptr<QNetworkAccessManager> controlManager;
+    QByteArray captured;
+    quint16 https = 0;
+    quint16 socket = 0;
+    quint16 control = 0;
+};
+
+}  // namespace roulette::test
