@@ -22,6 +22,12 @@ std::string childText(const pugi::xml_document& document, const char* name) {
 }  // namespace
 
 void GlobalConfig::applySettings(const std::map<std::string, std::string>& settings) {
+    // The operator credentials are not registry fields, but they must never reach the trace.
+    for (const char* secret : {"OPERATOR_ID", "OPERATOR_PASSWORD", "TERMINAL_ID"}) {
+        const auto it = settings.find(secret);
+        if (it != settings.end())
+            Debug::addSecret(it->second);
+    }
     assignIfPresent(settings, "FREE_PLAY_HOST", FREE_PLAY_HOST);
     assignIfPresent(settings, "REAL_PLAY_HOST", REAL_PLAY_HOST);
     assignIfPresent(settings, "AFFILIATE_ID", AFFILIATE_ID);

@@ -71,7 +71,8 @@ public:
     // Applies the settings file's values: FREE_PLAY_HOST, REAL_PLAY_HOST, SITE_URL (which also
     // makes LOGIN_PATH), AFFILIATE_ID, MAIN_SITE_URL, DEFAULT_VIDEO_HOST and SOCKET_PORT. Keys
     // that are missing leave their fields alone; a SOCKET_PORT that is not a port from 1 to
-    // 65535 is traced and ignored. Other keys are ignored.
+    // 65535 is traced and ignored. The values of OPERATOR_ID, OPERATOR_PASSWORD and
+    // TERMINAL_ID are registered as trace secrets; other keys are ignored.
     static void applySettings(const std::map<std::string, std::string>& settings);
     static void applyLaunchParameters(const std::map<std::string, std::string>& parameters);
     // True when the launch parameter `name` is the text "1".

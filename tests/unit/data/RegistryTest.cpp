@@ -151,6 +151,16 @@ TEST_F(RegistryTest, SettingsFileValuesAndHostWithPort) {
     EXPECT_EQ(GlobalConfig::SERVER_PATH, "https://real.test");
 }
 
+TEST_F(RegistryTest, OperatorCredentialsNeverReachTheTrace) {
+    TraceCapture trace;
+    GlobalConfig::applySettings({{"OPERATOR_ID", "0123456789abcdef0123456789abcdef"},
+                                 {"OPERATOR_PASSWORD", "654321"},
+                                 {"TERMINAL_ID", "fedcba9876543210"}});
+    Debug::log("[SERVER] GET /auth?a=0123456789abcdef0123456789abcdef&b=654321&c=fedcba9876543210");
+    Debug::clearSecrets();
+    EXPECT_EQ(trace.lines, (std::vector<std::string>{"[SERVER] GET /auth?a=***&b=***&c=***"}));
+}
+
 TEST_F(RegistryTest, BadSocketPortIsIgnoredAndTraced) {
     TraceCapture trace;
     for (const char* bad : {"0", "70000", "56x", "", "-1"}) {
