@@ -1,0 +1,148 @@
+#include "app/Observer.h"
+
+#include "app/GameStateName.h"
+#include "games/GameState.h"
+#include "platform/Scheduler.h"
+#include "utilities/Debug.h"
+
+#include <utility>
+
+namespace roulette {
+
+Observer& Observer::getInstance() {
+    static Observer instance;
+    return instance;
+}
+
+Observer::~Observer() {
+    close();
+}
+
+bool Observer::open(const std::string& path, const Scheduler& scheduler) {
+    close();
+    file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) {
+        return false;
+    }
+    clock = &scheduler;
+    return true;
+}
+
+void Observer::openSink(std::function<void(const std::string&)> lineSink, const Scheduler& scheduler) {
+    close();
+    sink = std::move(lineSink);
+    clock = &scheduler;
+}
+
+void Observer::close() {
+    if (file != nullptr) {
+        std::fclose(file);
+        file = nullptr;
+    }
+    sink = nullptr;
+    clock = nullptr;
+    lastState.reset();
+    lastStatus.reset();
+    lastReadouts.reset();
+}
+
+void Observer::write(std::string_view event, const JsonLine& members) {
+    JsonLine line;
+    line.add("t", clock != nullptr ? clock->nowMs() : std::int64_t{0});
+    line.add("event", event);
+    std::string text = line.text();
+    const std::string rest = members.text();
+    if (rest.size() > 2) {
+        text.pop_back();
+        text += ',';
+        text.append(rest, 1, std::string::npos);
+    }
+    text = Debug::redact(text);
+    if (sink) {
+        sink(text);
+        return;
+    }
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fflush(file);
+}
+
+void Observer::checkState() {
+    if (!active()) {
+        return;
+    }
+    const int code = GameState::state();
+    if (lastState == code) {
+        return;
+    }
+    lastState = code;
+    write("state", JsonLine().add("code", code).add("name", gameStateName(code)));
+}
+
+void Observer::record(std::string_view event, JsonLine members) {
+    if (!active()) {
+        return;
+    }
+    checkState();
+    write(event, members);
+}
+
+void Observer::status(std::string_view text, bool visible) {
+    if (!active()) {
+        return;
+    }
+    std::string key = std::string(text) + (visible ? "\x01" : "\x02");
+    if (lastStatus == key) {
+        return;
+    }
+    lastStatus = std::move(key);
+    record("status", JsonLine().add("text", text).add("visible", visible));
+}
+
+void Observer::popup(std::string_view kind, std::string_view title, std::string_view message) {
+    record("popup", JsonLine().add("kind", kind).add("title", title).add("message", message));
+}
+
+void Observer::popupClosed() {
+    record("popup_closed");
+}
+
+void Observer::tip(std::string_view text) {
+    record("tip", JsonLine().add("text", text));
+}
+
+void Observer::readouts(std::string_view balance, std::string_view bet, std::string_view game) {
+    if (!active()) {
+        return;
+    }
+    JsonLine members;
+    members.add("balance", balance).add("bet", bet).add("game", game);
+    std::string key = members.text();
+    if (lastReadouts == key) {
+        return;
+    }
+    lastReadouts = std::move(key);
+    record("readouts", std::move(members));
+}
+
+void Observer::result(int number) {
+    record("result", JsonLine().add("number", number));
+}
+
+void Observer::winnings(std::string_view amount) {
+    record("winnings", JsonLine().add("amount", amount));
+}
+
+void Observer::laidOut() {
+    record("laid_out");
+}
+
+void Observer::video(std::string_view status) {
+    record("video", JsonLine().add("status", status));
+}
+
+void Observer::gameEnd(std::string_view how) {
+    record("game_end", JsonLine().add("how", how));
+}
+
+}  // namespace roulette

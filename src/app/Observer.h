@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/JsonLine.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace roulette {
+
+class Scheduler;
+
+// What the player sees, written as JSON lines for tools and tests that follow a running
+// client (`--observe FILE`). Every line is one object with "t" (milliseconds on the client's
+// clock) and "event", then the event's own members; each line is flushed as it is written,
+// so another process can read the file while it grows. Lines pass through the trace's
+// redaction, so no secret can reach the file.
+//
+// Before any other line is written, a change of the game state code since the last "state"
+// line is written first, so the file keeps the order in which things happened even where
+// the state was written by code that does not report it.
+//
+// Events: "state" {code, name}; "status" {text, visible} (only on a change); "popup" {kind,
+// title, message}; "popup_closed"; "tip" {text}; "readouts" {balance, bet, game} (only on a
+// change); "result" {number}; "winnings" {amount}; "laid_out"; "video" {status};
+// "game_end" {how}. With nothing open, every call does nothing.
+class Observer {
+public:
+    static Observer& getInstance();
+
+    // Starts writing to `path` (truncated) on `clock`'s time; false when the file cannot be
+    // opened. The clock must outlive the observation.
+    [[nodiscard]] bool open(const std::string& path, const Scheduler& clock);
+    // Hands each line to `sink` instead of a file (tests).
+    void openSink(std::function<void(const std::string&)> sink, const Scheduler& clock);
+    void close();
+    [[nodiscard]] bool active() const { return file != nullptr || static_cast<bool>(sink); }
+
+    void record(std::string_view event, JsonLine members = {});
+
+    // Writes a "state" line when the game state code differs from the last one written.
+    void checkState();
+    void status(std::string_view text, bool visible);
+    void popup(std::string_view kind, std::string_view title, std::string_view message);
+    void popupClosed();
+    void tip(std::string_view text);
+    void readouts(std::string_view balance, std::string_view bet, std::string_view game);
+    void result(int number);
+    void winnings(std::string_view amount);
+    void laidOut();
+    void video(std::string_view status);
+    void gameEnd(std::string_view how);
+
+    Observer(const Observer&) = delete;
+    Observer& operator=(const Observer&) = delete;
+
+private:
+    Observer() = default;
+    ~Observer();
+    void write(std::string_view event, const JsonLine& members);
+
+    std::FILE* file = nullptr;
+    std::function<void(const std::string&)> sink;
+    const Scheduler* clock = nullptr;
+    std::optional<int> lastState;
+    std::optional<std::string> lastStatus;
+    std::optional<std::string> lastReadouts;
+};
+
+}  // namespace roulette

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/EventDispatcher.h"
+#include "ui/BaseWindow.h"
+
+#include <optional>
+#include <string>
+
+namespace roulette {
+
+class Language;
+class ShapeClip;
+class TextField;
+
+// The one popup of the client: an error or information message whose title carries a code,
+// closed by the player with OK or the close button, or a message box without buttons.
+//
+// Guarantees:
+// - at most one popup is shown; showing one while another is shown closes the old one first,
+//   which sends the close event (under the name stored last) once;
+// - a shown popup sits on a full-stage backdrop that takes every touch meant for what lies
+//   below it;
+// - the close event (a plain event, "PopupClosed" unless a caller named another) is sent once
+//   per shown popup that closes, and never when nothing was shown;
+// - an empty message shows nothing and sends nothing.
+// The stage size and the mobile layout come from GlobalConfig at the time of showing.
+class PopupWindow : public BaseWindow, public EventDispatcher {
+public:
+    static constexpr const char* kPopupClosed = "PopupClosed";
+    static constexpr double kMessageWidth = 320;
+    static constexpr double kWindowWidth = 330;
+    static constexpr double kMobileScale = 1.5;
+
+    explicit PopupWindow(Language& language, QGraphicsItem* parent = nullptr);
+
+    // A popup with a red header.
+    void showError(const std::string& title, const std::string& message, const std::string& code = {},
+                   const std::string& closeEvent = kPopupClosed);
+    // A popup with a blue header.
+    void showInfo(const std::string& title, const std::string& message, const std::string& code = {},
+                  const std::string& closeEvent = kPopupClosed);
+    // Builds and shows the popup; every "#id#" of the title becomes the code, or "-1" without one.
+    void generateWindow(const std::string& title, const std::string& message, const std::string& code,
+                        std::uint32_t headerTopColor, std::uint32_t headerBottomColor);
+    // A message-only box without header or buttons; it closes only through popupClose.
+    void generateSimpleWindow(const std::string& message, std::optional<TextFormat> format = std::nullopt);
+    // Closes the popup shown, if any, and then sends the close event.
+    void popupClose();
+
+    [[nodiscard]] bool showing() const { return shownWindow != nullptr; }
+    [[nodiscard]] const std::string& closeEventName() const { return closeEvent; }
+    // The message of the popup shown (plain text); empty when closed.
+    [[nodiscard]] QString messageText() const;
+
+private:
+    void showPopup(const char* kind, const std::string& title, const std::string& message, const std::string& code,
+                   const std::string& closeEventName, std::uint32_t top, std::uint32_t bottom);
+    void present(const char* kind);
+
+    Language& language;
+    Clip* shownWindow = nullptr;
+    ShapeClip* backdrop;
+    TextField* message = nullptr;
+    std::string closeEvent = kPopupClosed;
+    const char* pendingKind = nullptr;
+};
+
+}  // namespace roulette
