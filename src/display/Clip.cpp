@@ -18,6 +18,11 @@ constexpr const char* kTickerProperty = "roulette.frameTicker";
 
 }  // namespace
 
+void Clip::traceMissingLabel(const QString& label) const {
+    Debug::log("Clip: no frame label \"" + label.toStdString() + "\" in " +
+               (name().isEmpty() ? std::string("an unnamed clip") : name().toStdString()));
+}
+
 Clip::Clip(QGraphicsItem* parent) : QGraphicsObject(parent) {}
 
 Clip::~Clip() {
@@ -140,7 +145,7 @@ void Clip::gotoAndStop(int frameNumber) {
 void Clip::gotoAndStop(const QString& label) {
     const int number = frameOfLabel(label);
     if (number == 0) {
-        Debug::log("Clip: no frame label \"" + label.toStdString() + "\" in " + name().toStdString());
+        traceMissingLabel(label);
         return;
     }
     gotoAndStop(number);
@@ -154,7 +159,7 @@ void Clip::gotoAndPlay(int frameNumber) {
 void Clip::gotoAndPlay(const QString& label) {
     const int number = frameOfLabel(label);
     if (number == 0) {
-        Debug::log("Clip: no frame label \"" + label.toStdString() + "\" in " + name().toStdString());
+        traceMissingLabel(label);
         return;
     }
     gotoAndPlay(number);
@@ -254,7 +259,13 @@ void Clip::advance() {
 
 void Clip::setButtonMode(bool on) {
     button = on;
+    // A hover-accepting item makes Qt track the mouse on the views, so the hand can show.
+    setAcceptHoverEvents(on);
 }
+
+void Clip::hoverEnterEvent(QGraphicsSceneHoverEvent*) {}
+
+void Clip::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {}
 
 QRectF Clip::bounds() const {
     return mapRectToParent(boundingRect() | childrenBoundingRect());

@@ -146,10 +146,14 @@ protected:
     // Runs whenever the current frame changes; `frameNumber` is the new current frame.
     virtual void frameChanged(int frameNumber);
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    // Hovering changes nothing: touches have no hover (see the pointer phases above).
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
 
 private:
     void attachChild(const QString& name, QGraphicsItem* child);
     void showFrame(int frameNumber);
+    void traceMissingLabel(const QString& label) const;
     void subscribeIfPlaying();
     void unsubscribe();
     void advance();

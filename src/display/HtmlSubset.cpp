@@ -114,7 +114,8 @@ public:
             return;
         }
         if (!multiline && (kind == u"p" || kind == u"ul" || kind == u"li")) {
-            if (tag.closing) {
+            // One line: a block boundary separates words, nothing more.
+            if (!out.isEmpty() && !out.endsWith(u' ')) {
                 out += u' ';
             }
             return;

@@ -1,6 +1,9 @@
 #include "display/ShapeClip.h"
 
 #include <QPainter>
+#include <QPainterPathStroker>
+
+#include <algorithm>
 
 namespace roulette {
 
@@ -18,7 +21,17 @@ void ShapeClip::addPath(const QPainterPath& path, const QBrush& fill, const QPen
     parts.push_back({path, fill, stroke});
     const double margin = stroke.style() == Qt::NoPen ? 0.0 : stroke.widthF() / 2.0 + 0.5;
     area |= path.boundingRect().adjusted(-margin, -margin, margin, margin);
-    outline = outline.united(path);
+    // Touches land on what is drawn: the filled area and the outline's stroke.
+    if (fill.style() != Qt::NoBrush) {
+        outline = outline.united(path);
+    }
+    if (stroke.style() != Qt::NoPen) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(std::max(1.0, stroke.widthF()));
+        stroker.setCapStyle(stroke.capStyle());
+        stroker.setJoinStyle(stroke.joinStyle());
+        outline = outline.united(stroker.createStroke(path));
+    }
     update();
 }
 

@@ -12,7 +12,8 @@ namespace roulette {
 
 // A clip that draws vector art: a list of painter paths, each filled and outlined, painted
 // in the order they were added. The art is static, so it is drawn once into a device cache
-// and repainted only when it changes. The clip takes touches on the filled area of its paths.
+// and repainted only when it changes. The clip takes touches where it draws: on the filled
+// area of its filled paths and on the strokes of its outlined ones.
 class ShapeClip : public Clip {
 public:
     explicit ShapeClip(QGraphicsItem* parent = nullptr);

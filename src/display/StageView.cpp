@@ -37,6 +37,7 @@ StageView::StageView(FrameTicker& ticker, QWidget* parent)
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    viewport()->setMouseTracking(true);  // for the hand over buttons
     setWindowTitle(QStringLiteral("Roulette"));
     setStageSize(kDefaultWidth, kDefaultHeight);
 }

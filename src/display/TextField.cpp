@@ -58,7 +58,10 @@ void TextField::setHtmlText(const QString& markup) {
 }
 
 QString TextField::text() const {
-    return item->toPlainText();
+    QString plain = item->toPlainText();
+    plain.replace(QChar::LineSeparator, u'\n');
+    plain.replace(QChar::ParagraphSeparator, u'\n');
+    return plain;
 }
 
 QString TextField::htmlText() const {

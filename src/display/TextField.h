@@ -20,7 +20,7 @@ public:
 
     void setText(const QString& text);
     void setHtmlText(const QString& html);
-    // The text without markup.
+    // The text without markup; line breaks read as "\n".
     [[nodiscard]] QString text() const;
     // The text last given to setHtmlText, or the plain text escaped as HTML.
     [[nodiscard]] QString htmlText() const;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QObject;
 
@@ -23,6 +24,24 @@ struct TweenOptions {
     // Runs once, after the end value is set; never for a tween that was replaced, stopped or
     // whose target died.
     std::function<void()> onComplete;
+
+    // Chainable setters: Tween::to(..., TweenOptions().easing(Ease::EaseOutBack).whenDone(f)).
+    TweenOptions& startingAt(double value) {
+        from = value;
+        return *this;
+    }
+    TweenOptions& delayedBy(std::chrono::milliseconds wait) {
+        delay = wait;
+        return *this;
+    }
+    TweenOptions& easing(Ease curve) {
+        ease = curve;
+        return *this;
+    }
+    TweenOptions& whenDone(std::function<void()> callback) {
+        onComplete = std::move(callback);
+        return *this;
+    }
 };
 
 // Animates a numeric Qt property of a QObject ("x", "y", "opacity", "scale", "rotation" of a

@@ -1,0 +1,51 @@
+#include "display/HtmlSubset.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace roulette {
+namespace {
+
+struct HtmlCase {
+    const char* what;
+    const char* html;
+    bool multiline;
+    const char* richText;
+};
+
+class HtmlSubsetCase : public testing::TestWithParam<HtmlCase> {};
+
+TEST_P(HtmlSubsetCase, KeepsTheSubsetAndDropsTheRest) {
+    const HtmlCase& c = GetParam();
+    EXPECT_EQ(HtmlSubset::toRichText(QString::fromUtf8(c.html), 12, c.multiline).toStdString(), c.richText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markup, HtmlSubsetCase,
+    testing::Values(
+        HtmlCase{"PlainText", "MINIMUM BET IS 5", true, "MINIMUM BET IS 5"},
+        HtmlCase{"BoldUnderline", "<b>Bonus</b> <u>terms</u>", true, "<b>Bonus</b> <u>terms</u>"},
+        HtmlCase{"StrongAndEm", "<STRONG>a</STRONG><em>b</em>", true, "<b>a</b><i>b</i>"},
+        HtmlCase{"LineBreaks", "a<br>b<br/>c<br />d", true, "a<br/>b<br/>c<br/>d"},
+        HtmlCase{"SingleLineBreaksAreSpaces", "a<br/>b<p>c</p>", false, "a b c "},
+        HtmlCase{"ParagraphAlign", "<p align=\"CENTER\">c</p><p align=\"evil\">d</p>", true,
+                 "<p align=\"center\">c</p><p>d</p>"},
+        HtmlCase{"FontBecomesStyledSpan", "<font color=\"#FF0000\" face=\"Arial\" size=\"14\">r</font>", true,
+                 "<span style=\"color:#FF0000;font-family:'Arial';font-size:14px;\">r</span>"},
+        HtmlCase{"RelativeFontSize", "<font size='+2'>a</font><font size=-4>b</font>", true,
+                 "<span style=\"font-size:14px;\">a</span><span style=\"font-size:8px;\">b</span>"},
+        HtmlCase{"MalformedAttributesDropped",
+                 "<font color=\"red;background:url(x)\" face=\"a'b\" size=\"huge\">r</font>", true, "<span>r</span>"},
+        HtmlCase{"ImagesAndLinksDropped", "<img src=\"file:///etc/passwd\">x<a href=\"http://h/\">y</a>", true, "xy"},
+        HtmlCase{"ScriptAndStyleBodiesDropped", "<script>alert(1)</script>t<style>p{color:red}</style>u", true, "tu"},
+        HtmlCase{"CommentsDropped", "a<!-- <b> -->b", true, "ab"},
+        HtmlCase{"UnclosedTagsClosed", "<b><i>x", true, "<b><i>x</i></b>"},
+        HtmlCase{"MisnestedTagsRepaired", "<u><b>x</u>y", true, "<u><b>x</b></u>y"},
+        HtmlCase{"StrayCloseDropped", "</b>x", true, "x"}, HtmlCase{"LoneLessThanEscaped", "a < 3", true, "a &lt; 3"},
+        HtmlCase{"EntitiesKept", "&lt;b&gt; &amp;", true, "&lt;b&gt; &amp;"},
+        HtmlCase{"Lists", "<ul><li>one</li></ul>", true, "<ul><li>one</li></ul>"}),
+    [](const auto& param) { return std::string(param.param.what); });
+
+}  // namespace
+}  // namespace roulette
