@@ -11,11 +11,11 @@ file(WRITE "${OUTPUT}.tmp"
 
 namespace roulette {
 namespace {
-const char kBytes[${size} + 1] = {
+const unsigned char kBytes[${size} + 1] = {
     ${bytes}0};
 }  // namespace
 
-std::string_view ${FUNCTION}() { return {kBytes, ${size}}; }
+std::string_view ${FUNCTION}() { return {reinterpret_cast<const char*>(kBytes), ${size}}; }
 
 }  // namespace roulette
 ")
