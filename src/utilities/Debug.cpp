@@ -231,11 +231,16 @@ void Debug::log(std::string_view text) {
         o.sink(line);
 }
 
-void Debug::setTraceFile(const std::string& path) {
+bool Debug::setTraceFile(const std::string& path) {
     auto& o = outputs();
     o.file.reset();
-    if (!path.empty())
-        o.file = std::make_unique<std::ofstream>(path, std::ios::app);
+    if (path.empty())
+        return true;
+    auto file = std::make_unique<std::ofstream>(path, std::ios::app);
+    if (!*file)
+        return false;
+    o.file = std::move(file);
+    return true;
 }
 
 void Debug::setSink(std::function<void(const std::string&)> sink) {

@@ -15,8 +15,10 @@ class Debug {
 public:
     static void log(std::string_view text);
 
-    // Where the trace goes besides standard error; empty stops writing to a file.
-    static void setTraceFile(const std::string& path);
+    // Where the trace goes besides standard error, appended to; empty stops writing to a
+    // file. False when the file cannot be opened for writing (the trace then goes on
+    // without it).
+    static bool setTraceFile(const std::string& path);
     // Also hand every (redacted) line to `sink`; tests read the trace through it.
     static void setSink(std::function<void(const std::string&)> sink);
     static void setStandardErrorEnabled(bool enabled);

@@ -89,7 +89,7 @@ TEST_F(DebugOutputs, OneEntryPerCallAndTheFileGetsTheRedactedText) {
     const auto path =
         std::filesystem::temp_directory_path() / ("roulette-trace-" + std::to_string(::getpid()) + ".log");
     std::filesystem::remove(path);
-    Debug::setTraceFile(path.string());
+    ASSERT_TRUE(Debug::setTraceFile(path.string()));
     Debug::log("[SOCKET] first <password>\n x\n</password>");
     Debug::log("[LOG] ROULETTE - BETS ACCEPTED");
     Debug::setTraceFile("");
@@ -102,6 +102,9 @@ TEST_F(DebugOutputs, OneEntryPerCallAndTheFileGetsTheRedactedText) {
     EXPECT_EQ(second, "[LOG] ROULETTE - BETS ACCEPTED");
     EXPECT_EQ(trace.lines.size(), 2u);
     std::filesystem::remove(path);
+    EXPECT_FALSE(Debug::setTraceFile("/nonexistent-directory/trace.log"));
+    Debug::log("still traced");
+    EXPECT_EQ(trace.lines.back(), "still traced");
 }
 
 }  // namespace
