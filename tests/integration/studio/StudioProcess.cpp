@@ -163,6 +163,13 @@ StudioProcess::Reply StudioProcess::Casino::get(const QString& pathAndQuery) {
     return await(manager->get(casinoRequest(studio, pathAndQuery)));
 }
 
+void StudioProcess::Casino::getAndAbandon(const QString& pathAndQuery, int waitMs) {
+    QNetworkReply* reply = manager->get(casinoRequest(studio, pathAndQuery));
+    runEventLoopFor(std::chrono::milliseconds(waitMs));
+    reply->abort();
+    reply->deleteLater();
+}
+
 StudioProcess::Reply StudioProcess::Casino::post(const QString& path, const QList<QPair<QString, QString>>& form) {
     QNetworkRequest request = casinoRequest(studio, path);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));

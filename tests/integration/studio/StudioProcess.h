@@ -61,6 +61,8 @@ public:
         ~Casino();
         [[nodiscard]] Reply get(const QString& pathAndQuery);
         [[nodiscard]] Reply post(const QString& path, const QList<QPair<QString, QString>>& form);
+        // Sends a GET and abandons it (aborts) after `waitMs` of event-loop time.
+        void getAndAbandon(const QString& pathAndQuery, int waitMs);
 
     private:
         const StudioProcess& studio;
@@ -70,6 +72,10 @@ public:
     // The control API with the token from the data folder; fails the test on an error.
     [[nodiscard]] QJsonDocument controlGet(const QString& pathAndQuery);
     [[nodiscard]] QJsonDocument controlPost(const QString& path, const QJsonObject& body = {});
+    // Any control request with the token, its reply whatever the status.
+    [[nodiscard]] Reply controlSend(const QByteArray& method, const QString& path, const QJsonObject& body = {}) {
+        return controlRequest(method, path, QJsonDocument(body).toJson(QJsonDocument::Compact), true);
+    }
     // The control API without the token: its HTTP status.
     [[nodiscard]] int controlStatusWithoutToken(const QString& path);
 
