@@ -1,0 +1,108 @@
+#include "integration/studio/StudioProcess.h"
+#include "integration/studio/game/GameTestClient.h"
+
+#include "support/WaitUntil.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <string>
+#include <vector>
+
+namespace roulette::test::gameserver {
+namespace {
+
+// The real roulette-studio with games of 11 s betting, 1 s spin and 2 s pause at 10 ms per
+// second, seen through its game socket by players it launched.
+class StudioProcessGame : public testing::Test {
+protected:
+    StudioProcessGame()
+        : studio({"--betting-seconds", "11", "--spin-seconds", "1", "--pause-seconds", "2", "--second-ms", "10",
+                  "--seed", "42"}) {
+        studio.start();
+    }
+
+    // A free-play launch: the new player's id.
+    std::string freePlayer() {
+        StudioProcess::Casino casino(studio);
+        const StudioProcess::Reply reply =
+            casino.get(QStringLiteral("/cgibin/mobile_launcher.jsp?client=mobile&version=social&aid="));
+        EXPECT_EQ(reply.status, 200);
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_buffer(reply.body.constData(), static_cast<std::size_t>(reply.body.size())));
+        return doc.document_element().child("user_id").text().get();
+    }
+
+    StudioProcess studio;
+};
+
+TEST_F(StudioProcessGame, LaunchedPlayerSeesWholeGamesAndTheScriptedResult) {
+    const std::string player = freePlayer();
+    ASSERT_FALSE(player.empty());
+
+    GameTestClient stranger(studio.socketPort());
+    ASSERT_TRUE(stranger.waitConnected());
+    EXPECT_FALSE(stranger.subscribe("nobody-" + player));
+    ASSERT_FALSE(stranger.messages().empty());
+    EXPECT_EQ(stranger.messages()[0].attribute("status"), "failure");
+
+    GameTestClient client(studio.socketPort());
+    ASSERT_TRUE(client.waitConnected());
+    ASSERT_TRUE(client.subscribe(player));
+    // 33 is not among the first numbers of seed 42.
+    (void)studio.controlPost(QStringLiteral("/results"), QJsonObject{{"results", QJsonArray{33}}});
+    const std::size_t queuedAt = client.messages().size();
+
+    // From the next game that opens on: every message of it, in order, then the next game.
+    const int opened = client.waitFor("game", 2);
+    ASSERT_GE(opened, 0);
+    const int next = client.waitFor("game", static_cast<std::size_t>(opened) + 1);
+    ASSERT_GE(next, 0);
+    const auto& m = client.messages();
+    std::vector<std::string> names;
+    for (int i = opened; i < next; ++i) {
+        const ServerMessage& message = m[static_cast<std::size_t>(i)];
+        names.push_back(message.name == "gamestate" ? "gamestate:" + message.text : message.name);
+        EXPECT_EQ(message.id(), m[static_cast<std::size_t>(opened)].id());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"game", "gamestate:BETS_OPEN", "timer", "gamestate:BETS_CLOSING_SOON",
+                                               "gamestate:BETS_CLOSED", "gameresult"}));
+    EXPECT_EQ(m[static_cast<std::size_t>(opened) + 2].text, "11");
+
+    // The scripted number is the result of the game under way when it was queued, or of the
+    // next one when that game's number had already been drawn.
+    const int firstResult = client.waitFor("gameresult", queuedAt);
+    ASSERT_GE(firstResult, 0);
+    std::string drawn = m[static_cast<std::size_t>(firstResult)].text;
+    if (drawn != "33") {
+        const int secondResult = client.waitFor("gameresult", static_cast<std::size_t>(firstResult) + 1);
+        ASSERT_GE(secondResult, 0);
+        drawn = m[static_cast<std::size_t>(secondResult)].text;
+    }
+    EXPECT_EQ(drawn, "33");
+}
+
+TEST_F(StudioProcessGame, ControlDropsAndRefusesGameConnections) {
+    const std::string player = freePlayer();
+    GameTestClient client(studio.socketPort());
+    ASSERT_TRUE(client.waitConnected());
+    ASSERT_TRUE(client.subscribe(player));
+
+    (void)studio.controlPost(QStringLiteral("/connections"), QJsonObject{{"accept", false}});
+    (void)studio.controlPost(QStringLiteral("/connections/drop"));
+    ASSERT_TRUE(waitUntil([&] { return client.disconnected(); }));
+    GameTestClient refused(studio.socketPort());
+    EXPECT_FALSE(refused.waitConnected());
+    EXPECT_TRUE(refused.refused());
+
+    (void)studio.controlPost(QStringLiteral("/connections"), QJsonObject{{"accept", true}});
+    GameTestClient again(studio.socketPort());
+    ASSERT_TRUE(again.waitConnected());
+    ASSERT_TRUE(again.subscribe(player));
+    EXPECT_GE(again.waitFor("timer", 2), 0);
+}
+
+}  // namespace
+}  // namespace roulette::test::gameserver
