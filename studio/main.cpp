@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -12,6 +14,8 @@ using roulette::Studio;
 using roulette::StudioOptions;
 
 int main(int argc, char* argv[]) {
+    // Everything the studio writes (wallet, journal, keys) is for its owner only.
+    ::umask(0077);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("roulette-studio"));
     const StudioOptions options = StudioOptions::parse(QCoreApplication::arguments());

@@ -60,7 +60,13 @@ bool makeDataDir(const QString& path, QString* error) {
 Studio::Studio(StudioOptions studioOptions, QObject* parent)
     : QObject(parent), options(std::move(studioOptions)), dataDir(QDir(options.dataDir).absolutePath()) {}
 
-Studio::~Studio() = default;
+Studio::~Studio() {
+    // Listeners first, while everything they reach still exists.
+    controlEndpoint.reset();
+    web.reset();
+    delete gameServer;
+    delete round;
+}
 
 bool Studio::openWallet(QString* error) {
     database = std::make_unique<WalletDatabase>();

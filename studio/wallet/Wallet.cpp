@@ -97,7 +97,8 @@ std::optional<QString> Wallet::checkPassword(const QString& name, const QString&
     query.addBindValue(name);
     if (!query.exec() || !query.next()) {
         // Spend the same time as a real check, so a name's existence does not show in timing.
-        (void)PasswordHasher::verify(password.toStdString(), PasswordHasher::hash("unused"));
+        static const PasswordHasher::Hash decoy = PasswordHasher::hash("decoy");
+        (void)PasswordHasher::verify(password.toStdString(), decoy);
         return std::nullopt;
     }
     PasswordHasher::Hash stored;

@@ -131,7 +131,9 @@ private:
 HttpEndpoint::HttpEndpoint(Handler handler, FaultInjector* faults, RequestLog* log, QObject* parent)
     : server(new Server(std::move(handler), faults, log, parent)) {}
 
-HttpEndpoint::~HttpEndpoint() = default;
+HttpEndpoint::~HttpEndpoint() {
+    delete server;
+}
 
 void HttpEndpoint::useTls(const QSslConfiguration& configuration) {
     server->sslSetup(configuration);

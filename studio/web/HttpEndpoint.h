@@ -37,7 +37,7 @@ public:
 
 private:
     class Server;
-    Server* server;  // owned by the parent QObject
+    Server* server;  // a child of the parent QObject, deleted with the endpoint
 };
 
 }  // namespace roulette
