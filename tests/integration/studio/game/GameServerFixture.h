@@ -40,7 +40,7 @@ protected:
         port = server.listen(QHostAddress::LocalHost, 0);
     }
 
-    // A new connected client; nullptr (and a failure) when it cannot connect.
+    // A new client, connected (the test fails when it cannot connect).
     GameTestClient& connectClient() {
         clients.push_back(std::make_unique<GameTestClient>(port));
         EXPECT_TRUE(clients.back()->waitConnected());
@@ -52,7 +52,7 @@ protected:
         return client;
     }
 
-    // Names of the messages from `from` on, up to (not including) the first for game `stopAt`.
+    // Names of the messages from `from` on, a gamestate with its state ("gamestate:BETS_OPEN").
     static std::vector<std::string> namesOf(const std::vector<ServerMessage>& messages, std::size_t from = 0) {
         std::vector<std::string> names;
         for (std::size_t i = from; i < messages.size(); ++i) {
