@@ -36,6 +36,8 @@ TextField::TextField(QGraphicsItem* parent) : Clip(parent), item(new QGraphicsTe
     item->setAcceptedMouseButtons(Qt::NoButton);
     item->setAcceptHoverEvents(false);
     item->document()->setDocumentMargin(kGutter);
+    // Laid out text is drawn once and repainted only when it changes.
+    item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     relayout();
 }
 

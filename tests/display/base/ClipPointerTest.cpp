@@ -178,6 +178,19 @@ TEST_F(ClipPointer, ChildrenTakeNoTouchesOnceTheParentSaysSo) {
     EXPECT_EQ(tapped, "");
 }
 
+TEST_F(ClipPointer, AMaskCutsAwayTheTouchesOfWhatItHides) {
+    auto* mask = new ShapeClip(box(0, 0, 50, 50), Qt::white);
+    mask->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+    mask->setPos(300, 100);
+    auto* spot = mask->addChild("masked", new ShapeClip(box(0, 0, 100, 100), Qt::red));
+    scene.addItem(mask);
+    std::vector<std::string> tapped;
+    spot->onTap = [&](Clip& target) { tapped.push_back(target.name().toStdString()); };
+    test::tap(view, {325, 125});
+    test::tap(view, {375, 175});  // on the spot, but outside the mask
+    EXPECT_EQ(tapped, (std::vector<std::string>{"masked"}));
+}
+
 TEST_F(ClipPointer, AHandlerMayDeleteItsClip) {
     bs1->onPointerUp = [this](Clip&) {
         delete bs1;
