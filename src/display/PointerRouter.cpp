@@ -114,7 +114,11 @@ bool PointerRouter::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             }
             // A press on nothing also goes on to Qt, which then clears the focus.
-            return press(mouse->scenePos()).target != nullptr;
+            if (press(mouse->scenePos()).target == nullptr) {
+                return false;
+            }
+            mouse->accept();  // so the view keeps the mouse while the finger is down
+            return true;
         }
         case QEvent::GraphicsSceneMouseMove: {
             auto* mouse = static_cast<QGraphicsSceneMouseEvent*>(event);
@@ -123,6 +127,7 @@ bool PointerRouter::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             }
             moveTo(hitTest(scene, mouse->scenePos()).target);
+            mouse->accept();
             return true;
         }
         case QEvent::GraphicsSceneMouseRelease: {
@@ -131,6 +136,7 @@ bool PointerRouter::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             }
             release(mouse->scenePos());
+            mouse->accept();
             return true;
         }
         case QEvent::TouchBegin:
