@@ -1,0 +1,2 @@
+# The start-up chain's document loads: plain C++ on the platform interfaces, in the base layer.
+target_sources(roulette_base PRIVATE ${CMAKE_CURRENT_LIST_DIR}/StartupChain.cpp)
