@@ -14,12 +14,3 @@ target_sources(roulette_studio PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GameServer.h
     ${CMAKE_CURRENT_LIST_DIR}/GameServer.cpp)
 
-# The game server's integration tests drive a GameServer inside the test process, so the
-# integration test binary links the studio library. That binary is defined after this file
-# is read: link it once the whole project has been read.
-function(roulette_game_link_integration_tests)
-    if(TARGET integration_tests AND TARGET roulette_studio)
-        target_link_libraries(integration_tests PRIVATE roulette_studio)
-    endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL roulette_game_link_integration_tests)
