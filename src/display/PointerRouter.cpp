@@ -190,9 +190,10 @@ bool PointerRouter::touch(QTouchEvent& event) {
 }
 
 PointerRouter::Hit PointerRouter::press(QPointF scenePos) {
-    const Hit hit = hitTest(scene, scenePos);
-    // Every touch starts with out for whatever the last one left lit.
+    // Every touch starts with out for whatever the last one left lit; the out handlers run
+    // before the hit test, since they may change what lies under the finger.
     moveTo(nullptr);
+    const Hit hit = hitTest(scene, scenePos);
     // A finger that goes down on nothing may still slide onto clips; one on a foreign item
     // belongs to Qt.
     pressed = !hit.foreign;
