@@ -1,107 +1,626 @@
 #include "games/BetSpots.h"
 
+#include "display/ShapeClip.h"
+#include "display/TextField.h"
+#include "games/Balance.h"
+#include "games/BetBatch.h"
 #include "games/BetSpot.h"
+#include "games/BetTableArt.h"
+#include "games/BettingRules.h"
+#include "games/BlinkMarker.h"
+#include "games/FrameArt.h"
+#include "games/GameState.h"
+#include "games/MobileChips.h"
+#include "games/RacetrackArt.h"
+#include "games/TableConfig.h"
+#include "games/TableGeometry.h"
+#include "games/TableTip.h"
 #include "platform/Platform.h"
 #include "platform/Timer.h"
+#include "tables/BetSpotCatalogue.h"
+#include "tables/BetSpotData.h"
+#include "tables/BetSpotHighlights.h"
+#include "ui/Language.h"
+#include "utilities/Config.h"
+#include "utilities/Debug.h"
+#include "utilities/GlobalConfig.h"
+#include "utilities/Utils.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace roulette {
+namespace {
 
-BetSpots::BetSpots(Platform& services) : platform(services) {}
+// Stacking inside the table: art, spots, chip holders, win marker, racetrack, controls, tip.
+constexpr double kSpotZ = 1;
+constexpr double kHolderZ = 2;
+constexpr double kMarkerZ = 3;
+constexpr double kRacetrackZ = 4;
+constexpr double kControlZ = 5;
+constexpr double kTipZ = 6;
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+QString spotName(int index) {
+    return QStringLiteral("bs%1").arg(index);
+}
+
+// The spot art: a highlight over the spot's place, a plain square on frame 1 and a softer
+// rounded one on frame 2, in a unit square that the placement scales and turns.
+FrameArt* newSpotArt(const QPainterPath& outline) {
+    auto* art = new FrameArt(2);
+    const QBrush glow(QColor(0xff, 0xf6, 0xc0, 0xb0));
+    art->setFrameParts(1, {{outline, glow}});
+    art->setFrameParts(2, {{outline, QBrush(QColor(0xff, 0xf2, 0x9e, 0xc0))}});
+    return art;
+}
+
+QPainterPath unitSquare() {
+    QPainterPath path;
+    path.addRect(-0.5, -0.5, 1, 1);
+    return path;
+}
+
+Clip* newButton(const QString& label, double width, double height) {
+    auto* button = new ShapeClip();
+    QPainterPath path;
+    path.addRoundedRect(0, 0, width, height, 8, 8);
+    button->addPath(path, QBrush(QColor(0x15, 0x15, 0x15, 0xd0)), QPen(QColor(0xd4, 0xaf, 0x37), 2));
+    TextFormat format;
+    format.size = 14;
+    format.bold = true;
+    format.color = 0xFFFFFF;
+    format.align = TextAlign::Center;
+    auto* text = button->addChild(QStringLiteral("label"), new TextField(label, format));
+    text->setFieldWidth(width);
+    text->setPos(0, (height - text->textHeight()) / 2);
+    button->setButtonMode(true);
+    button->setMouseChildren(false);
+    return button;
+}
+
+// The arrow that shows and hides the zoomed panel: frame "on" points into the stage (show the
+// zoomed table), frame "off" points back (hide it).
+FrameArt* newPanelArrow() {
+    auto* arrow = new FrameArt(2);
+    arrow->addFrameLabel(1, QStringLiteral("on"));
+    arrow->addFrameLabel(2, QStringLiteral("off"));
+    QPainterPath box;
+    box.addRoundedRect(0, 0, 56, 40, 8, 8);
+    QPainterPath up;
+    up.addPolygon(QPolygonF({{16, 26}, {28, 12}, {40, 26}}));
+    up.closeSubpath();
+    QPainterPath down;
+    down.addPolygon(QPolygonF({{16, 14}, {28, 28}, {40, 14}}));
+    down.closeSubpath();
+    const QBrush fill(QColor(0x15, 0x15, 0x15, 0xd0));
+    const QPen edge(QColor(0xd4, 0xaf, 0x37), 2);
+    arrow->setFrameParts(1, {{box, fill, edge}, {up, QBrush(QColor(0xd4, 0xaf, 0x37))}});
+    arrow->setFrameParts(2, {{box, fill, edge}, {down, QBrush(QColor(0xd4, 0xaf, 0x37))}});
+    arrow->setButtonMode(true);
+    return arrow;
+}
+
+}  // namespace
+
+BetSpots::BetSpots(Platform& services) : platform(services) {
+    tableArt = addChild(QStringLiteral("art"), new BetTableArt());
+    tableArt->gotoAndStop(1);
+
+    auto* ring = new ShapeClip();
+    QPainterPath circle;
+    circle.addEllipse(QPointF(0, 0), 22, 22);
+    ring->addPath(circle, QBrush(Qt::NoBrush), QPen(QColor(0xff, 0xe0, 0x40), 4));
+    marker = addChild(QStringLiteral("winMarker"), ring);
+    marker->setZValue(kMarkerZ);
+    marker->setMouseEnabled(false);
+    marker->setVisible(false);
+
+    auto addControl = [this](const QString& name, Clip* control) {
+        addChild(name, control);
+        control->setZValue(kControlZ);
+    };
+    addControl(QStringLiteral("placeBetsBlink"), new BlinkMarker(QStringLiteral("PLACE YOUR BETS"), 22));
+    addControl(QStringLiteral("gameProgressBlink"), new BlinkMarker(QStringLiteral("GAME IN PROGRESS"), 18));
+    addControl(QStringLiteral("panelArrowbtn"), newPanelArrow());
+    addControl(QStringLiteral("logout"), newButton(QStringLiteral("LOGOUT"), 90, 30));
+    addControl(QStringLiteral("trvBtn"), newButton(QStringLiteral("SITE"), 70, 30));
+    layoutControls();
+
+    acceptedBets = 0;
+    rejectedBets = 0;
+    addEventListener(
+        "SendChip", [this](const EventParams& event) { dispatchEvent(EventParams("CloneChipEvent", event.arg)); },
+        lifetime.token());
+}
+
 BetSpots::~BetSpots() = default;
 
-void BetSpots::initialize() {}
-void BetSpots::setForMobile() {}
-void BetSpots::switchView() {}
-void BetSpots::assignDataToBetSpots(const pugi::xml_node&) {}
+void BetSpots::layoutControls() {
+    const QRectF layout = TableGeometry::layoutRect(tableArt->currentFrame());
+    if (tableArt->currentFrame() == 2) {
+        panelArrowbtn()->setPos(12, 12);
+        placeBetsBlink()->setPos(384, 20);
+        gameProgressBlink()->setPos(384, 20);
+        logout()->setPos(80, 17);
+        trvBtn()->setPos(180, 17);
+    } else {
+        const double top = layout.top() - 50;
+        panelArrowbtn()->setPos(layout.right() - 56, top);
+        placeBetsBlink()->setPos(384, top + 6);
+        gameProgressBlink()->setPos(384, top + 6);
+        logout()->setPos(layout.left(), top + 5);
+        trvBtn()->setPos(layout.left() + 100, top + 5);
+    }
+}
+
+void BetSpots::initialize() {
+    // The racetrack of the frame shown comes out of the art so that it can lie over the stacks.
+    panel = tableArt->neighbourBetsMC();
+    if (panel != nullptr) {
+        addChild(QStringLiteral("neighbourBetsMC"), panel);
+        panel->setZValue(kRacetrackZ);
+        panel->setVisible(false);
+        for (int k = 0; k < BetSpotHighlights::kRacetrackAreas; ++k) {
+            Clip* area = panel->area(k);
+            area->setOpacity(0);
+            area->setMouseChildren(false);
+            area->onPointerOver = [this, k](Clip&) { racetrackOver(k); };
+            area->onPointerOut = [this, k](Clip&) { racetrackOut(k); };
+            area->onPointerUp = [this, k](Clip&) { racetrackUp(k); };
+        }
+        panel->child<Clip>(QStringLiteral("bg"))->setMouseEnabled(true);
+    }
+
+    for (int index : BetSpotCatalogue::spotIndices()) {
+        Clip* place = tableArt->placeholder(index);
+        if (place == nullptr || spots.count(index) > 0)
+            continue;
+        FrameArt* art = newSpotArt(unitSquare());
+        auto* spot = addChild(spotName(index), new BetSpot(*this, art));
+        spot->setPos(place->pos());
+        spot->setTransform(place->transform());
+        spot->setRotation(place->rotation());
+        spot->setZValue(kSpotZ);
+        if (index == 2) {
+            // The zero spot takes the shape of the zero head.
+            if (ShapeClip* mask = tableArt->zeroMaskMC()) {
+                const QPainterPath head = spot->mapFromItem(mask, mask->shape());
+                art->setFrameParts(1, {{head, QBrush(QColor(0xff, 0xf6, 0xc0, 0xb0))}});
+                art->setFrameParts(2, {{head, QBrush(QColor(0xff, 0xf2, 0x9e, 0xc0))}});
+            }
+        }
+        art->gotoAndStop(1);
+        spots[index] = spot;
+    }
+    for (const auto& [index, spot] : spots) {
+        auto* holder = addChild(QStringLiteral("chip%1").arg(index), new Clip());
+        holder->setZValue(kHolderZ);
+        holder->setMouseEnabled(false);
+        holder->setMouseChildren(false);
+        holders[index] = holder;
+    }
+    if (tooltip == nullptr) {
+        tooltip = addChild(QStringLiteral("tooltip"), new TableTip(platform.frames));
+        tooltip->setZValue(kTipZ);
+    }
+}
+
+void BetSpots::setForMobile() {
+    tableArt->gotoAndStop(2);
+    layoutControls();
+}
+
+void BetSpots::switchView() {
+    for (const auto& [index, spot] : spots) {
+        if (Clip* art = spot->target())
+            art->gotoAndStop(2);
+        Clip* holder = holders[index];
+        holder->setScale(1.2);
+        holder->setPos(spot->bounds().center());
+    }
+    if (winningSpot > 0) {
+        if (Clip* holder = chipHolder(winningSpot))
+            marker->setPos(holder->pos());
+    }
+}
+
+void BetSpots::assignDataToBetSpots(const pugi::xml_node& document) {
+    const BetSpotData data = BetSpotData::parse(document);
+    if (data.active()) {
+        for (const auto& code : data.betcodes) {
+            BetSpot* target = spot(code.id);
+            if (target == nullptr)
+                continue;
+            target->chipsMC(chips);
+            target->chipMC(chipHolder(code.id));
+            target->id(code.id);
+            target->payout(code.payout);
+            target->desc(code.name);
+            target->winners(code.winners);
+        }
+    }
+    if (panel != nullptr) {
+        for (int n = 1; n <= 3; ++n) {
+            const std::string text = Language::getInstance().getProperty("neighbourbets" + std::to_string(n));
+            panel->sectorLabel(n)->setText(QString::fromStdString(upper(text)));
+        }
+    }
+}
+
 void BetSpots::setupBettingLimits(double tableMin, double tableMax) {
     minLimit = tableMin;
     maxLimit = tableMax;
+    const TableConfig& config = TableConfig::getInstance();
+    for (const auto& [index, spot] : spots) {
+        const auto keys = BettingRules::limitKeys(index);
+        if (!keys)
+            continue;
+        spot->min(config.getPropertyAsNumber(keys->first));
+        spot->max(config.getPropertyAsNumber(keys->second));
+    }
 }
-void BetSpots::enableBetting() {}
-void BetSpots::disableBetting() {}
-void BetSpots::clearTable() {}
-void BetSpots::repeat() {}
-void BetSpots::doubleBet() {}
-void BetSpots::undo() {}
-void BetSpots::undoAll() {}
-void BetSpots::updateBets() {}
+
+void BetSpots::enableBetting() {
+    betting = true;
+    for (const auto& [index, spot] : spots)
+        spot->enable();
+    dispatchEvent("EnableBettingEvent");
+}
+
+void BetSpots::disableBetting() {
+    betting = false;
+    for (const auto& [index, spot] : spots)
+        spot->disable();
+    hideTip();
+    disableNSBets();
+    dispatchEvent("DisableBettingEvent");
+}
+
+void BetSpots::clearTable() {
+    undoAll();
+    updateBets();
+    marker->setVisible(false);
+    dispatchEvent("ClearTableEvent");
+}
+
+void BetSpots::repeat() {
+    repeatFlag = true;
+    doubleFlag = false;
+    placedOrder.clear();
+    for (const auto& [index, spot] : spots)
+        spot->repeat();
+    updateBets();
+    dispatchEvent("RepeatEvent");
+}
+
+void BetSpots::doubleBet() {
+    doubleFlag = true;
+    repeatFlag = false;
+    if (Utils::floatCorrection(getTotalBet() * 2) <= Utils::floatCorrection(maxLimit)) {
+        placedOrder.clear();
+        for (const auto& [index, spot] : spots)
+            spot->doubleBet();
+        updateBets();
+    } else {
+        const std::string text = Utils::replace(Language::getInstance().getProperty("maxtablebetis"), "#bet#",
+                                                Utils::shortestDecimal(maxLimit));
+        showTip(text, chipHolder(44), 44);
+        Config::log("DOUBLE PRESSED - BUT CROSSING TABLE LIMIT");
+    }
+    dispatchEvent("DoubleBetEvent");
+}
+
+void BetSpots::undo() {
+    if (!placedOrder.empty()) {
+        placedOrder.back()->undo();
+        placedOrder.pop_back();
+    } else if (repeatFlag || doubleFlag) {
+        undoAll();
+        repeatFlag = false;
+        doubleFlag = false;
+    }
+    updateBets();
+    dispatchEvent("UndoEvent");
+}
+
+void BetSpots::undoAll() {
+    for (const auto& [index, spot] : spots)
+        spot->clean();
+}
+
+void BetSpots::updateBets() {
+    const double stake = getTotalBet();
+    dispatchEvent(EventParams("UpdateBet", {stake}));
+    currentBalance = Utils::toNumber(Balance::getInstance().getProperty("balance")) - stake;
+}
+
 double BetSpots::getTotalBet() {
+    double sum = 0;
+    for (const auto& [index, spot] : spots)
+        sum = Utils::floatCorrection(sum + Utils::floatCorrection(spot->chipAmount()));
+    total = sum;
     return total;
 }
+
 double BetSpots::getLastBetAmount() const {
-    return 0;
+    double sum = 0;
+    for (const auto& [index, spot] : spots) {
+        if (spot->lastbet() > 0)
+            sum = Utils::floatCorrection(sum + spot->lastbet());
+    }
+    return sum;
 }
-void BetSpots::clearAllLastBets() {}
-void BetSpots::showHideNeighbourSpecialBets() {}
-void BetSpots::enableNSBets() {}
-void BetSpots::disableNSBets() {}
-void BetSpots::cloneChip(const EventParams&) {}
+
+void BetSpots::clearAllLastBets() {
+    for (const auto& [index, spot] : spots)
+        spot->lastbet(0);
+    dispatchEvent("ClearAllLastBetsEvent");
+}
+
+void BetSpots::showHideNeighbourSpecialBets() {
+    if (panel != nullptr && panel->isVisible())
+        disableNSBets();
+    else if (betting)
+        enableNSBets();
+}
+
+void BetSpots::enableNSBets() {
+    if (panel != nullptr)
+        panel->setVisible(true);
+}
+
+void BetSpots::disableNSBets() {
+    if (panel != nullptr)
+        panel->setVisible(false);
+}
+
+void BetSpots::cloneChip(const EventParams& event) {
+    if (event.arg.empty())
+        return;
+    const auto* source = std::any_cast<BetSpot*>(&event.arg.front());
+    if (source == nullptr || *source == nullptr)
+        return;
+    if (auto* own = child<BetSpot>((*source)->name()))
+        own->placeChip();
+}
+
 std::string BetSpots::getBetsBatchString() {
-    return "&noOfBets=0";
+    // Counts belong to one batch: a game that ended without settlement must not leave its
+    // rejections in the next game's report.
+    acceptedBets = 0;
+    rejectedBets = 0;
+    std::vector<BetBatch::Entry> entries;
+    for (const auto& [index, spot] : spots)
+        entries.push_back({index, spot->chipAmount(), spot->min()});
+    const BetBatch::Result batch = BetBatch::build(std::move(entries));
+    for (int index : batch.rejected) {
+        spots[index]->clean();
+        updateBets();
+        ++rejectedBets;
+    }
+    acceptedBets += static_cast<int>(batch.accepted.size());
+    return batch.text;
 }
-int BetSpots::getBetBatch(const std::vector<int>&) {
-    return 0;
+
+int BetSpots::getBetBatch(const std::vector<int>& accepted) {
+    return BetBatch::coveredNumbers(accepted);
 }
-double BetSpots::calculateWinnings(int) {
-    return 0;
+
+double BetSpots::calculateWinnings(int number) {
+    const auto straight = BetSpotCatalogue::straightIndex(number);
+    if (!straight) {
+        Debug::log("BetSpots: no settlement for result " + std::to_string(number));
+        return 0;
+    }
+    placedOrder.clear();
+    double sum = 0;
+    winningSpot = *straight;
+    marker->setVisible(true);
+    marker->setZValue(kMarkerZ);
+    addChild(QStringLiteral("winMarker"), marker);
+    if (Clip* holder = chipHolder(winningSpot))
+        marker->setPos(holder->pos());
+    for (const auto& [index, spot] : spots) {
+        if (spot->isWinningNumber(number)) {
+            sum = Utils::floatCorrection(sum + spot->winnings());
+        } else {
+            spot->setOpacity(0);
+            spot->clean();
+        }
+    }
+    settlementTimer = std::make_unique<Timer>(platform.scheduler, Milliseconds(kSettlementDelayMs), 1);
+    settlementTimer->onTimer = [this] { settlementEnded(); };
+    settlementTimer->start();
+    winAmount = sum;
+    return winAmount;
 }
-void BetSpots::highlight(const std::string&) {}
-void BetSpots::hideHighlights(const std::string&) {}
-void BetSpots::showTip(const std::string&, Clip*, int, bool) {}
-void BetSpots::hideTip() {}
-void BetSpots::updateTip(const std::string&) {}
+
+void BetSpots::settlementEnded() {
+    acceptedBets = 0;
+    rejectedBets = 0;
+    settlementTimer->stop();
+    dispatchEvent("ShowWinnings");
+    dispatchEvent("EndGame");
+}
+
+void BetSpots::highlight(const std::string& name) {
+    lightNames(name, true);
+}
+
+void BetSpots::hideHighlights(const std::string& name) {
+    lightNames(name, false);
+}
+
+void BetSpots::lightNames(const std::string& name, bool on) {
+    auto light = [on](BetSpot* target) {
+        if (target == nullptr)
+            return;
+        if (on)
+            target->highlight();
+        else
+            target->hideHighlight();
+    };
+    const auto* entry = BetSpotHighlights::find(upper(name));
+    if (entry != nullptr && !entry->empty()) {
+        for (int element : *entry)
+            light(spot(element));
+    } else {
+        light(child<BetSpot>(QString::fromStdString(name)));
+    }
+}
+
+void BetSpots::showTip(const std::string& text, Clip* anchor, int, bool fade) {
+    if (tooltip != nullptr) {
+        const QPointF at = anchor != nullptr ? anchor->pos() : QPointF(384, TableGeometry::layoutRect(1).top());
+        tooltip->show(text, at, fade);
+    }
+    dispatchEvent(EventParams("MobileTip", {text}));
+}
+
+void BetSpots::hideTip() {
+    if (tooltip != nullptr)
+        tooltip->hide();
+}
+
+void BetSpots::updateTip(const std::string& text) {
+    if (tooltip != nullptr)
+        tooltip->setText(text);
+}
+
+double BetSpots::selectedChipValue() const {
+    return chips != nullptr ? chips->selectedChip() : 0;
+}
+
 bool BetSpots::balanceCheck() {
-    return true;
+    const double chip = selectedChipValue();
+    if (GlobalConfig::AAMS) {
+        const double session = Utils::toNumber(Balance::getInstance().getProperty("session_balance"));
+        return BettingRules::fundsCover(chip, session - getTotalBet());
+    }
+    return BettingRules::fundsCover(chip, balance());
 }
-bool BetSpots::bonusCheck(const BetSpot&) {
-    return true;
+
+bool BetSpots::bonusCheck(const BetSpot& target) {
+    const double bonus = Utils::toNumber(Balance::getInstance().getProperty("bonus_balance"));
+    const bool lowRisk = TableConfig::getInstance().getPropertyAsNumber("low_risk") == 1;
+    if (!(bonus > 0) && !lowRisk)
+        return true;
+    const int index = spotIndexOf(target);
+    return BettingRules::lowRiskAllows(index, [this](int i) {
+        const BetSpot* other = spot(i);
+        return other != nullptr && other->stakeState().hasStake();
+    });
 }
+
 bool BetSpots::limitsCheck(int) {
-    return true;
+    return BettingRules::withinTableMaximum(getTotalBet(), selectedChipValue(), maxLimit);
 }
-void BetSpots::updateChipsArray(BetSpot& spot) {
-    placedOrder.push_back(&spot);
+
+void BetSpots::updateChipsArray(BetSpot& target) {
+    placedOrder.push_back(&target);
 }
-void BetSpots::bringToTop(Clip*, int) {}
+
+void BetSpots::bringToTop(Clip* holder, int) {
+    if (holder == nullptr)
+        return;
+    // Re-adding a child puts it on top of its siblings of the same level.
+    addChild(holder->name(), holder);
+}
+
 double BetSpots::balance() const {
-    return currentBalance;
+    return Utils::floatCorrection(currentBalance);
 }
+
 void BetSpots::balance(double value) {
-    currentBalance = value;
+    if (GameState::state() < GameState::SENDING_BETS)
+        currentBalance = value - getTotalBet();
+    else
+        currentBalance = value;
 }
+
+int BetSpots::spotIndexOf(const BetSpot& target) const {
+    for (const auto& [index, candidate] : spots) {
+        if (candidate == &target)
+            return index;
+    }
+    return 0;
+}
+
+double BetSpots::stackChipDiameter() const {
+    return TableGeometry::stackChipDiameter(tableArt->currentFrame());
+}
+
 BetSpot* BetSpots::spot(int index) const {
     const auto found = spots.find(index);
     return found == spots.end() ? nullptr : found->second;
 }
+
 Clip* BetSpots::chipHolder(int index) const {
     const auto found = holders.find(index);
     return found == holders.end() ? nullptr : found->second;
 }
+
 Clip* BetSpots::racetrack() const {
-    return nullptr;
+    return panel;
 }
+
 Clip* BetSpots::winMarker() const {
-    return nullptr;
+    return marker;
 }
+
 Clip* BetSpots::placeBetsBlink() const {
-    return child<Clip>("placeBetsBlink");
+    return child<Clip>(QStringLiteral("placeBetsBlink"));
 }
+
 Clip* BetSpots::gameProgressBlink() const {
-    return child<Clip>("gameProgressBlink");
+    return child<Clip>(QStringLiteral("gameProgressBlink"));
 }
+
 Clip* BetSpots::panelArrowbtn() const {
-    return child<Clip>("panelArrowbtn");
+    return child<Clip>(QStringLiteral("panelArrowbtn"));
 }
+
 Clip* BetSpots::logout() const {
-    return child<Clip>("logout");
+    return child<Clip>(QStringLiteral("logout"));
 }
+
 Clip* BetSpots::trvBtn() const {
-    return child<Clip>("trvBtn");
+    return child<Clip>(QStringLiteral("trvBtn"));
 }
-void BetSpots::lightNames(const std::string&, bool) {}
-void BetSpots::racetrackOver(int) {}
-void BetSpots::racetrackOut(int) {}
-void BetSpots::racetrackUp(int) {}
-void BetSpots::settlementEnded() {}
+
+void BetSpots::racetrackOver(int area) {
+    highlight("nb" + std::to_string(area));
+    lightAreas(area, 1);
+}
+
+void BetSpots::racetrackOut(int area) {
+    hideHighlights("nb" + std::to_string(area));
+    lightAreas(area, 0);
+}
+
+void BetSpots::lightAreas(int area, double opacity) {
+    const auto* entry = BetSpotHighlights::find("NB" + std::to_string(area));
+    if (entry == nullptr || panel == nullptr)
+        return;
+    for (int element : *entry) {
+        if (Clip* shape = panel->area(element))
+            shape->setOpacity(opacity);
+    }
+}
+
+void BetSpots::racetrackUp(int area) {
+    const auto* entry = BetSpotHighlights::find("NB" + std::to_string(area));
+    if (entry == nullptr)
+        return;
+    for (int element : *entry) {
+        if (BetSpot* target = spot(element))
+            target->placeChip();
+    }
+}
 
 }  // namespace roulette

@@ -16,6 +16,7 @@ namespace roulette {
 class BetSpot;
 class BetTableArt;
 class MobileChips;
+class RacetrackArt;
 class ShapeClip;
 class TableTip;
 class Timer;
@@ -108,13 +109,16 @@ public:
     [[nodiscard]] bool repeatBets() const { return repeatFlag; }
     [[nodiscard]] bool doubleBets() const { return doubleFlag; }
     [[nodiscard]] int winningSpotIndex() const { return winningSpot; }
+    // Diameter of the stack chips on the frame this view shows.
+    [[nodiscard]] double stackChipDiameter() const;
 
     // Parts by name.
     [[nodiscard]] BetSpot* spot(int index) const;
     [[nodiscard]] Clip* chipHolder(int index) const;
     [[nodiscard]] Clip* racetrack() const;
     [[nodiscard]] Clip* winMarker() const;
-    [[nodiscard]] TableTip& tip() const { return *tooltip; }
+    // The table's tooltip; nullptr before `initialize`.
+    [[nodiscard]] TableTip* tip() const { return tooltip; }
     [[nodiscard]] BetTableArt& art() const { return *tableArt; }
     // Controls the shell drives: "placeBetsBlink", "gameProgressBlink", "panelArrowbtn"
     // (frames "on" and "off"), "logout", "trvBtn"; reached with `child<Clip>(name)` too.
@@ -125,16 +129,21 @@ public:
     [[nodiscard]] Clip* trvBtn() const;
 
 private:
+    void layoutControls();
     void lightNames(const std::string& name, bool on);
+    void lightAreas(int area, double opacity);
     void racetrackOver(int area);
     void racetrackOut(int area);
     void racetrackUp(int area);
     void settlementEnded();
+    [[nodiscard]] double selectedChipValue() const;
+    [[nodiscard]] int spotIndexOf(const BetSpot& target) const;
 
     Platform& platform;
     BetTableArt* tableArt = nullptr;
     ShapeClip* marker = nullptr;
     TableTip* tooltip = nullptr;
+    RacetrackArt* panel = nullptr;
     std::map<int, BetSpot*> spots;
     std::map<int, Clip*> holders;
     MobileChips* chips = nullptr;

@@ -48,6 +48,8 @@ public:
 private:
     void select(int position);
     void moveRing(int position);
+    // How many values have a graphic.
+    [[nodiscard]] int offered() const;
 
     Platform& platform;
     std::vector<ChipGraphic*> graphics;

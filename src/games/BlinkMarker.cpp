@@ -1,0 +1,30 @@
+#include "games/BlinkMarker.h"
+
+#include "display/TextField.h"
+
+namespace roulette {
+
+BlinkMarker::BlinkMarker(const QString& label, double size, QGraphicsItem* parent) : Clip(parent) {
+    TextFormat format;
+    format.size = size;
+    format.bold = true;
+    format.color = 0xFFD54A;
+    format.align = TextAlign::Center;
+    auto* field = new TextField(label, format);
+    field->setFieldWidth(400);
+    field->setPos(-200, 0);
+    text = addChild(QStringLiteral("text"), field);
+    setTotalFrames(kFrames);
+    setMouseEnabled(false);
+    setMouseChildren(false);
+}
+
+bool BlinkMarker::textShown() const {
+    return text->isVisible();
+}
+
+void BlinkMarker::frameChanged(int frameNumber) {
+    text->setVisible(frameNumber <= kFrames / 2);
+}
+
+}  // namespace roulette

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "display/Clip.h"
+
+#include <QPainterPath>
+
+namespace roulette {
+
+class ShapeClip;
+class TextField;
+
+// The racetrack panel `neighbourBetsMC`: an oval with the 37 numbers in wheel order around
+// it and the three sectors inside. Its 40 touch areas are named "nb" + k: area 2 is 0, areas
+// 4 to 39 the numbers 1 to 36, areas 0, 1 and 3 the tiers, orphelins and voisins du zéro
+// sectors. Each area is a highlight drawn over the oval; the table sets its opacity. The
+// sector labels are "label1" (tiers), "label2" (orphelins) and "label3" (voisins).
+class RacetrackArt : public Clip {
+public:
+    explicit RacetrackArt(const QRectF& area, QGraphicsItem* parent = nullptr);
+
+    [[nodiscard]] ShapeClip* area(int k) const;
+    [[nodiscard]] TextField* sectorLabel(int n) const;
+    // The outline of area k in the panel's coordinates.
+    [[nodiscard]] QPainterPath areaPath(int k) const;
+
+private:
+    QRectF oval;
+};
+
+}  // namespace roulette
