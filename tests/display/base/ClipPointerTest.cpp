@@ -202,6 +202,18 @@ TEST_F(ClipPointer, AHandlerMayDeleteItsClip) {
     test::tap(view, {50, 50});  // nothing there any more
 }
 
+TEST_F(ClipPointer, AnOutHandlerMayRemoveWhatTheNextTouchLandsOn) {
+    test::tap(view, {50, 50});
+    bs1->onPointerOut = [this](Clip&) {
+        delete bs2;
+        bs2 = nullptr;
+    };
+    log.clear();
+    test::tap(view, {200, 50});  // bs2 is gone by the time the touch is hit-tested
+    EXPECT_EQ(bs2, nullptr);
+    EXPECT_EQ(log, (Log{"out:table>bs1"}));
+}
+
 TEST_F(ClipPointer, AnItemOutsideEveryClipOnTopIsLeftToQt) {
     auto* foreign = new QGraphicsRectItem(0, 0, 120, 120);
     foreign->setFlag(QGraphicsItem::ItemIsSelectable);
