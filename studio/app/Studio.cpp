@@ -97,6 +97,7 @@ bool Studio::start(QString* error) {
     if (!openWallet(error))
         return false;
     bets->refundUnfinished();
+    sessions->purgeExpired();
 
     directory = std::make_unique<WalletPlayerDirectory>(*wallet, *sessions);
     remoteLog = std::make_unique<RemoteLog>();

@@ -111,4 +111,14 @@ void SessionStore::close(const QString& token) {
     (void)query.exec();
 }
 
+void SessionStore::purgeExpired() {
+    for (Kind kind : {Kind::Play, Kind::Site, Kind::Login}) {
+        QSqlQuery query(database.connection());
+        query.prepare(QStringLiteral("DELETE FROM sessions WHERE kind = ? AND last_used < ?"));
+        query.addBindValue(kindName(kind));
+        query.addBindValue(nowSeconds() - idleLimitSeconds(kind));
+        (void)query.exec();
+    }
+}
+
 }  // namespace roulette

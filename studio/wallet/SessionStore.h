@@ -29,6 +29,8 @@ public:
     // Whether the player has any live play session.
     [[nodiscard]] bool hasPlaySession(const QString& playerId) const;
     void close(const QString& token);
+    // Deletes every expired session; the studio runs it at start.
+    void purgeExpired();
 
 private:
     WalletDatabase& database;
