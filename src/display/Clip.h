@@ -48,7 +48,13 @@ namespace roulette {
 // - `onPointerUp`: the finger was lifted on the target; target first, then its ancestors;
 // - `onTap`: lifted on a clip it also went down on; runs on each such clip, deepest first.
 // Lifting the finger sends no out: what it was on stays lit until the next touch, so tips
-// shown by the up handler stay visible. Handlers may hide, remove or delete clips.
+// shown by the up handler stay visible. Handlers may hide, remove or delete clips. Of several
+// fingers only the first acts as the pointer. A touch that lands on a plain Qt item outside
+// every clip, an editable text or an embedded widget is left to Qt.
+//
+// A Clip draws nothing itself (its own bounding rectangle is empty, so it never catches a
+// touch by itself); `bounds()` covers it and its children. Subclasses that draw override
+// boundingRect, shape and paint, as ShapeClip does.
 class Clip : public QGraphicsObject {
     Q_OBJECT
 
