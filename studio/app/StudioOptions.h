@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +15,8 @@ struct StudioOptions {
     int httpsPort = 8443;
     int socketPort = 5654;
     int controlPort = 8444;
-    QString dataDir = QStringLiteral("studio-data");
+    // The folder the client reads its settings from by default (client.ini).
+    QString dataDir = QDir::homePath() + QStringLiteral("/.local/share/roulette-studio");
     QString assetsDir;  // language.xml and style.xml; the repository's data folder by default
     QString videoHost;  // empty: the host
     int bettingSeconds = 20;
