@@ -13,7 +13,7 @@ constexpr double kAlong = 0.7;  // length of a split spot along its line
 constexpr double kFrame1Left = 20;
 constexpr double kFrame1Top = 620;
 constexpr double kFrame2Left = (768 - 6 * TableGeometry::kFrame2CellWidth) / 2;
-constexpr double kFrame2Top = 70;
+constexpr double kFrame2Top = 64;
 
 QRectF centred(double cx, double cy, double w, double h) {
     return {cx - w / 2, cy - h / 2, w, h};
@@ -112,7 +112,7 @@ QPainterPath TableGeometry::zeroHead(int frame) {
 
 QRectF TableGeometry::racetrackRect(int frame) {
     if (frame == 2)
-        return {kFrame2Left, 640, 6 * kFrame2CellWidth, 320};
+        return {kFrame2Left, 560, 6 * kFrame2CellWidth, 280};
     return {kFrame1Left + 14, kFrame1Top + 8, 14 * kFrame1CellWidth - 28, 6 * kFrame1CellHeight - 16};
 }
 
