@@ -99,7 +99,7 @@ void StartupChain::begin(Step launch) {
     } else {
         pathsBeforeFirstRun = std::make_unique<RegistryPaths>();
     }
-    loader.removeAll();
+    removeChainRequests();
     current = launch;
     freePlayChain = launch == Step::FreePlayLaunch;
     if (freePlayChain) {
@@ -116,6 +116,13 @@ void StartupChain::begin(Step launch) {
         loader.add(url, kRealPlay);
     }
     loader.start();
+}
+
+void StartupChain::removeChainRequests() {
+    for (const char* id :
+         {kFreePlay, kRealPlay, kGlobalUrls, kSettings, kLanguage, kStyle, kState, kGameData, kTableConfig}) {
+        loader.remove(id);
+    }
 }
 
 bool StartupChain::arrived(std::initializer_list<const char*> ids) const {
@@ -234,10 +241,20 @@ void StartupChain::failedRequest(const std::string& id, const std::string& reaso
     }
     const Step at = current;
     current = Step::Idle;
+    // What the failed chain left on the loader would hold back the completion of other loads.
+    removeChainRequests();
     Debug::log("STARTUP FAILED: " + id + " (" + reason + ")");
     if (hooks.failed) {
         hooks.failed(Failure{at, id, reason});
     }
+}
+
+const pugi::xml_document* StartupChain::settingsDocument() const {
+    return loader.getXml(kSettings);
+}
+
+const pugi::xml_document* StartupChain::gameDataDocument() const {
+    return loader.getXml(kGameData);
 }
 
 std::optional<StartupChain::ServerError> StartupChain::storeDocuments() {

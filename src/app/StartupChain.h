@@ -28,7 +28,8 @@ class DocumentLoader;
 //   registry's document paths as they were before the first run, so the global URL list is
 //   never applied on top of itself; a start while the chain runs or after it has finished
 //   is ignored;
-// - loads of other ids on the same loader (the logout page) are left alone.
+// - loads of other ids on the same loader (the logout page) are left alone, and a failed
+//   chain takes its own requests off the loader, so it never holds back their completion.
 class StartupChain {
 public:
     enum class Step { Idle, FreePlayLaunch, RealPlayLaunch, GlobalUrls, Texts, TableDocuments, Done };
@@ -68,6 +69,9 @@ public:
     void startRealPlay();
 
     [[nodiscard]] Step step() const { return current; }
+    // Documents of the chain once they have arrived; nullptr before.
+    [[nodiscard]] const pugi::xml_document* settingsDocument() const;
+    [[nodiscard]] const pugi::xml_document* gameDataDocument() const;
     [[nodiscard]] bool freePlay() const { return freePlayChain; }
 
     // The first steps of the layout: keeps the state and table configuration documents in
@@ -91,6 +95,7 @@ private:
     void requestGlobalUrls();
     void requestTexts();
     void requestTableDocuments();
+    void removeChainRequests();
     [[nodiscard]] bool arrived(std::initializer_list<const char*> ids) const;
     [[nodiscard]] bool belongsToStep(const std::string& id) const;
 

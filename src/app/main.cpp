@@ -1,20 +1,24 @@
-// roulette-mobile: the player's client. Parses the command line and the settings file, sets
-// up the Qt platform and shows the stage.
-#include "display/DemoStage.h"
+// roulette-mobile: the player's client. Parses the command line and the settings file, puts
+// the settings into the registry, sets up the Qt platform and the stage window, and runs the
+// application shell. `--play free` makes the start screen's free-play choice, as a player would.
+#include "app/Observer.h"
+#include "app/RouletteMobile.h"
 #include "display/StageView.h"
+#include "login/MobileStartup.h"
 #include "platform/FrameTicker.h"
 #include "platform/qt/QtDevice.h"
 #include "platform/qt/QtPlatform.h"
 #include "utilities/CommandLine.h"
 #include "utilities/Debug.h"
+#include "utilities/GlobalConfig.h"
 #include "utilities/SettingsFile.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -32,18 +36,24 @@ std::string defaultConfigPath() {
 // Options whose features are not in this build yet are accepted, and said so.
 void reportUnavailable(const CommandLine& cl) {
     const std::pair<bool, const char*> later[] = {
-        {!cl.play.empty(), "--play"},
-        {!cl.version.empty(), "--version"},
+        {cl.play == "real", "--play real"},
         {!cl.username.empty(), "--username"},
         {!cl.botFile.empty(), "--bot"},
         {cl.games.has_value(), "--games"},
-        {!cl.observeFile.empty(), "--observe"},
         {cl.variant == roulette::ClientVariant::Android, "--variant android"},
     };
     for (const auto& [given, option] : later) {
         if (given)
             std::cerr << "roulette-mobile: " << option << " is not yet available; ignored\n";
     }
+}
+
+void saveScreenshot(const roulette::StageView& view, const CommandLine& cl) {
+    if (!view.saveScreenshot(QString::fromStdString(cl.screenshotFile))) {
+        std::cerr << "roulette-mobile: cannot write " << cl.screenshotFile << '\n';
+    }
+    if (cl.headless)
+        QApplication::exit(0);
 }
 
 }  // namespace
@@ -69,30 +79,52 @@ int main(int argc, char* argv[]) {
         settings.set(key, value);
     reportUnavailable(cl);
 
-    if (!cl.traceFile.empty())
-        roulette::Debug::setTraceFile(cl.traceFile);
+    if (!cl.traceFile.empty() && !roulette::Debug::setTraceFile(cl.traceFile)) {
+        std::cerr << "roulette-mobile: cannot write " << cl.traceFile << '\n';
+        return kUsageError;
+    }
+    roulette::GlobalConfig::applySettings(settings.all());
+    roulette::GlobalConfig::applyLaunchParameters(cl.launchParameters);
+
     if (cl.headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName("roulette-mobile");
 
     roulette::QtPlatform qtPlatform({settings.get("CA_FILE"), cl.storageDir, cl.launchParameters});
-    const roulette::Platform platform = qtPlatform.platform();
+    roulette::Platform platform = qtPlatform.platform();
+
+    roulette::Observer& observer = roulette::Observer::getInstance();
+    if (!cl.observeFile.empty() && !observer.open(cl.observeFile, platform.scheduler)) {
+        std::cerr << "roulette-mobile: cannot write " << cl.observeFile << '\n';
+        return kUsageError;
+    }
+    // The game state is a plain value that reports nothing: look at it whenever the loop is idle.
+    if (observer.active()) {
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                         [&observer] { observer.checkState(); });
+    }
 
     roulette::StageView view(platform.frames);
-    roulette::buildDemoStage(view.stage());
+    roulette::RouletteMobile shell(platform, view);
     view.onKeyPress = [&qtPlatform](const QKeyEvent& event) { return qtPlatform.device().handleKey(event.key()); };
     view.present(cl.headless);
 
     if (!cl.screenshotFile.empty()) {
-        // After the first turn of the loop, so the stage has been laid out once.
-        QTimer::singleShot(0, &view, [&view, &cl] {
-            if (!view.saveScreenshot(QString::fromStdString(cl.screenshotFile))) {
-                std::cerr << "roulette-mobile: cannot write " << cl.screenshotFile << '\n';
-            }
-            if (cl.headless)
-                QApplication::exit(0);
-        });
+        if (cl.play == "free") {
+            shell.onLaidOut = [&view, &cl] {
+                // After the turn that laid the screen out, so that it has been drawn once.
+                QTimer::singleShot(0, &view, [&view, &cl] { saveScreenshot(view, cl); });
+            };
+        } else {
+            QTimer::singleShot(0, &view, [&view, &cl] { saveScreenshot(view, cl); });
+        }
     }
-    return QApplication::exec();
+    if (cl.play == "free") {
+        const std::string version = cl.version.empty() ? std::string("social") : cl.version;
+        QTimer::singleShot(0, &view, [&shell, version] { shell.startScreen().chooseFreePlay(version); });
+    }
+    const int status = QApplication::exec();
+    observer.close();
+    return status;
 }

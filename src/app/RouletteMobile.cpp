@@ -1,0 +1,615 @@
+#include "app/RouletteMobile.h"
+
+#include "app/Observer.h"
+#include "app/StageClipMask.h"
+#include "display/ShapeClip.h"
+#include "display/StageView.h"
+#include "display/TextField.h"
+#include "display/Tween.h"
+#include "games/Balance.h"
+#include "games/BetSpots.h"
+#include "games/GameController.h"
+#include "games/GameState.h"
+#include "games/GameStatus.h"
+#include "games/MobileBettingOptions.h"
+#include "games/MobileChips.h"
+#include "games/MobileTaskBar.h"
+#include "games/State.h"
+#include "games/TableConfig.h"
+#include "login/MobileStartup.h"
+#include "media/VideoManager.h"
+#include "platform/Device.h"
+#include "platform/Platform.h"
+#include "tables/GameResult.h"
+#include "tables/History.h"
+#include "tables/MobileGameHistory.h"
+#include "tables/MobileHelp.h"
+#include "tables/TableLimits.h"
+#include "ui/Language.h"
+#include "ui/PopupWindow.h"
+#include "ui/Style.h"
+#include "ui/ToolTip.h"
+#include "utilities/Config.h"
+#include "utilities/Debug.h"
+#include "utilities/GlobalConfig.h"
+#include "utilities/Logger.h"
+
+#include <QGraphicsScene>
+#include <QLinearGradient>
+#include <QPainterPath>
+
+#include <any>
+
+namespace roulette {
+
+namespace {
+
+constexpr double kStatusPanelStartY = -200;
+constexpr double kTooltipScale = 2;
+constexpr double kVideoBufferSeconds = 1;
+
+template <class T>
+T* named(T* clip, const char* name) {
+    clip->setName(QString::fromLatin1(name));
+    return clip;
+}
+
+QPainterPath rect(double width, double height) {
+    QPainterPath path;
+    path.addRect(0, 0, width, height);
+    return path;
+}
+
+// The text of a "MobileTip" event, whichever text type the table sent.
+QString tipText(const EventParams& event) {
+    if (event.arg.empty()) {
+        return {};
+    }
+    if (const auto* text = std::any_cast<std::string>(&event.arg[0])) {
+        return QString::fromStdString(*text);
+    }
+    if (const auto* text = std::any_cast<QString>(&event.arg[0])) {
+        return *text;
+    }
+    if (const auto* text = std::any_cast<const char*>(&event.arg[0])) {
+        return QString::fromUtf8(*text);
+    }
+    return {};
+}
+
+}  // namespace
+
+RouletteMobile::RouletteMobile(Platform& services, StageView& stageView)
+    : platform(services),
+      view(stageView),
+      language(Language::getInstance()),
+      style(Style::getInstance()),
+      state(State::getInstance()),
+      tableConfig(TableConfig::getInstance()),
+      balance(Balance::getInstance()),
+      assetLoader("assetLoader", services.http, services.scheduler),
+      balanceLoader("balanceLoader", services.http, services.scheduler),
+      sendBetsLoader("sendBetsLoader", services.http, services.scheduler),
+      stageRoot(new Clip),
+      shake(services.scheduler) {
+    // 1. Registry constants.
+    GlobalConfig::STAGE_WIDTH = 768;
+    GlobalConfig::STAGE_HEIGHT = 1024;
+    GlobalConfig::MOBILE = true;
+    GlobalConfig::GAME = "roulette";
+    GlobalConfig::LANGUAGE = "en";
+    GlobalConfig::CLIENT = "generic";
+
+    // 2. Stores, loaders and panels.
+    balance.setMessenger(&platform.messenger);
+    Logger::getInstance().setTransport(&platform.http);
+    stageRoot->setName(QStringLiteral("stage"));
+    view.stage().addItem(stageRoot);
+    createPanels();
+    stackPanels();
+
+    // 3. Wiring; 4. clip rectangles; 5. video frame; 6. arrows; 7-8. device and stage.
+    wireConstruction();
+    createClipRectangles();
+    setupVideoFrame();
+    setupArrows();
+    setupDevice();
+}
+
+RouletteMobile::~RouletteMobile() {
+    socket.reset();
+    chain.reset();
+    platform.device.onAccelerometer = nullptr;
+    platform.device.onBackKey = nullptr;
+    platform.device.onHomeKey = nullptr;
+    platform.device.onDeactivate = nullptr;
+    view.onTwoFingerTap = nullptr;
+    Logger::getInstance().setTransport(nullptr);
+    balance.setMessenger(nullptr);
+    delete stageRoot;
+}
+
+void RouletteMobile::createPanels() {
+    bgMC = named(new Clip, "bgMC");
+    videoMC = named(new VideoManager(platform), "videoMC");
+    videoRefreshBtn = named(new Clip, "videoRefreshBtn");
+    QPainterPath refresh;
+    refresh.addEllipse(QRectF(0, 0, 44, 44));
+    videoRefreshBtn->addChild(QStringLiteral("art"),
+                              new ShapeClip(refresh, QBrush(QColor(0, 0, 0, 120)), QPen(QColor(0xd4, 0xaf, 0x37), 3)));
+    videoRefreshBtn->setMouseChildren(false);
+    videoRefreshBtn->setButtonMode(true);
+    videoRefreshBtn->setPos(12, 12);
+    mobileStartupMC = named(new MobileStartup(platform), "mobileStartupMC");
+    taskBarMC = named(new MobileTaskBar(platform), "taskBarMC");
+    chipsMC = named(new MobileChips(platform), "chipsMC");
+    historyMC = named(new History(platform), "historyMC");
+    betSpotsMC = named(new BetSpots(platform), "betSpotsMC");
+    betSpotsZoomInMC = named(new BetSpots(platform), "betSpotsZoomInMC");
+    gameStatusMC = named(new GameStatus(platform), "gameStatusMC");
+    gameResultMC = named(new GameResult(platform), "gameResultMC");
+    bettingOptionsMC = named(new MobileBettingOptions(platform), "bettingOptionsMC");
+    tableLimitsMC = named(new TableLimits(platform), "tableLimitsMC");
+    helpMC = named(new MobileHelp(platform), "helpMC");
+    gameHistoryMC = named(new MobileGameHistory(platform), "gameHistoryMC");
+    popupMC = named(new PopupWindow(language), "popupMC");
+    tooltipMC = named(new ToolTip(platform.frames), "tooltipMC");
+    tooltipMC->setScale(kTooltipScale);
+}
+
+void RouletteMobile::stackPanels() {
+    const QRectF stage(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT);
+    videoMask = named(new StageClipMask(stage), "videoMask");
+    zoomMask = named(new StageClipMask(stage), "zoomMask");
+    statusMask = named(new StageClipMask(stage), "statusMask");
+
+    stageRoot->addChild(bgMC->name(), bgMC);
+    stageRoot->addChild(videoMask->name(), videoMask)->addChild(videoMC->name(), videoMC);
+    stageRoot->addChild(taskBarMC->name(), taskBarMC);
+    stageRoot->addChild(chipsMC->name(), chipsMC);
+    stageRoot->addChild(historyMC->name(), historyMC);
+    stageRoot->addChild(videoRefreshBtn->name(), videoRefreshBtn);
+    stageRoot->addChild(betSpotsMC->name(), betSpotsMC);
+    stageRoot->addChild(zoomMask->name(), zoomMask)->addChild(betSpotsZoomInMC->name(), betSpotsZoomInMC);
+    stageRoot->addChild(statusMask->name(), statusMask)->addChild(gameStatusMC->name(), gameStatusMC);
+    gameStatusMC->addChild(gameResultMC->name(), gameResultMC);
+    stageRoot->addChild(bettingOptionsMC->name(), bettingOptionsMC);
+    stageRoot->addChild(tableLimitsMC->name(), tableLimitsMC);
+    stageRoot->addChild(helpMC->name(), helpMC);
+    stageRoot->addChild(gameHistoryMC->name(), gameHistoryMC);
+    // The start screen sits below the popup, so that a popup about a failed start is seen.
+    stageRoot->addChild(mobileStartupMC->name(), mobileStartupMC);
+    stageRoot->addChild(popupMC->name(), popupMC);
+    stageRoot->addChild(tooltipMC->name(), tooltipMC);
+
+    taskBarMC->setY(GlobalConfig::STAGE_HEIGHT - taskBarMC->height());
+    historyMC->setX(GlobalConfig::STAGE_WIDTH - historyMC->width());
+    betSpotsZoomInMC->setVisible(false);
+    gameStatusMC->setVisible(false);
+    gameStatusMC->setY(kStatusPanelStartY);
+    gameResultMC->setVisible(false);
+    bettingOptionsMC->setVisible(false);
+    helpMC->setVisible(false);
+    gameHistoryMC->setVisible(false);
+    popupMC->setVisible(false);
+    tooltipMC->setVisible(false);
+}
+
+void RouletteMobile::wireConstruction() {
+    videoRefreshBtn->onTap = [this](Clip&) { videoMC->connectToMainHub(); };
+
+    StartupChain::Hooks hooks;
+    hooks.userFragment = [this] { return mobileStartupMC->userID(); };
+    hooks.keepUserId = [this](const std::string& id) { mobileStartupMC->userID(id); };
+    hooks.textsRequested = [this] { putTableBackground(); };
+    hooks.documentsArrived = [this] { layoutScreen(); };
+    hooks.failed = [this](const StartupChain::Failure& failure) { startupFailed(failure); };
+    chain = std::make_unique<StartupChain>(assetLoader, std::move(hooks));
+    assetLoader.addEventListener(
+        DocumentLoader::kComplete, [this](const EventParams&) { assetLoaded(); }, lifetime.token());
+    assetLoader.addEventListener(
+        DocumentLoader::kError,
+        [this](const EventParams& event) {
+            // A logout page that cannot be loaded still lets the player leave.
+            if (event.argAs<std::string>(0) == "logout") {
+                platform.device.exitApplication(0);
+            }
+        },
+        lifetime.token());
+
+    mobileStartupMC->addEventListener(
+        MobileStartup::kLoginSuccess, [this](const EventParams&) { chain->startRealPlay(); }, lifetime.token());
+    mobileStartupMC->addEventListener(
+        MobileStartup::FREE_PLAY, [this](const EventParams&) { chain->startFreePlay(); }, lifetime.token());
+
+    for (BetSpots* table : {betSpotsMC, betSpotsZoomInMC}) {
+        if (Clip* arrow = table->panelArrowbtn()) {
+            arrow->onTap = [this](Clip&) { arrowTouched(); };
+        }
+    }
+    if (Clip* site = betSpotsMC->trvBtn()) {
+        site->onTap = [this](Clip&) { mobileStartupMC->launchSite(); };
+    }
+}
+
+void RouletteMobile::createClipRectangles() {
+    const QRectF stage(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT);
+    for (StageClipMask* mask : {statusMask, zoomMask, videoMask}) {
+        mask->setArea(stage);
+    }
+}
+
+void RouletteMobile::setupVideoFrame() {
+    videoMC->setMouseChildren(false);
+    videoMC->setButtonMode(false);
+    videoMC->setupVideo(0, 0, kVideoBufferSeconds);
+    videoMC->gotoAndStop(1);
+    if (Clip* border = videoMC->child<Clip>("videoBorderMC")) {
+        border->gotoAndStop(2);
+        border->setVisible(false);
+    }
+    if (Clip* loader = videoMC->child<Clip>("videoLoaderMC")) {
+        loader->setX((GlobalConfig::STAGE_WIDTH - loader->width()) / 2);
+    }
+    if (Clip* optimising = videoMC->child<Clip>("videoOpLoaderMC")) {
+        optimising->setVisible(false);
+        optimising->stop();
+    }
+}
+
+void RouletteMobile::setupArrows() {
+    if (Clip* arrow = betSpotsZoomInMC->panelArrowbtn()) {
+        arrow->gotoAndStop(QStringLiteral("off"));
+        arrow->setButtonMode(true);
+    }
+    if (Clip* arrow = betSpotsMC->panelArrowbtn()) {
+        arrow->gotoAndStop(QStringLiteral("on"));
+        arrow->setButtonMode(true);
+    }
+}
+
+void RouletteMobile::setupDevice() {
+    Device& device = platform.device;
+    if (device.isArm()) {
+        device.keepAwake(true);
+        device.onDeactivate = [this] { deactivated(); };
+        device.onBackKey = [this] { logoutKey(); };
+        device.onHomeKey = [this] { logoutKey(); };
+    }
+    view.setStageSize(GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT);
+    view.onTwoFingerTap = [this] { twoFingerTap(); };
+    device.onAccelerometer = [this](const AccelerometerReading& reading) { accelerometerUpdate(reading); };
+    device.startAccelerometer();
+}
+
+void RouletteMobile::putTableBackground() {
+    for (QGraphicsItem* item : bgMC->childItems()) {
+        bgMC->removeChild(item);
+    }
+    const double width = GlobalConfig::STAGE_WIDTH;
+    const double height = GlobalConfig::STAGE_HEIGHT;
+    QLinearGradient felt(0, 0, 0, height);
+    felt.setColorAt(0, QColor(0x0b, 0x5e, 0x2f));
+    felt.setColorAt(1, QColor(0x04, 0x2a, 0x14));
+    bgMC->addChild(QStringLiteral("table"), new ShapeClip(rect(width, height), QBrush(felt)));
+}
+
+void RouletteMobile::startupFailed(const StartupChain::Failure& failure) {
+    if (failure.step == StartupChain::Step::FreePlayLaunch) {
+        mobileStartupMC->freePlayError();
+        return;
+    }
+    showErrorMessage(language.getProperty("error"), language.getProperty("generic_communication_error"),
+                     "7002: " + Config::GAME_NUMBER);
+    if (chain->freePlay()) {
+        mobileStartupMC->freePlayError();
+    } else {
+        mobileStartupMC->returnToChoices();
+    }
+}
+
+void RouletteMobile::layoutScreen() {
+    // 1-3. Stores, idle limit, server errors and the table's registry fields.
+    if (const auto error = chain->storeDocuments()) {
+        showErrorMessage(language.getProperty("error"), language.getProperty("error_" + error->id), error->id);
+        Config::log(error->logLine);
+    }
+
+    // 4. Task bar.
+    taskBarMC->initialize();
+    taskBarMC->addEventListener(
+        "help", [this](const EventParams&) { helpMC->showHelp(); }, lifetime.token());
+    taskBarMC->addEventListener(
+        "history", [this](const EventParams&) { gameHistoryMC->showHistory(); }, lifetime.token());
+
+    // 5. The other panels.
+    gameStatusMC->initialize();
+    tableLimitsMC->initialize();
+    bettingOptionsMC->initialize();
+    chipsMC->generateChips(state.getProperty("chip_amounts"));
+    gameStatusMC->setForMobile();
+    gameResultMC->initialize();
+    helpMC->initialize();
+    gameHistoryMC->initialize();
+    historyMC->initialize();
+    historyMC->initialize2();
+
+    // 6-9. The two betting tables, then the zoomed panel out of sight.
+    layoutTables();
+    hideBetSpotsZoomInMC();
+
+    // 10. Panel events.
+    wirePanelEvents();
+
+    // 11-13. Balance, game channel, video.
+    loadBalance();
+    socket = std::make_unique<GameController>(platform);
+    wireGameChannel();
+    socket->connectToSocket(GlobalConfig::SERVER, static_cast<int>(GlobalConfig::SOCKET_PORT));
+    setupVideo();
+
+    // 14. The game screen comes to the front.
+    mobileStartupMC->setVisible(false);
+    screenLaidOut = true;
+    Observer::getInstance().laidOut();
+    if (onLaidOut) {
+        onLaidOut();
+    }
+}
+
+void RouletteMobile::layoutTables() {
+    const pugi::xml_document* gameData = chain->gameDataDocument();
+    const pugi::xml_node data = gameData != nullptr ? gameData->document_element() : pugi::xml_node();
+    const double tableMin = state.getPropertyAsNumber("table_bet_min_limit");
+    const double tableMax = state.getPropertyAsNumber("table_bet_max_limit");
+
+    betSpotsMC->initialize();
+    betSpotsMC->disableBetting();
+    betSpotsMC->disableNSBets();
+    betSpotsMC->chipsMC(chipsMC);
+    betSpotsMC->assignDataToBetSpots(data);
+    betSpotsMC->setupBettingLimits(tableMin, tableMax);
+    betSpotsMC->switchView();
+
+    betSpotsZoomInMC->betname("betSpotsZoomInMC");
+    betSpotsMC->betname("betSpotsMC");
+
+    betSpotsZoomInMC->setForMobile();
+    betSpotsZoomInMC->initialize();
+    betSpotsZoomInMC->disableBetting();
+    betSpotsZoomInMC->disableNSBets();
+    if (Clip* blink = betSpotsZoomInMC->placeBetsBlink()) {
+        blink->setVisible(false);
+        blink->stop();
+    }
+    betSpotsZoomInMC->chipsMC(chipsMC);
+    betSpotsZoomInMC->assignDataToBetSpots(data);
+    betSpotsZoomInMC->setupBettingLimits(tableMin, tableMax);
+    betSpotsZoomInMC->switchView();
+}
+
+void RouletteMobile::wirePanelEvents() {
+    const OwnerToken owner = lifetime.token();
+    gameStatusMC->addEventListener(
+        "TimerEnded", [this](const EventParams&) { endBetting(); }, owner);
+    betSpotsMC->addEventListener(
+        "UpdateBet", [this](const EventParams& e) { updateBetAmount(e); }, owner);
+    betSpotsMC->addEventListener(
+        "ShowWinnings", [this](const EventParams&) { showWinnings(); }, owner);
+    betSpotsMC->addEventListener(
+        "EndGame", [this](const EventParams&) { endGame(); }, owner);
+    BetSpots* zoomed = betSpotsZoomInMC;
+    betSpotsMC->addEventListener(
+        "ClearTableEvent", [zoomed](const EventParams&) { zoomed->clearTable(); }, owner);
+    betSpotsMC->addEventListener(
+        "RepeatEvent", [zoomed](const EventParams&) { zoomed->repeat(); }, owner);
+    betSpotsMC->addEventListener(
+        "DoubleBetEvent", [zoomed](const EventParams&) { zoomed->doubleBet(); }, owner);
+    betSpotsMC->addEventListener(
+        "UndoEvent", [zoomed](const EventParams&) { zoomed->undo(); }, owner);
+    betSpotsMC->addEventListener(
+        "DisableBettingEvent", [zoomed](const EventParams&) { zoomed->disableBetting(); }, owner);
+    betSpotsMC->addEventListener(
+        "EnableBettingEvent", [zoomed](const EventParams&) { zoomed->enableBetting(); }, owner);
+    betSpotsMC->addEventListener(
+        "ClearAllLastBetsEvent", [zoomed](const EventParams&) { zoomed->clearAllLastBets(); }, owner);
+    betSpotsMC->addEventListener(
+        "MobileTip",
+        [this](const EventParams& e) {
+            tooltipMC->showTip(tipText(e), *videoMC, QStringLiteral("absolute"), QStringLiteral("center"), -50, 20, 0,
+                               true);
+        },
+        owner);
+    if (Clip* logout = betSpotsMC->logout()) {
+        logout->onTap = [this](Clip&) { logoutTouched(); };
+    }
+
+    // Chip cloning follows the panel in front; only one direction is on at a time.
+    betSpotsMC->addEventListener(
+        "CloneChipEvent",
+        [this](const EventParams& e) {
+            if (cloneDirection == CloneDirection::MainToZoomed) {
+                betSpotsZoomInMC->cloneChip(e);
+            }
+        },
+        owner);
+    betSpotsZoomInMC->addEventListener(
+        "CloneChipEvent",
+        [this](const EventParams& e) {
+            if (cloneDirection == CloneDirection::ZoomedToMain) {
+                betSpotsMC->cloneChip(e);
+            }
+        },
+        owner);
+
+    BetSpots* main = betSpotsMC;
+    bettingOptionsMC->addEventListener(
+        "Repeat", [main](const EventParams&) { main->repeat(); }, owner);
+    bettingOptionsMC->addEventListener(
+        "DoubleBet", [main](const EventParams&) { main->doubleBet(); }, owner);
+    bettingOptionsMC->addEventListener(
+        "Undo", [main](const EventParams&) { main->undo(); }, owner);
+    bettingOptionsMC->addEventListener(
+        "ShowHideNeighbourSpecialBets",
+        [main, zoomed](const EventParams&) {
+            main->showHideNeighbourSpecialBets();
+            zoomed->showHideNeighbourSpecialBets();
+        },
+        owner);
+}
+
+void RouletteMobile::setupVideo() {
+    videoMC->streams(
+        {tableConfig.getProperty("low_mob"), tableConfig.getProperty("med_mob"), tableConfig.getProperty("high_mob")});
+    videoMC->application(kApplicationName);
+    if (const pugi::xml_document* settings = chain->settingsDocument()) {
+        videoMC->videoSettings(*settings);
+    }
+    videoMC->setVideoFrame(0, 0, VideoManager::kDefaultWidth, VideoManager::kDefaultHeight);
+    videoMC->setSmoothing(true);
+}
+
+void RouletteMobile::dockBettingOptions(double x, double y) {
+    bettingOptionsMC->setPos(x, y);
+}
+
+void RouletteMobile::showBetSpotsZoomInMC(const std::string& mode) {
+    betSpotsZoomInMC->setVisible(true);
+    TweenOptions slide;
+    slide.onComplete = [this] { dockBettingOptions(GlobalConfig::STAGE_WIDTH - bettingOptionsMC->width() - 9, 4); };
+    Tween::to(platform.frames, *betSpotsZoomInMC, "x", 0, std::chrono::milliseconds(kSlideMs), slide);
+
+    betSpotsMC->setVisible(false);
+    historyMC->setVisible(false);
+    tableLimitsMC->setVisible(false);
+    const int code = GameState::state();
+    if (code >= GameState::BETS_OPEN && code < GameState::BETS_CLOSED) {
+        bettingOptionsMC->setVisible(true);
+    }
+    panelShowing = true;
+    betSpotsZoomInMC->switchView();
+    betSpotsZoomInMC->disableNSBets();
+    if (Clip* arrow = betSpotsZoomInMC->panelArrowbtn()) {
+        arrow->gotoAndStop(QStringLiteral("off"));
+    }
+    cloneDirection = CloneDirection::ZoomedToMain;
+    if (mode == "start") {
+        if (Clip* blink = betSpotsZoomInMC->placeBetsBlink()) {
+            blink->setVisible(true);
+            blink->play();
+        }
+        if (Clip* blink = betSpotsMC->gameProgressBlink()) {
+            blink->setVisible(false);
+            blink->stop();
+        }
+    }
+}
+
+void RouletteMobile::hideBetSpotsZoomInMC(const std::string& mode) {
+    TweenOptions slide;
+    slide.onComplete = [this] {
+        dockBettingOptions(1, 364);
+        betSpotsZoomInMC->setVisible(false);
+        historyMC->setVisible(true);
+        tableLimitsMC->setVisible(true);
+    };
+    Tween::to(platform.frames, *betSpotsZoomInMC, "x", kHiddenPanelX, std::chrono::milliseconds(kSlideMs), slide);
+
+    betSpotsMC->setVisible(true);
+    panelShowing = false;
+    if (Clip* arrow = betSpotsZoomInMC->panelArrowbtn()) {
+        arrow->gotoAndStop(QStringLiteral("on"));
+    }
+    cloneDirection = CloneDirection::MainToZoomed;
+    betSpotsMC->disableNSBets();
+    if (mode == "end") {
+        if (Clip* blink = betSpotsZoomInMC->placeBetsBlink()) {
+            blink->stop();
+            blink->setVisible(false);
+        }
+    }
+}
+
+void RouletteMobile::arrowTouched() {
+    if (panelShowing) {
+        hideBetSpotsZoomInMC();
+    } else {
+        showBetSpotsZoomInMC();
+    }
+}
+
+void RouletteMobile::accelerometerUpdate(const AccelerometerReading& reading) {
+    if (shake.reading(reading) != ShakeDetector::Reading::Shake) {
+        return;
+    }
+    const int code = GameState::state();
+    if (code == GameState::BETS_OPEN || code == GameState::BETS_CLOSING) {
+        betSpotsZoomInMC->clearTable();
+        betSpotsMC->clearTable();
+    }
+}
+
+void RouletteMobile::logoutKey() {
+    requestLogout();
+}
+
+void RouletteMobile::logoutTouched() {
+    if (logoutMC == nullptr) {
+        logoutMC = named(new Clip, "Logout");
+        logoutMC->addChild(
+            QStringLiteral("bg"),
+            new ShapeClip(rect(GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT), QBrush(QColor(0, 0, 0, 200))));
+        TextFormat format;
+        format.size = 32;
+        format.bold = true;
+        format.color = 0xFFFFFF;
+        format.align = TextAlign::Center;
+        auto* text =
+            logoutMC->addChild(QStringLiteral("text"), new TextField(QStringLiteral("Logging out..."), format));
+        text->setFieldWidth(GlobalConfig::STAGE_WIDTH);
+        text->setY(GlobalConfig::STAGE_HEIGHT / 2);
+    }
+    stageRoot->addChild(logoutMC->name(), logoutMC);
+    requestLogout();
+}
+
+void RouletteMobile::requestLogout() {
+    if (logoutRequested) {
+        return;
+    }
+    logoutRequested = true;
+    assetLoader.add(GlobalConfig::SITE_URL + kLogoutPage, "logout", RequestType::Text);
+    assetLoader.start();
+}
+
+void RouletteMobile::assetLoaded() {
+    if (logoutRequested && assetLoader.loaded("logout")) {
+        platform.device.exitApplication(0);
+    }
+}
+
+void RouletteMobile::deactivated() {
+    videoMC->stopVideo();
+}
+
+void RouletteMobile::twoFingerTap() {
+    const bool show = !historyMC->isVisible();
+    historyMC->setVisible(show);
+    tableLimitsMC->setVisible(show);
+    for (const char* button : {"history", "help", "cashier"}) {
+        if (Clip* clip = taskBarMC->child<Clip>(QString::fromLatin1(button))) {
+            clip->setVisible(show);
+        }
+    }
+}
+
+void RouletteMobile::showErrorMessage(const std::string& title, const std::string& message, const std::string& code,
+                                      const std::string& kind) {
+    if (kind == "error") {
+        popupMC->showError(title, message, code);
+    } else {
+        popupMC->showInfo(title, message, code);
+    }
+}
+
+}  // namespace roulette

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "app/ShakeDetector.h"
+#include "app/StartupChain.h"
+#include "platform/DocumentLoader.h"
+#include "platform/Lifetime.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace roulette {
+
+class BetSpots;
+class Balance;
+class Clip;
+class GameController;
+class GameResult;
+class GameStatus;
+class History;
+class Language;
+class MobileBettingOptions;
+class MobileChips;
+class MobileGameHistory;
+class MobileHelp;
+class MobileStartup;
+class MobileTaskBar;
+class PopupWindow;
+class StageClipMask;
+class StageView;
+class State;
+class Style;
+class TableConfig;
+class TableLimits;
+class ToolTip;
+class VideoManager;
+struct EventParams;
+struct Platform;
+
+// The root of the client: it sets the registry constants, owns every store, loader and panel
+// for the life of the process, stacks the panels on the stage, turns the start screen's choice
+// into a laid-out game screen through the start-up chain, wires the panels to each other and
+// to the game cycle, slides the zoomed betting panel in and out, and handles the device
+// (shake, back and home keys, deactivation, keep-awake, the two-finger tap).
+//
+// Guarantees:
+// - the start screen covers the game screen from construction until the screen is laid out;
+// - a start-up that fails after the player's choice never leaves the player waiting: a
+//   failed free-play launch gives the start screen its choices back; any other failure shows
+//   the communication error popup and gives the choices back, and a new choice starts over;
+// - the logout page is requested at most once, and the client exits when it has loaded or
+//   has failed for good;
+// - only one direction of chip cloning between the two betting tables is on at a time.
+// The platform and the stage window outlive the shell.
+class RouletteMobile {
+public:
+    static constexpr const char* kApplicationName = "tarvolivecasinolive-live";
+    static constexpr const char* kLogoutPage = "/Contents/Logout.aspx";
+    static constexpr int kSlideMs = 200;
+    static constexpr double kHiddenPanelX = -480;
+
+    RouletteMobile(Platform& platform, StageView& view);
+    virtual ~RouletteMobile();
+    RouletteMobile(const RouletteMobile&) = delete;
+    RouletteMobile& operator=(const RouletteMobile&) = delete;
+
+    [[nodiscard]] MobileStartup& startScreen() const { return *mobileStartupMC; }
+    [[nodiscard]] bool laidOut() const { return screenLaidOut; }
+    // Runs once, when the game screen has been laid out.
+    std::function<void()> onLaidOut;
+
+    // The zoomed betting panel; the modes are "start", "end" or empty.
+    void showBetSpotsZoomInMC(const std::string& mode = {});
+    void hideBetSpotsZoomInMC(const std::string& mode = {});
+
+protected:
+    enum class CloneDirection { MainToZoomed, ZoomedToMain };
+
+    // Overridable steps of construction and layout.
+    virtual void createClipRectangles();
+    virtual void setupVideo();
+
+    // Touches and device events.
+    void arrowTouched();
+    void accelerometerUpdate(const AccelerometerReading& reading);
+    void logoutKey();
+    void logoutTouched();
+    void deactivated();
+    void twoFingerTap();
+
+    // The start-up chain's ends.
+    void layoutScreen();
+    void startupFailed(const StartupChain::Failure& failure);
+    void requestLogout();
+    void assetLoaded();
+
+    // The game cycle's entry points, wired at layout.
+    void wireGameChannel();
+    void endBetting();
+    void updateBetAmount(const EventParams& event);
+    void showWinnings();
+    void endGame();
+    void loadBalance();
+    void updateBalance();
+    void handleGenericCommunicationError();
+    void showErrorMessage(const std::string& title, const std::string& message, const std::string& code,
+                          const std::string& kind = "error");
+
+    Platform& platform;
+    StageView& view;
+    Language& language;
+    Style& style;
+    State& state;
+    TableConfig& tableConfig;
+    Balance& balance;
+    DocumentLoader assetLoader;
+    DocumentLoader balanceLoader;
+    DocumentLoader sendBetsLoader;
+
+    Clip* stageRoot;
+    Clip* bgMC = nullptr;
+    VideoManager* videoMC = nullptr;
+    Clip* videoRefreshBtn = nullptr;
+    MobileStartup* mobileStartupMC = nullptr;
+    MobileTaskBar* taskBarMC = nullptr;
+    MobileChips* chipsMC = nullptr;
+    History* historyMC = nullptr;
+    BetSpots* betSpotsMC = nullptr;
+    BetSpots* betSpotsZoomInMC = nullptr;
+    GameStatus* gameStatusMC = nullptr;
+    GameResult* gameResultMC = nullptr;
+    MobileBettingOptions* bettingOptionsMC = nullptr;
+    TableLimits* tableLimitsMC = nullptr;
+    MobileHelp* helpMC = nullptr;
+    MobileGameHistory* gameHistoryMC = nullptr;
+    PopupWindow* popupMC = nullptr;
+    ToolTip* tooltipMC = nullptr;
+    Clip* logoutMC = nullptr;
+    std::unique_ptr<GameController> socket;
+
+    // The clip rectangles of the video, the zoomed table and the status panel.
+    StageClipMask* videoMask = nullptr;
+    StageClipMask* zoomMask = nullptr;
+    StageClipMask* statusMask = nullptr;
+
+    bool panelShowing = false;
+    CloneDirection cloneDirection = CloneDirection::MainToZoomed;
+    ShakeDetector shake;
+    bool logoutRequested = false;
+    bool screenLaidOut = false;
+
+private:
+    void createPanels();
+    void stackPanels();
+    void wireConstruction();
+    void setupVideoFrame();
+    void setupArrows();
+    void setupDevice();
+    void putTableBackground();
+    void layoutTables();
+    void wirePanelEvents();
+    void dockBettingOptions(double x, double y);
+
+    std::unique_ptr<StartupChain> chain;
+    Lifetime lifetime;
+};
+
+}  // namespace roulette

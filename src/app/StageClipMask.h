@@ -1,0 +1,26 @@
+#pragma once
+
+#include "display/Clip.h"
+
+#include <QRectF>
+
+namespace roulette {
+
+// A container that clips what it holds to a fixed rectangle of its own coordinates, the way
+// a mask at the stage origin does: the content may move inside while the visible area stays
+// put. The container itself draws nothing and takes no touches.
+class StageClipMask : public Clip {
+public:
+    explicit StageClipMask(const QRectF& area, QGraphicsItem* parent = nullptr);
+
+    void setArea(const QRectF& area);
+    [[nodiscard]] QRectF area() const { return rect; }
+
+    QRectF boundingRect() const override { return rect; }
+    QPainterPath shape() const override;
+
+private:
+    QRectF rect;
+};
+
+}  // namespace roulette

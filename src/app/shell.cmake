@@ -1,0 +1,3 @@
+#The application shell(display layer).
+target_sources(roulette_display PRIVATE ${CMAKE_CURRENT_LIST_DIR} / StageClipMask.cpp ${CMAKE_CURRENT_LIST_DIR} /
+               RouletteMobile.cpp ${CMAKE_CURRENT_LIST_DIR} / RouletteMobileCycle.cpp)

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "display/Clip.h"
+#include "platform/EventDispatcher.h"
+
+#include <string>
+
+namespace roulette {
+
+class TextField;
+struct Platform;
+
+// The start screen, in its first form: a full-stage cover with one free-play button. The
+// player's choice is announced as "free_play" (the real-play path, "login_success", comes
+// with the login form). It keeps the free-play player's identity in the local storage area
+// "mobile" (`email`, `userID`), so a returning player keeps the same user id.
+//
+// The operations the shell and the command line use, which every form of this screen keeps:
+// - `chooseFreePlay(version)`: the player's free-play choice with a table version, as the
+//   buttons make it; ignored while a launch is already waiting;
+// - `freePlayError()`: the free-play launch failed: the choices come back, the waiting stops;
+// - `returnToChoices()`: the start-up after a choice failed: the choices come back;
+// - `userID` (read): the player fragment of the free-play launch; (write) keeps a user id;
+// - `launchSite()`: opens the operator's main site in the browser.
+class MobileStartup : public Clip, public EventDispatcher {
+public:
+    static constexpr const char* FREE_PLAY = "free_play";
+    static constexpr const char* kLoginSuccess = "login_success";
+    static constexpr const char* kStorageArea = "mobile";
+
+    explicit MobileStartup(Platform& platform, QGraphicsItem* parent = nullptr);
+
+    void chooseFreePlay(const std::string& version = "social");
+    void freePlayError();
+    void returnToChoices();
+    // "&user_id=" + the stored user id (when there is one), then "&email=" + the stored
+    // e-mail address; both percent-encoded.
+    [[nodiscard]] std::string userID() const;
+    void userID(const std::string& id);
+    void launchSite();
+
+    // A choice was made and its launch has not come back yet.
+    [[nodiscard]] bool waiting() const { return isWaiting; }
+
+private:
+    void showChoices(bool on);
+
+    Platform& platform;
+    Clip* playOptionsMC;
+    Clip* loaderMC;
+    bool isWaiting = false;
+};
+
+}  // namespace roulette

@@ -1,0 +1,347 @@
+#include "ShellFixture.h"
+
+#include "app/StageClipMask.h"
+#include "games/BetSpots.h"
+#include "games/GameStatus.h"
+#include "games/MobileBettingOptions.h"
+#include "games/MobileTaskBar.h"
+#include "media/VideoManager.h"
+#include "tables/History.h"
+#include "tables/TableLimits.h"
+#include "ui/PopupWindow.h"
+#include "ui/ToolTip.h"
+
+#include <QGraphicsScene>
+
+namespace roulette::test {
+namespace {
+
+using Shell = ShellFixture;
+
+TEST_F(Shell, StacksThePanelsAndCoversThemWithTheStartScreen) {
+    makeShell();
+    std::vector<QString> order;
+    for (QGraphicsItem* item : shell->stageRoot->childItems()) {
+        order.push_back(Clip::nameOf(*item));
+    }
+    EXPECT_EQ(order, (std::vector<QString>{"bgMC", "videoMask", "taskBarMC", "chipsMC", "historyMC", "videoRefreshBtn",
+                                           "betSpotsMC", "zoomMask", "statusMask", "bettingOptionsMC", "tableLimitsMC",
+                                           "helpMC", "gameHistoryMC", "mobileStartupMC", "popupMC", "tooltipMC"}));
+    EXPECT_TRUE(shell->startScreen().isVisible());
+    EXPECT_FALSE(shell->betSpotsZoomInMC->isVisible());
+    EXPECT_FALSE(shell->gameStatusMC->isVisible());
+    EXPECT_DOUBLE_EQ(shell->gameStatusMC->y(), -200);
+    EXPECT_FALSE(shell->gameStatusMC->child<Clip>("gameResultMC")->isVisible());
+    EXPECT_FALSE(shell->bettingOptionsMC->isVisible());
+    EXPECT_FALSE(shell->popupMC->isVisible());
+    EXPECT_FALSE(shell->tooltipMC->isVisible());
+    EXPECT_TRUE(shell->tableLimitsMC->isVisible());
+    EXPECT_DOUBLE_EQ(shell->tooltipMC->scale(), 2);
+    // The video, the zoomed table and the status panel are clipped to the stage at its origin.
+    for (Clip* clipped : std::vector<Clip*>{shell->videoMC, shell->betSpotsZoomInMC, shell->gameStatusMC}) {
+        auto* mask = dynamic_cast<StageClipMask*>(clipped->parentItem());
+        ASSERT_NE(mask, nullptr) << clipped->name().toStdString();
+        EXPECT_EQ(mask->area(), QRectF(0, 0, 768, 1024));
+        EXPECT_TRUE(mask->flags() & QGraphicsItem::ItemClipsChildrenToShape);
+    }
+    EXPECT_EQ(view->stageSize(), QSizeF(768, 1024));
+    EXPECT_EQ(shell->betSpotsMC->panelArrowbtn()->currentFrameLabel(), "on");
+    EXPECT_EQ(shell->betSpotsZoomInMC->panelArrowbtn()->currentFrameLabel(), "off");
+    EXPECT_EQ(test.device.accelerometerStarts, 1);
+    EXPECT_TRUE(test.device.keepAwakeCalls.empty());  // not an ARM device
+    EXPECT_EQ(GameState::state(), GameState::MOBILE_STARTUP);
+}
+
+TEST_F(Shell, FreePlayLaysOutTheScreenAndStartsBalanceChannelAndVideo) {
+    makeShell();
+    playFree();
+    ASSERT_TRUE(shell->laidOut());
+    EXPECT_FALSE(shell->startScreen().isVisible());
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/cgibin/mobile_launcher.jsp", "/player/games/assets/globalurls.xml",
+                                                 "/player/games/assets/settings.xml", "/player/games/languages/en.xml",
+                                                 "/player/games/styles/generic.xml", "/cgibin/roulette/state.jsp",
+                                                 "/cgibin/roulette/gamedata.jsp", "/cgibin/tableconfig.jsp",
+                                                 "/cgibin/balance_free.jsp"}));
+    EXPECT_EQ(test.http.requests()[0].request.url,
+              kServer + "/cgibin/mobile_launcher.jsp?client=generic&version=social&aid=aff1&email=");
+    ASSERT_NE(test.lastSocket(), nullptr);
+    EXPECT_EQ(GlobalConfig::TABLE_NAME, "One");
+    EXPECT_DOUBLE_EQ(GlobalConfig::TABLE_MAX, 500);
+    EXPECT_FALSE(GlobalConfig::DEMO);
+    EXPECT_DOUBLE_EQ(Config::IDLE_LIMIT, 3);
+    EXPECT_EQ(shell->videoMC->streams(), (std::vector<std::string>{"lo", "me", "hi"}));
+    EXPECT_EQ(shell->videoMC->application(), "tarvolivecasinolive-live");
+    EXPECT_EQ(shell->videoMC->videoFrame(), QRectF(0, 0, 900, 675));
+    EXPECT_TRUE(shell->videoMC->smoothing());
+    EXPECT_DOUBLE_EQ(shell->videoMC->bufferSeconds(), 1);
+    EXPECT_EQ(shell->betSpotsMC->betname(), "betSpotsMC");
+    EXPECT_EQ(shell->betSpotsZoomInMC->betname(), "betSpotsZoomInMC");
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->min(), 1);
+    EXPECT_DOUBLE_EQ(shell->betSpotsZoomInMC->max(), 500);
+    EXPECT_FALSE(shell->betSpotsZoomInMC->isVisible());  // hidden once its slide ended
+    EXPECT_EQ(observedCount("laid_out"), 1u);
+    EXPECT_EQ(observedCount("popup"), 0u);
+    // A second launch of the user keeps the id the first one gave.
+    EXPECT_EQ(test.storage.read("mobile", "userID"), "u77");
+}
+
+TEST_F(Shell, BothErrorDocumentsShowOnlyTheStatePopupAndLogOnlyItsLine) {
+    documents["/cgibin/roulette/state.jsp"] = "<state><table>One</table><error id=\"1004\"/></state>";
+    documents["/cgibin/tableconfig.jsp"] = "<tableconfig><gameconfig-param/><error id=\"2001\"/></tableconfig>";
+    makeShell();
+    playFree();
+    EXPECT_TRUE(shell->laidOut());
+    EXPECT_TRUE(shell->popupMC->showing());
+    EXPECT_EQ(shell->popupMC->title(), "Error (1004)");
+    EXPECT_EQ(shell->popupMC->messageText(), "Table closed");
+    EXPECT_EQ(observedCount("popup"), 1u);
+    EXPECT_EQ(remoteLogActions(), std::vector<std::string>{"ROULETTE ERROR IN STATE ID - 1004"});
+}
+
+TEST_F(Shell, TableConfigurationErrorAloneIsShownAndLogged) {
+    documents["/cgibin/tableconfig.jsp"] = "<tableconfig><gameconfig-param/><error id=\"2001\"/></tableconfig>";
+    makeShell();
+    playFree();
+    EXPECT_EQ(shell->popupMC->title(), "Error (2001)");
+    EXPECT_EQ(remoteLogActions(), std::vector<std::string>{"ROULETTE ERROR IN TABLE CONFIG ID - 2001"});
+}
+
+TEST_F(Shell, FailedFreePlayLaunchGivesTheChoicesBackWithoutAPopup) {
+    failing.insert("/cgibin/mobile_launcher.jsp");
+    makeShell();
+    playFree();
+    EXPECT_FALSE(shell->laidOut());
+    EXPECT_FALSE(shell->startScreen().waiting());
+    EXPECT_TRUE(shell->startScreen().child<Clip>("playOptionsMC")->isVisible());
+    EXPECT_FALSE(shell->popupMC->showing());
+    EXPECT_EQ(requestsTo("/cgibin/mobile_launcher.jsp"), 3u);
+}
+
+struct LaterFailure {
+    const char* path;
+    bool realPlay;
+};
+
+class ShellLaterFailure : public ShellFixture, public testing::WithParamInterface<LaterFailure> {};
+
+// A failure after the launch shows the communication error over the start screen, gives the
+// choices back, and a new choice runs the whole chain again to a laid-out screen.
+TEST_P(ShellLaterFailure, ShowsTheCommunicationErrorAndLetsTheNextChoiceStartOver) {
+    failing.insert(GetParam().path);
+    makeShell();
+    if (GetParam().realPlay) {
+        shell->startScreen().dispatchEvent(MobileStartup::kLoginSuccess);
+        settle();
+    } else {
+        playFree();
+    }
+    EXPECT_FALSE(shell->laidOut());
+    ASSERT_TRUE(shell->popupMC->showing());
+    // The texts in force: the built-in ones when the failure came before the language document.
+    EXPECT_EQ(shell->popupMC->messageText().toStdString(),
+              Language::getInstance().getProperty("generic_communication_error"));
+    EXPECT_TRUE(shell->popupMC->title().endsWith("7002: N/A)")) << shell->popupMC->title().toStdString();
+    EXPECT_FALSE(shell->startScreen().waiting());
+    EXPECT_TRUE(shell->startScreen().isVisible());
+    const QGraphicsItem* popup = shell->popupMC;
+    EXPECT_GT(shell->stageRoot->childItems().indexOf(const_cast<QGraphicsItem*>(popup)),
+              shell->stageRoot->childItems().indexOf(&shell->startScreen()));
+
+    failing.clear();
+    shell->popupMC->popupClose();
+    playFree();
+    EXPECT_TRUE(shell->laidOut());
+    EXPECT_EQ(Config::STATE_JSP_PATH, kServer + "/cgibin/roulette/state.jsp?table_id=t5&vt_id=");
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ShellLaterFailure,
+                         testing::Values(LaterFailure{"/player/mobileGameLauncher.jsp", true},
+                                         LaterFailure{"/player/games/assets/settings.xml", false},
+                                         LaterFailure{"/player/games/styles/generic.xml", false},
+                                         LaterFailure{"/cgibin/roulette/gamedata.jsp", true}));
+
+class ShellLaidOut : public ShellFixture {
+protected:
+    void SetUp() override {
+        makeShell();
+        playFree();
+        ASSERT_TRUE(shell->laidOut());
+    }
+};
+
+TEST_F(ShellLaidOut, ArrowSlidesTheZoomedPanelInAndOut) {
+    BetSpots& zoomed = *shell->betSpotsZoomInMC;
+    EXPECT_DOUBLE_EQ(zoomed.x(), -480);
+    EXPECT_EQ(shell->bettingOptionsMC->pos(), QPointF(1, 364));
+
+    shell->arrowTouched();
+    EXPECT_TRUE(shell->panelShowing);
+    EXPECT_TRUE(zoomed.isVisible());
+    EXPECT_FALSE(shell->betSpotsMC->isVisible());  // hidden at once, before the slide ends
+    EXPECT_FALSE(shell->historyMC->isVisible());
+    EXPECT_FALSE(shell->tableLimitsMC->isVisible());
+    EXPECT_FALSE(shell->bettingOptionsMC->isVisible());  // betting is not open
+    EXPECT_EQ(zoomed.panelArrowbtn()->currentFrameLabel(), "off");
+    test.scheduler.advance(100);
+    EXPECT_GT(zoomed.x(), -480);
+    EXPECT_LT(zoomed.x(), 0);
+    EXPECT_EQ(shell->bettingOptionsMC->pos(), QPointF(1, 364));  // docked only when the slide ends
+    test.scheduler.advance(150);
+    EXPECT_DOUBLE_EQ(zoomed.x(), 0);
+    EXPECT_EQ(shell->bettingOptionsMC->pos(), QPointF(768 - shell->bettingOptionsMC->width() - 9, 4));
+
+    shell->arrowTouched();
+    EXPECT_FALSE(shell->panelShowing);
+    EXPECT_TRUE(shell->betSpotsMC->isVisible());  // shown at once
+    EXPECT_TRUE(zoomed.isVisible());              // still sliding out
+    EXPECT_FALSE(shell->historyMC->isVisible());
+    EXPECT_EQ(zoomed.panelArrowbtn()->currentFrameLabel(), "on");
+    test.scheduler.advance(100);
+    EXPECT_LT(zoomed.x(), 0);
+    EXPECT_GT(zoomed.x(), -480);
+    test.scheduler.advance(150);
+    EXPECT_DOUBLE_EQ(zoomed.x(), -480);
+    EXPECT_FALSE(zoomed.isVisible());
+    EXPECT_TRUE(shell->historyMC->isVisible());
+    EXPECT_TRUE(shell->tableLimitsMC->isVisible());
+    EXPECT_EQ(shell->bettingOptionsMC->pos(), QPointF(1, 364));
+}
+
+TEST_F(ShellLaidOut, BettingOptionsComeWithTheZoomedPanelWhileBettingIsOpen) {
+    GameState::state(GameState::BETS_CLOSING);
+    shell->showBetSpotsZoomInMC("start");
+    EXPECT_TRUE(shell->bettingOptionsMC->isVisible());
+    EXPECT_TRUE(shell->betSpotsZoomInMC->placeBetsBlink()->isVisible());
+    EXPECT_TRUE(shell->betSpotsZoomInMC->placeBetsBlink()->isPlaying());
+    EXPECT_FALSE(shell->betSpotsMC->gameProgressBlink()->isVisible());
+    shell->hideBetSpotsZoomInMC("end");
+    EXPECT_FALSE(shell->betSpotsZoomInMC->placeBetsBlink()->isVisible());
+    EXPECT_FALSE(shell->betSpotsZoomInMC->placeBetsBlink()->isPlaying());
+}
+
+TEST_F(ShellLaidOut, TwoFingerTapOverTheZoomedPanelShowsAndHidesTheSideItems) {
+    shell->arrowTouched();
+    test.scheduler.advance(300);
+    ASSERT_FALSE(shell->historyMC->isVisible());
+    const auto sideItems = [this] {
+        std::vector<bool> shown{shell->historyMC->isVisible(), shell->tableLimitsMC->isVisible()};
+        for (const char* name : {"history", "help", "cashier"}) {
+            shown.push_back(shell->taskBarMC->child<Clip>(name)->isVisible());
+        }
+        return shown;
+    };
+    view->onTwoFingerTap();
+    EXPECT_EQ(sideItems(), std::vector<bool>(5, true));
+    EXPECT_TRUE(shell->betSpotsZoomInMC->isVisible());
+    view->onTwoFingerTap();
+    EXPECT_EQ(sideItems(), std::vector<bool>(5, false));
+}
+
+TEST_F(ShellLaidOut, MobileTipShowsOverTheVideo) {
+    shell->betSpotsMC->dispatchEvent(EventParams("MobileTip", {std::string("Table limit reached")}));
+    ToolTip& tip = *shell->tooltipMC;
+    EXPECT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.text(), "Table limit reached");
+    EXPECT_DOUBLE_EQ(tip.y(), 20);
+    EXPECT_EQ(observedCount("tip"), 1u);
+}
+
+// The main table counts one "ClearTableEvent" per clear.
+class ShellShake : public ShellLaidOut {
+protected:
+    void SetUp() override {
+        ShellLaidOut::SetUp();
+        shell->betSpotsMC->addEventListener("ClearTableEvent", [this](const EventParams&) { ++clears; });
+    }
+    void reading(double x, double y, double z) { shell->accelerometerUpdate({x, y, z}); }
+    int clears = 0;
+};
+
+TEST_F(ShellShake, ClearsBothTablesOnceWhileBettingIsOpenAndLocksFor800Ms) {
+    GameState::state(GameState::BETS_OPEN);
+    reading(3, 0, 0);  // the first reading never counts
+    EXPECT_EQ(clears, 0);
+    reading(0, 0, 0);  // a fall
+    EXPECT_EQ(clears, 0);
+    reading(0, 2, 0);
+    EXPECT_EQ(clears, 1);
+    reading(0, 0, 0);
+    reading(0, 0, 3);  // within 800 ms
+    EXPECT_EQ(clears, 1);
+    test.scheduler.advance(800);
+    reading(0, 0, 5);  // the locked reading was dropped: the rise counts from 0
+    EXPECT_EQ(clears, 2);
+}
+
+TEST_F(ShellShake, ClosedBettingClearsNothingButStillLocks) {
+    GameState::state(GameState::BETS_CLOSED);
+    reading(0, 0, 0);
+    reading(2, 0, 0);
+    EXPECT_EQ(clears, 0);
+    GameState::state(GameState::BETS_CLOSING);
+    reading(0, 0, 0);
+    reading(2, 0, 0);  // still inside the lock of the first shake
+    EXPECT_EQ(clears, 0);
+    test.scheduler.advance(800);
+    reading(0, 0, 0);
+    reading(2, 0, 0);
+    EXPECT_EQ(clears, 1);
+}
+
+class ShellOnArm : public ShellFixture {
+protected:
+    void SetUp() override {
+        test.device.setArchitecture("arm64");
+        makeShell();
+    }
+};
+
+TEST_F(ShellOnArm, KeepsAwakeAndBackPressedTwiceRequestsTheLogoutPageOnceThenExits) {
+    EXPECT_EQ(test.device.keepAwakeCalls, std::vector<bool>{true});
+    test.device.pressBack();
+    test.device.pressBack();
+    test.device.pressHome();
+    settle();
+    EXPECT_EQ(requestsTo("/Contents/Logout.aspx"), 1u);
+    EXPECT_EQ(test.http.requests().back().request.url, "https://site.test/Contents/Logout.aspx");
+    EXPECT_EQ(test.device.exitCodes, std::vector<int>{0});
+}
+
+TEST_F(ShellOnArm, ExitsEvenWhenTheLogoutPageCannotBeLoaded) {
+    failing.insert("/Contents/Logout.aspx");
+    test.device.pressHome();
+    settle();
+    EXPECT_EQ(requestsTo("/Contents/Logout.aspx"), 3u);
+    EXPECT_EQ(test.device.exitCodes, std::vector<int>{0});
+}
+
+TEST_F(ShellOnArm, BackKeyAfterAFailedStartStillExits) {
+    failing.insert("/player/games/languages/en.xml");
+    shell->startScreen().chooseFreePlay();
+    settle();
+    ASSERT_FALSE(shell->laidOut());
+    test.device.pressBack();
+    settle();
+    EXPECT_EQ(test.device.exitCodes, std::vector<int>{0});
+}
+
+TEST_F(ShellLaidOut, LogoutButtonPutsTheOverlayOnTopAndExitsOnceTheLogoutPageHasLoaded) {
+    shell->logoutTouched();
+    ASSERT_NE(shell->logoutMC, nullptr);
+    EXPECT_EQ(shell->stageRoot->childItems().back(), shell->logoutMC);
+    EXPECT_TRUE(test.device.exitCodes.empty());
+    shell->logoutTouched();
+    settle();
+    EXPECT_EQ(requestsTo("/Contents/Logout.aspx"), 1u);
+    EXPECT_EQ(test.device.exitCodes, std::vector<int>{0});
+}
+
+TEST_F(Shell, DesktopIgnoresBackAndHomeKeys) {
+    makeShell();
+    test.device.pressBack();
+    settle();
+    EXPECT_EQ(requestsTo("/Contents/Logout.aspx"), 0u);
+}
+
+}  // namespace
+}  // namespace roulette::test

@@ -1,0 +1,101 @@
+#include "app/Observer.h"
+
+#include "app/JsonLine.h"
+#include "games/GameState.h"
+#include "platform/testing/VirtualScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace roulette {
+namespace {
+
+class ObserverTest : public testing::Test {
+protected:
+    ObserverTest() {
+        GameState::state(GameState::MOBILE_STARTUP);
+        Observer::getInstance().openSink([this](const std::string& line) { lines.push_back(line); }, clock);
+    }
+    ~ObserverTest() override {
+        Observer::getInstance().close();
+        GameState::state(GameState::INITIALISING);
+    }
+
+    VirtualScheduler clock;
+    std::vector<std::string> lines;
+};
+
+TEST_F(ObserverTest, EveryLineCarriesTimeAndEventAndAStateChangeComesFirst) {
+    clock.advance(1500);
+    Observer::getInstance().laidOut();
+    GameState::state(GameState::BETS_OPEN);
+    clock.advance(20);
+    Observer::getInstance().popup("error", "Error (7002: 815)", "No \"connection\"");
+    Observer::getInstance().popupClosed();
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            R"j({"t":1500,"event":"state","code":101,"name":"MOBILE_STARTUP"})j",
+            R"j({"t":1500,"event":"laid_out"})j",
+            R"j({"t":1520,"event":"state","code":2,"name":"BETS_OPEN"})j",
+            R"j({"t":1520,"event":"popup","kind":"error","title":"Error (7002: 815)","message":"No \"connection\""})j",
+            R"j({"t":1520,"event":"popup_closed"})j",
+        }));
+}
+
+TEST_F(ObserverTest, StatusAndReadoutsAreWrittenOnlyWhenTheyChange) {
+    Observer& observer = Observer::getInstance();
+    observer.status("PLACE YOUR BETS", true);
+    observer.status("PLACE YOUR BETS", true);
+    observer.status("PLACE YOUR BETS", false);
+    observer.readouts("100", "0", "815");
+    observer.readouts("100", "0", "815");
+    observer.readouts("95", "5", "815");
+    observer.checkState();
+    ASSERT_EQ(lines.size(), 5u);  // the state line, two statuses, two readouts
+    EXPECT_EQ(lines[2], R"j({"t":0,"event":"status","text":"PLACE YOUR BETS","visible":false})j");
+    EXPECT_EQ(lines[4], R"j({"t":0,"event":"readouts","balance":"95","bet":"5","game":"815"})j");
+}
+
+TEST_F(ObserverTest, SecretsNeverReachTheLines) {
+    Observer::getInstance().popup("error", "x", "https://casino.test/launch?JSESSIONID=abc123&game=1");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().find("abc123"), std::string::npos) << lines.back();
+}
+
+TEST(ObserverFile, WritesOneFlushedLinePerEventAndNothingWhenClosed) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "observer-test.jsonl";
+    VirtualScheduler clock;
+    Observer& observer = Observer::getInstance();
+    observer.result(17);  // not open: nothing
+    ASSERT_TRUE(observer.open(path.string(), clock));
+    observer.result(17);
+    {
+        std::ifstream in(path);  // readable while the file is still open
+        std::string first;
+        std::string second;
+        std::getline(in, first);
+        std::getline(in, second);
+        EXPECT_NE(first.find("\"event\":\"state\""), std::string::npos);
+        EXPECT_EQ(second, R"j({"t":0,"event":"result","number":17})j");
+    }
+    observer.close();
+    observer.winnings("10");
+    EXPECT_FALSE(observer.open("/nonexistent-dir/x.jsonl", clock));
+    std::filesystem::remove(path);
+}
+
+TEST(JsonLine, EscapesControlCharactersAndKeepsUtf8) {
+    JsonLine line;
+    line.add("text", "a\"b\\c\nd\te\x01 \xE2\x82\xAC").add("n", 2.5).add("nan", std::nan("")).add("on", true);
+    EXPECT_EQ(line.text(), "{\"text\":\"a\\\"b\\\\c\\nd\\te\\u0001 \xE2\x82\xAC\",\"n\":2.5,\"nan\":null,\"on\":true}");
+}
+
+}  // namespace
+}  // namespace roulette
