@@ -1,3 +1,5 @@
-#The application shell(display layer).
-target_sources(roulette_display PRIVATE ${CMAKE_CURRENT_LIST_DIR} / StageClipMask.cpp ${CMAKE_CURRENT_LIST_DIR} /
-               RouletteMobile.cpp ${CMAKE_CURRENT_LIST_DIR} / RouletteMobileCycle.cpp)
+# The application shell (display layer).
+target_sources(roulette_display PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/StageClipMask.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RouletteMobile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RouletteMobileCycle.cpp)
