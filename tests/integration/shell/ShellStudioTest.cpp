@@ -1,0 +1,137 @@
+// The client's shell, headless on the Qt platform, against a real studio: free play from the
+// start screen to a laid-out game screen, followed through the observer and the studio's
+// request log.
+
+#include "integration/studio/StudioProcess.h"
+
+#include "app/Observer.h"
+#include "app/RouletteMobile.h"
+#include "display/StageView.h"
+#include "games/Balance.h"
+#include "login/MobileStartup.h"
+#include "platform/qt/QtPlatform.h"
+#include "support/WaitUntil.h"
+#include "ui/Language.h"
+#include "ui/Style.h"
+#include "utilities/Config.h"
+#include "utilities/GlobalConfig.h"
+#include "utilities/SettingsFile.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace roulette::test {
+namespace {
+
+std::vector<std::string> readLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class ShellStudio : public testing::Test {
+protected:
+    void SetUp() override {
+        studio.start();
+        GlobalConfig::reset();
+        Config::reset();
+        Language::getInstance().restoreBuiltIn();
+        Style::getInstance().restoreBuiltIn();
+        Balance::getInstance().clear();
+        SettingsFile settings;
+        const auto loaded = settings.load((studio.dataDir() + "/client.ini").toStdString());
+        ASSERT_TRUE(loaded.ok) << loaded.error;
+        GlobalConfig::applySettings(settings.all());
+        qt = std::make_unique<QtPlatform>(
+            QtPlatformOptions{settings.get("CA_FILE"), storage.path().toStdString() + "/storage", {}});
+        platform = std::make_unique<Platform>(qt->platform());
+        observeFile = storage.path().toStdString() + "/observe.jsonl";
+        ASSERT_TRUE(Observer::getInstance().open(observeFile, platform->scheduler));
+    }
+    void TearDown() override {
+        shell.reset();
+        view.reset();
+        Observer::getInstance().close();
+        platform.reset();
+        qt.reset();
+        GlobalConfig::reset();
+        Config::reset();
+        Language::getInstance().restoreBuiltIn();
+        Style::getInstance().restoreBuiltIn();
+        Balance::getInstance().clear();
+    }
+
+    StudioProcess studio;
+    QTemporaryDir storage;
+    std::unique_ptr<QtPlatform> qt;
+    std::unique_ptr<Platform> platform;
+    std::string observeFile;
+    std::unique_ptr<StageView> view;
+    std::unique_ptr<RouletteMobile> shell;
+};
+
+TEST_F(ShellStudio, FreePlayLaysOutTheScreenAfterTheChainsRequestsInOrder) {
+    view = std::make_unique<StageView>(platform->frames);
+    shell = std::make_unique<RouletteMobile>(*platform, *view);
+    shell->startScreen().chooseFreePlay("social");
+    ASSERT_TRUE(waitUntil([this] { return shell->laidOut(); }, std::chrono::seconds(20)));
+    EXPECT_FALSE(shell->startScreen().isVisible());
+
+    const auto lines = readLines(observeFile);
+    int laidOutLines = 0;
+    for (const auto& line : lines) {
+        laidOutLines += line.find("\"event\":\"laid_out\"") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(line.find("\"event\":\"popup\""), std::string::npos) << line;
+    }
+    EXPECT_EQ(laidOutLines, 1);
+
+    // Each step's documents are requested together, so only the order of the steps is fixed.
+    const std::map<std::string, int> stepOf = {
+        {"/cgibin/mobile_launcher.jsp", 1},       {"/player/games/assets/globalurls.xml", 3},
+        {"/player/games/assets/settings.xml", 3}, {"/player/games/languages/en.xml", 4},
+        {"/player/games/styles/generic.xml", 4},  {"/cgibin/roulette/state.jsp", 5},
+        {"/cgibin/roulette/gamedata.jsp", 5},     {"/cgibin/tableconfig.jsp", 5},
+        {"/cgibin/balance_free.jsp", 6},
+    };
+    ASSERT_TRUE(waitUntil(
+        [this] {
+            for (const auto& entry : studio.controlGet(QStringLiteral("/requests")).array()) {
+                if (entry.toObject().value("path").toString() == QLatin1String("/cgibin/balance_free.jsp")) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        std::chrono::seconds(10)));
+    std::vector<std::string> chain;
+    int lastStep = 0;
+    for (const auto& entry : studio.controlGet(QStringLiteral("/requests")).array()) {
+        const std::string path = entry.toObject().value("path").toString().toStdString();
+        const auto step = stepOf.find(path);
+        if (step == stepOf.end()) {
+            continue;
+        }
+        chain.push_back(path);
+        EXPECT_GE(step->second, lastStep) << path << " came after a later step";
+        lastStep = step->second;
+    }
+    EXPECT_EQ(chain.size(), stepOf.size());
+    EXPECT_EQ(chain.front(), "/cgibin/mobile_launcher.jsp");
+    EXPECT_EQ(chain.back(), "/cgibin/balance_free.jsp");
+    EXPECT_FALSE(GlobalConfig::USER_ID.empty());
+    EXPECT_FALSE(GlobalConfig::TABLE_NAME.empty());
+}
+
+}  // namespace
+}  // namespace roulette::test
