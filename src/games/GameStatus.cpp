@@ -1,31 +1,235 @@
 #include "games/GameStatus.h"
 
+#include "display/ShapeClip.h"
+#include "display/TextField.h"
+#include "display/Tween.h"
+#include "games/CountdownTimer.h"
+#include "games/GameState.h"
+#include "games/StatusText.h"
+#include "platform/Platform.h"
+#include "ui/Language.h"
+#include "ui/Style.h"
+#include "utilities/GlobalConfig.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QPen>
+
+#include <chrono>
+
 namespace roulette {
 
-GameStatus::GameStatus(Platform& platform, QGraphicsItem* parent) : Clip(parent) {
-    (void)platform;
+namespace {
+
+constexpr double kPanelWidth = 360;
+constexpr double kPanelHeight = 64;
+constexpr double kMessageDrop = 24;  // the message's distance below the panel's bottom
+constexpr double kTimerInset = 5;
+
+// The panel graphic: a dark rounded plate with a gold rim.
+ShapeClip* statusBackground() {
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(0, 0, kPanelWidth, kPanelHeight), 10, 10);
+    QLinearGradient shade(0, 0, 0, kPanelHeight);
+    shade.setColorAt(0, QColor(0x2a, 0x2a, 0x2a, 235));
+    shade.setColorAt(1, QColor(0x05, 0x05, 0x05, 235));
+    auto* art = new ShapeClip(outline, QBrush(shade), QPen(QColor(0xd4, 0xaf, 0x37), 2));
+    art->setMouseEnabled(false);
+    return art;
 }
 
-void GameStatus::initialize() {}
+}  // namespace
 
-void GameStatus::setForMobile() {}
+GameStatus::GameStatus(Platform& services, QGraphicsItem* parent)
+    : Clip(parent),
+      platform(services),
+      messageBlink(services.scheduler, std::chrono::milliseconds(kBlinkMs)),
+      countdownBlink(services.scheduler, std::chrono::milliseconds(kBlinkMs)) {
+    background = addChild(QStringLiteral("bg"), new Clip);
+    message = addChild(QStringLiteral("statusMsg"), new TextField);
+    countdown = addChild(QStringLiteral("timerMC"), new CountdownTimer(services));
+    message->setVisible(false);
+
+    messageBlink.onTimer = [this] {
+        winningColour = !winningColour;
+        colour = Style::getInstance().getPropertyAsColor(winningColour ? "winningMessagesTxt" : "gameMessagesTxt");
+        applyFormat(size);
+    };
+    countdownBlink.onTimer = [this] { countdown->setVisible(!countdown->isVisible()); };
+    countdown->addEventListener(
+        CountdownTimer::kTimeEndingSoon, [this](const EventParams&) { timeEndingSoon(); }, lifetime.token());
+    countdown->addEventListener(
+        CountdownTimer::kTimeOver, [this](const EventParams&) { timeOver(); }, lifetime.token());
+}
+
+void GameStatus::initialize() {
+    colour = Style::getInstance().getPropertyAsColor("gameMessagesTxt");
+    size = kMessageSize;
+    countdown->initialize();
+    messageBlink.stop();
+    if (panelArt == nullptr) {
+        const double left = (GlobalConfig::STAGE_WIDTH - kPanelWidth) / 2;
+        background->setX(left);
+        panelArt = background->addChild(QStringLiteral("MGameStatusBG"), statusBackground());
+        // The plate goes below everything else, so the panel overlaps it and the message lies on it.
+        plate = addChild(QStringLiteral("plate"), statusBackground());
+        plate->setZValue(-1);
+        plate->setX(left);
+        plate->setVisible(false);
+        countdown->setPos(left + kTimerInset, kTimerInset);
+        message->setX(left);
+        message->setFieldWidth(kPanelWidth);
+    }
+    showMessage(false);
+    setMessage(Language::getInstance().getProperty("pleasewait"));
+    applyFormat(kMessageSize);
+}
+
+void GameStatus::setForMobile() {
+    message->setY(panelBottom() + kMessageDrop);
+    if (plate != nullptr) {
+        plate->setY(panelBottom() - 1);
+        plate->setVisible(false);
+    }
+    showMessage(false);
+}
+
+void GameStatus::updateStatus() {
+    messageBlink.stop();
+    winningColour = false;
+    colour = Style::getInstance().getPropertyAsColor("gameMessagesTxt");
+    const int state = GameState::state();
+    if (const auto key = StatusText::languageKey(state)) {
+        setMessage(Language::getInstance().getProperty(*key));
+    }
+    if (StatusText::stopsCountdown(state)) {
+        countdown->stopTimer();
+    }
+    applyFormat(kMessageSize);
+}
 
 void GameStatus::startTimer(int seconds) {
-    (void)seconds;
+    countdownBlink.stop();
+    updateStatus();
+    countdown->setVisible(true);
+    countdown->start(seconds);
+    Tween::stopAll(*message);
+    if (plate != nullptr) {
+        Tween::stopAll(*plate);
+        plate->setVisible(false);
+    }
+    showMessage(false);
 }
 
-void GameStatus::updateStatus() {}
+void GameStatus::showBetStatus() {
+    updateStatus();
+    const double top = background->y();
+    const std::chrono::milliseconds reveal(kRevealMs);
+    const TweenOptions curve = TweenOptions().easing(Ease::EaseOutBack);
+    if (plate != nullptr) {
+        plate->setY(top);
+        plate->setOpacity(0);
+        plate->setVisible(true);
+        Tween::to(platform.frames, *plate, "y", panelBottom() - 1, reveal, curve);
+        Tween::to(platform.frames, *plate, "opacity", 1, reveal, curve);
+    }
+    message->setY(top + kMessageDrop);
+    message->setOpacity(0);
+    showMessage(true);
+    Tween::to(platform.frames, *message, "y", panelBottom() + kMessageDrop, reveal, curve);
+    Tween::to(platform.frames, *message, "opacity", 1, reveal, curve);
+    messageBlink.start();
+    clearBlinking();
+}
 
 void GameStatus::showGameResult(const std::string& result) {
-    (void)result;
+    if (const auto text = StatusText::resultText(result)) {
+        setMessage(*text);
+    }
+    messageBlink.stop();
+    // A reveal still under way would leave the message where it started.
+    Tween::stopAll(*message);
+    message->setY(panelBottom() + kMessageDrop);
+    message->setOpacity(1);
+    if (plate != nullptr) {
+        Tween::stopAll(*plate);
+        plate->setY(panelBottom() - 1);
+        plate->setOpacity(1);
+        plate->setVisible(true);
+    }
+    showMessage(true);
+    applyFormat(kResultSize);
+    messageBlink.start();
 }
 
 void GameStatus::showWinningAmount(double amount) {
-    (void)amount;
+    setMessage(StatusText::winningText(amount));
+    applyFormat(kResultSize);
 }
 
-void GameStatus::showBetStatus(int state) {
-    (void)state;
+void GameStatus::clearBlinking() {
+    countdownBlink.stop();
+    countdown->setVisible(true);
+}
+
+std::string GameStatus::messageText() const {
+    return message->text().toStdString();
+}
+
+bool GameStatus::messageShown() const {
+    return message->isVisible();
+}
+
+void GameStatus::applyFormat(double textSize) {
+    size = textSize;
+    TextFormat format;
+    format.face = QStringLiteral("Arial");
+    format.size = textSize;
+    format.bold = false;
+    format.color = colour;
+    format.align = TextAlign::Center;
+    message->setFormat(format);
+}
+
+void GameStatus::setMessage(const std::string& text) {
+    const QString next = QString::fromStdString(text);
+    if (next == message->text()) {
+        return;
+    }
+    message->setText(next);
+    if (onMessageChanged) {
+        onMessageChanged();
+    }
+}
+
+void GameStatus::showMessage(bool shown) {
+    if (shown == message->isVisible()) {
+        return;
+    }
+    message->setVisible(shown);
+    if (onMessageChanged) {
+        onMessageChanged();
+    }
+}
+
+void GameStatus::timeEndingSoon() {
+    if (GameState::state() == GameState::BETS_CLOSING) {
+        return;
+    }
+    GameState::state(GameState::BETS_CLOSING);
+    updateStatus();
+    dispatchEvent(kWarnEndBetting);
+}
+
+void GameStatus::timeOver() {
+    countdownBlink.start();
+    dispatchEvent(kTimerEnded);
+}
+
+double GameStatus::panelBottom() const {
+    return background->y() + kPanelHeight;
 }
 
 }  // namespace roulette

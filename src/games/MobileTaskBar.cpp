@@ -1,30 +1,252 @@
 #include "games/MobileTaskBar.h"
 
+#include "display/ShapeClip.h"
+#include "display/TextField.h"
+#include "games/Balance.h"
+#include "games/FrameArt.h"
+#include "games/GameState.h"
+#include "games/TaskBarRules.h"
+#include "platform/Device.h"
+#include "platform/Platform.h"
+#include "ui/Language.h"
+#include "ui/Style.h"
+#include "utilities/GlobalConfig.h"
+#include "utilities/Utils.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QPen>
+
 namespace roulette {
 
-MobileTaskBar::MobileTaskBar(Platform& platform, QGraphicsItem* parent) : Clip(parent) {
-    (void)platform;
-    for (const char* name : {"history", "help", "cashier"}) {
-        addChild(QString::fromLatin1(name), new Clip);
+namespace {
+
+constexpr double kBarWidth = 768;
+constexpr double kBarHeight = 64;
+constexpr double kPanelHeight = 52;
+constexpr double kPanelTop = (kBarHeight - kPanelHeight) / 2;
+constexpr double kButtonSize = 52;
+constexpr double kTitleSize = 11;
+constexpr double kValueSize = 18;
+
+struct PanelPlace {
+    const char* name;
+    double x;
+    double width;
+};
+constexpr PanelPlace kPanels[] = {{"balanceMC", 8, 200}, {"betMC", 216, 160}, {"gameidMC", 384, 180}};
+
+struct ButtonPlace {
+    const char* name;
+    double x;
+};
+constexpr ButtonPlace kButtons[] = {{"history", 580}, {"help", 640}, {"cashier", 700}};
+
+ShapeClip* barBackground() {
+    QPainterPath outline;
+    outline.addRect(QRectF(0, 0, kBarWidth, kBarHeight));
+    QLinearGradient shade(0, 0, 0, kBarHeight);
+    shade.setColorAt(0, QColor(0x30, 0x30, 0x30));
+    shade.setColorAt(1, QColor(0x0a, 0x0a, 0x0a));
+    auto* art = new ShapeClip(outline, QBrush(shade), QPen(QColor(0xd4, 0xaf, 0x37), 1));
+    art->setMouseEnabled(false);
+    return art;
+}
+
+// A readout panel's background: frame "on" (lit rim) and frame "off".
+FrameArt* panelBackground(double width) {
+    auto* art = new FrameArt(2);
+    art->addFrameLabel(1, QStringLiteral("off"));
+    art->addFrameLabel(2, QStringLiteral("on"));
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(0, 0, width, kPanelHeight), 6, 6);
+    art->setFrameParts(1, {{outline, QBrush(QColor(0, 0, 0)), QPen(QColor(0x55, 0x55, 0x55), 1)}});
+    art->setFrameParts(2, {{outline, QBrush(QColor(0, 0, 0)), QPen(QColor(0xd4, 0xaf, 0x37), 1.5)}});
+    art->setMouseEnabled(false);
+    return art;
+}
+
+FrameArt* buttonBackground() {
+    auto* art = new FrameArt(2);
+    art->addFrameLabel(1, QStringLiteral("on"));
+    art->addFrameLabel(2, QStringLiteral("off"));
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(0, 0, kButtonSize, kButtonSize), 8, 8);
+    QLinearGradient lit(0, 0, 0, kButtonSize);
+    lit.setColorAt(0, QColor(0x55, 0x55, 0x55));
+    lit.setColorAt(1, QColor(0x22, 0x22, 0x22));
+    art->setFrameParts(1, {{outline, QBrush(lit), QPen(QColor(0xd4, 0xaf, 0x37), 1.5)}});
+    art->setFrameParts(2, {{outline, QBrush(QColor(0x22, 0x22, 0x22)), QPen(QColor(0x55, 0x55, 0x55), 1.5)}});
+    return art;
+}
+
+QPainterPath iconShape(const char* control) {
+    QPainterPath path;
+    const std::string name(control);
+    if (name == "history") {
+        path.addEllipse(QRectF(14, 14, 24, 24));
+        path.moveTo(26, 18);
+        path.lineTo(26, 26);
+        path.lineTo(32, 30);
+    } else if (name == "help") {
+        path.addEllipse(QRectF(14, 14, 24, 24));
+        path.addRect(QRectF(25, 30, 2, 3));
+        path.moveTo(22, 22);
+        path.quadTo(26, 16, 30, 22);
+        path.quadTo(26, 25, 26, 28);
+    } else {
+        path.addRoundedRect(QRectF(12, 18, 28, 18), 3, 3);
+        path.addRect(QRectF(12, 22, 28, 3));
+    }
+    return path;
+}
+
+// A button icon: frame "off" white lines, frame "on" gold ones.
+FrameArt* buttonIcon(const char* control) {
+    auto* art = new FrameArt(2);
+    art->addFrameLabel(1, QStringLiteral("off"));
+    art->addFrameLabel(2, QStringLiteral("on"));
+    art->setFrameParts(1, {{iconShape(control), QBrush(Qt::NoBrush), QPen(QColor(0xff, 0xff, 0xff), 2)}});
+    art->setFrameParts(2, {{iconShape(control), QBrush(Qt::NoBrush), QPen(QColor(0xd4, 0xaf, 0x37), 2)}});
+    return art;
+}
+
+TextField* readoutText(double width, double size, TextAlign align) {
+    TextFormat format;
+    format.size = size;
+    format.bold = size > kTitleSize;
+    format.align = align;
+    auto* text = new TextField(QString(), format);
+    text->setFieldWidth(width);
+    return text;
+}
+
+}  // namespace
+
+MobileTaskBar::MobileTaskBar(Platform& services, QGraphicsItem* parent) : Clip(parent), platform(services) {
+    addChild(QStringLiteral("bg"), barBackground());
+    for (const PanelPlace& place : kPanels) {
+        auto* panel = addChild(QString::fromLatin1(place.name), new Clip);
+        panel->setPos(place.x, kPanelTop);
+        panel->setMouseEnabled(false);
+        panel->addChild(QStringLiteral("bg"), panelBackground(place.width));
+        panel->addChild(QStringLiteral("title"), readoutText(place.width, kTitleSize, TextAlign::Left))->setPos(4, 2);
+        panel->addChild(QStringLiteral("value"), readoutText(place.width - 8, kValueSize, TextAlign::Right))
+            ->setPos(4, 20);
+    }
+    for (const ButtonPlace& place : kButtons) {
+        auto* control = addChild(QString::fromLatin1(place.name), new Clip);
+        control->setPos(place.x, (kBarHeight - kButtonSize) / 2);
+        control->addChild(QStringLiteral("bg"), buttonBackground());
+        control->addChild(QStringLiteral("iconMC"), buttonIcon(place.name));
+        control->setMouseEnabled(false);
+    }
+    if (Clip* art = child<Clip>(QStringLiteral("balanceMC.bg"))) {
+        art->gotoAndStop(QStringLiteral("on"));
+    }
+    platform.device.setSoundVolume(1);
+    setField("balanceMC", "value", "0");
+    setField("betMC", "value", "0");
+    setField("gameidMC", "value", "--");
+}
+
+void MobileTaskBar::initialize() {
+    const std::pair<const char*, const char*> announced[] = {{"history", HISTORY}, {"help", HELP}};
+    for (const auto& [name, event] : announced) {
+        Clip* control = child<Clip>(QString::fromLatin1(name));
+        control->setMouseChildren(false);
+        control->setButtonMode(true);
+        control->setMouseEnabled(true);
+        control->onTap = [this, type = std::string(event)](Clip&) { dispatchEvent(type); };
+    }
+    for (const ButtonPlace& place : kButtons) {
+        Clip* control = child<Clip>(QString::fromLatin1(place.name));
+        control->child<Clip>(QStringLiteral("bg"))->gotoAndStop(QStringLiteral("on"));
+        control->child<Clip>(QStringLiteral("iconMC"))->gotoAndStop(QStringLiteral("off"));
+    }
+    Clip* cashier = child<Clip>(QString::fromLatin1(CASHIER));
+    cashier->setMouseChildren(false);
+    cashier->setButtonMode(true);
+    cashier->setMouseEnabled(true);
+    cashier->onTap = [this](Clip&) { openCashier(); };
+    cashier->setVisible(TaskBarRules::currentCashierShown());
+
+    const Language& language = Language::getInstance();
+    setField("balanceMC", "title", language.getProperty("balance"));
+    setField("betMC", "title", language.getProperty("bet"));
+    setField("gameidMC", "title", language.getProperty("gameid"));
+    const std::uint32_t titleColour = Style::getInstance().getPropertyAsColor("lcdPanelsTitleTxt");
+    const std::uint32_t valueColour = Style::getInstance().getPropertyAsColor("lcdPanelsTxt");
+    for (const PanelPlace& place : kPanels) {
+        for (const auto& [part, colour] : {std::pair{"title", titleColour}, std::pair{"value", valueColour}}) {
+            TextField* text = field(place.name, part);
+            TextFormat format = text->format();
+            format.color = colour;
+            text->setFormat(format);
+        }
     }
 }
 
-void MobileTaskBar::initialize() {}
-
 void MobileTaskBar::updateBet(double amount) {
-    (void)amount;
+    currentBet = amount;
+    balanceAfterBet =
+        TaskBarRules::balanceAfterBet(Utils::toNumber(Balance::getInstance().getProperty("balance")), amount);
+    setField("balanceMC", "value", Utils::formatBalance(balanceAfterBet));
+    setField("betMC", "value", Utils::formatBalance(amount));
 }
 
 void MobileTaskBar::updateBalance(double totalBet) {
-    (void)totalBet;
+    const Balance& balance = Balance::getInstance();
+    const std::string currency = balance.getProperty("currency_code");
+    const Language& language = Language::getInstance();
+    setField("balanceMC", "title", TaskBarRules::title(language.getProperty("balance"), currency));
+    setField("betMC", "title", TaskBarRules::title(language.getProperty("bet"), currency));
+    const double shown =
+        TaskBarRules::balanceShown(Utils::toNumber(balance.getProperty("balance")), totalBet, GameState::state());
+    setField("balanceMC", "value", Utils::formatBalance(shown));
 }
 
 double MobileTaskBar::getCurrentBet() const {
-    return 0;
+    return currentBet.value_or(0);
 }
 
 void MobileTaskBar::GameID(const std::string& gameNumber) {
-    (void)gameNumber;
+    setField("gameidMC", "value", gameNumber);
+}
+
+std::string MobileTaskBar::GameID() const {
+    return field("gameidMC", "value")->text().toStdString();
+}
+
+std::string MobileTaskBar::balanceText() const {
+    return field("balanceMC", "value")->text().toStdString();
+}
+
+std::string MobileTaskBar::betText() const {
+    return field("betMC", "value")->text().toStdString();
+}
+
+std::string MobileTaskBar::balanceTitle() const {
+    return field("balanceMC", "title")->text().toStdString();
+}
+
+std::string MobileTaskBar::betTitle() const {
+    return field("betMC", "title")->text().toStdString();
+}
+
+void MobileTaskBar::openCashier() {
+    // The address carries the site session: it goes to the browser only, never to a trace.
+    platform.device.openInBrowser(TaskBarRules::depositUrl(GlobalConfig::SITE_URL, GlobalConfig::TRV_SESSION_ID));
+}
+
+TextField* MobileTaskBar::field(const char* panel, const char* part) const {
+    return child<TextField>(QString::fromLatin1(panel) + QLatin1Char('.') + QString::fromLatin1(part));
+}
+
+void MobileTaskBar::setField(const char* panel, const char* part, const std::string& text) {
+    field(panel, part)->setText(QString::fromStdString(text));
 }
 
 }  // namespace roulette

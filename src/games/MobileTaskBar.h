@@ -3,23 +3,60 @@
 #include "display/Clip.h"
 #include "platform/EventDispatcher.h"
 
+#include <optional>
 #include <string>
 
 namespace roulette {
 
+class TextField;
 struct Platform;
 
-// The task bar until its own work lands: the help, history and cashier buttons exist (empty) so
-// the shell can show and hide them; the readouts do nothing. Events: "help", "history".
+// The bar at the bottom of the screen: three readouts, `balanceMC` (the balance left after the
+// current bet), `betMC` (the total bet) and `gameidMC` (the game number), each with a `title`,
+// a `value` and a `bg`; and three buttons, `history`, `help` and `cashier`, each with a `bg`
+// (frame "on") and an `iconMC` (frame "off"). The readouts start at "0", "0" and "--".
+//
+// Notifications, without arguments: "help" and "history". The cashier announces nothing: it
+// opens the casino site's deposit page in the device's browser, and is shown only to real-money
+// players (on iOS only when the mobile settings' "opt2" is "true").
 class MobileTaskBar : public Clip, public EventDispatcher {
 public:
+    static constexpr const char* HELP = "help";
+    static constexpr const char* HISTORY = "history";
+    static constexpr const char* CASHIER = "cashier";
+
+    // The bar's background is drawn once, at creation; the device's sound volume is set to 1.
     explicit MobileTaskBar(Platform& platform, QGraphicsItem* parent = nullptr);
 
+    // Button wiring, the cashier's visibility, the titles and the colours.
     void initialize();
+    // Shows the bet and the balance document's balance less the bet (never below 0).
     void updateBet(double amount);
+    // Shows the balance document's balance, less `totalBet` while the bets are not sent yet,
+    // and the currency code in the titles.
     void updateBalance(double totalBet = 0);
+    // The bet last given to `updateBet`; 0 (no bet) before the first call.
     [[nodiscard]] double getCurrentBet() const;
+    [[nodiscard]] bool hasCurrentBet() const { return currentBet.has_value(); }
+    [[nodiscard]] double getBalanceAfterBet() const { return balanceAfterBet; }
+    // The game number readout.
     void GameID(const std::string& gameNumber);
+    [[nodiscard]] std::string GameID() const;
+
+    // What the readouts show, for the observer and tests.
+    [[nodiscard]] std::string balanceText() const;
+    [[nodiscard]] std::string betText() const;
+    [[nodiscard]] std::string balanceTitle() const;
+    [[nodiscard]] std::string betTitle() const;
+
+private:
+    void openCashier();
+    [[nodiscard]] TextField* field(const char* panel, const char* part) const;
+    void setField(const char* panel, const char* part, const std::string& text);
+
+    Platform& platform;
+    std::optional<double> currentBet;
+    double balanceAfterBet = 0;
 };
 
 }  // namespace roulette

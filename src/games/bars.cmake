@@ -1,4 +1,4 @@
-# Panels whose own work has not landed yet: named, empty clips with the operations the shell calls.
+# Status panel with the betting countdown, betting options bar and task bar.
 target_sources(roulette_display PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MobileTaskBar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MobileBettingOptions.cpp

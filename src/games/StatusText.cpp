@@ -1,0 +1,86 @@
+#include "games/StatusText.h"
+
+#include "games/GameState.h"
+#include "games/State.h"
+#include "ui/Language.h"
+#include "utilities/Utf8.h"
+#include "utilities/Utils.h"
+
+#include <cctype>
+
+namespace roulette {
+
+namespace {
+
+std::string upper(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+std::string lower(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> StatusText::languageKey(int state) {
+    switch (state) {
+        case GameState::BETS_OPEN:
+            return "placebets";
+        case GameState::BETS_CLOSING:
+            return "betsclosinggeneric";
+        case GameState::BETS_CLOSED:
+        case GameState::SENDING_BETS:
+            return "nomorebets";
+        case GameState::BETS_ACCEPTED:
+            return "betsaccepted";
+        case GameState::NOT_ALL_BETS_ACCEPTED:
+            return "notallbetsaccepted";
+        case GameState::BETS_REJECTED:
+            return "betsrejected";
+        case GameState::CANCELLED:
+            return "gamecancelled";
+        case GameState::GAME_OVER:
+            return "gameover";
+        default:
+            return std::nullopt;
+    }
+}
+
+bool StatusText::stopsCountdown(int state) {
+    return state == GameState::BETS_REJECTED || state == GameState::CANCELLED;
+}
+
+std::optional<std::string> StatusText::resultText(std::string_view result) {
+    std::size_t digits = 0;
+    while (digits < result.size() && std::isdigit(static_cast<unsigned char>(result[digits])) != 0) {
+        ++digits;
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    // No wheel number has more than two digits; a longer run is shown as it stands, in green.
+    constexpr std::size_t kLongest = 9;
+    const std::string lead(result.substr(0, digits));
+    const int number = digits <= kLongest ? std::stoi(lead) : -2;
+    const std::string shown = digits <= kLongest ? std::to_string(number) : lead;
+    const std::string colour = Language::getInstance().getProperty(lower(Utils::findRouletteBetspotColor(number)));
+    return upper(shown + " " + colour);
+}
+
+std::string StatusText::winningText(double amount) {
+    const std::string symbol = currencySymbol(State::getInstance().getProperty("currency_code"));
+    return Utils::replace(Language::getInstance().getProperty("youwon"), "#winnings#",
+                          " " + symbol + Utils::formatBalance(amount));
+}
+
+std::string StatusText::currencySymbol(std::string_view currencyCode) {
+    return Utf8::length(currencyCode) <= 1 ? std::string(currencyCode) : std::string();
+}
+
+}  // namespace roulette

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace roulette {
+
+// The texts of the status panel, built from the language store (and, for the amount won, the
+// state document's currency). No drawing and no state of its own.
+class StatusText {
+public:
+    StatusText() = delete;
+
+    // The language key of the message for a game state code; none for RESULT and every code
+    // without a message of its own (the message then stays as it was).
+    [[nodiscard]] static std::optional<std::string> languageKey(int state);
+    // True for the codes whose message also stops the countdown (BETS_REJECTED, CANCELLED).
+    [[nodiscard]] static bool stopsCountdown(int state);
+    // "17 BLACK": the leading number of the result text, a space and the language text of its
+    // roulette colour, in upper case. None when the text does not start with a digit.
+    [[nodiscard]] static std::optional<std::string> resultText(std::string_view result);
+    // The language text "youwon" with every "#winnings#" replaced by a space, the currency
+    // symbol and the amount in the balance format.
+    [[nodiscard]] static std::string winningText(double amount);
+    // The currency code when it is at most one character (a symbol), else the empty text.
+    [[nodiscard]] static std::string currencySymbol(std::string_view currencyCode);
+};
+
+}  // namespace roulette

@@ -1,0 +1,6 @@
+# Rules of the status panel, countdown, betting options and task bar that need no Qt.
+target_sources(roulette_base PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Countdown.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StatusText.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BettingOptionsRules.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TaskBarRules.cpp)
