@@ -197,6 +197,9 @@ void RouletteMobile::stackPanels() {
 
 void RouletteMobile::wireConstruction() {
     videoRefreshBtn->onTap = [this](Clip&) { videoMC->connectToMainHub(); };
+    gameStatusMC->onMessageChanged = [this] {
+        Observer::getInstance().status(gameStatusMC->messageText(), gameStatusMC->messageShown());
+    };
 
     StartupChain::Hooks hooks;
     hooks.userFragment = [this] { return mobileStartupMC->userID(); };

@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "display/base/PointerEvents.h"
+
 #include "app/StageClipMask.h"
 #include "games/BetSpots.h"
 #include "games/GameStatus.h"
@@ -334,6 +336,26 @@ TEST_F(ShellLaidOut, LogoutButtonPutsTheOverlayOnTopAndExitsOnceTheLogoutPageHas
     settle();
     EXPECT_EQ(requestsTo("/Contents/Logout.aspx"), 1u);
     EXPECT_EQ(test.device.exitCodes, std::vector<int>{0});
+}
+
+TEST_F(Shell, TappingTheFreePlayButtonStartsTheChain) {
+    makeShell();
+    view->resize(768, 1024);
+    view->show();
+    int freePlay = 0;
+    shell->startScreen().addEventListener(MobileStartup::FREE_PLAY, [&freePlay](const EventParams&) { ++freePlay; });
+    auto* button = shell->startScreen().child<Clip>("playOptionsMC.freeBtn");
+    ASSERT_NE(button, nullptr);
+    const QPointF at = button->mapToScene(button->childrenBoundingRect().center());
+    test::tap(*view, at);
+    EXPECT_EQ(freePlay, 1);
+    EXPECT_TRUE(GlobalConfig::FREE_PLAY);
+    EXPECT_EQ(GlobalConfig::SERVER_PATH, kServer);
+    EXPECT_EQ(GameState::state(), GameState::MOBILE_FREE_PLAY);
+    test::tap(*view, at);  // the button is gone while the launch is waiting
+    settle();
+    EXPECT_EQ(freePlay, 1);
+    EXPECT_TRUE(shell->laidOut());
 }
 
 TEST_F(Shell, DesktopIgnoresBackAndHomeKeys) {
