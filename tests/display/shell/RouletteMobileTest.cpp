@@ -3,6 +3,7 @@
 #include "display/base/PointerEvents.h"
 
 #include "app/StageClipMask.h"
+#include "games/BetSpot.h"
 #include "games/BetSpots.h"
 #include "games/GameStatus.h"
 #include "games/MobileBettingOptions.h"
@@ -246,6 +247,30 @@ TEST_F(ShellLaidOut, MobileTipShowsOverTheVideo) {
     EXPECT_EQ(tip.text(), "Table limit reached");
     EXPECT_DOUBLE_EQ(tip.y(), 20);
     EXPECT_EQ(observedCount("tip"), 1u);
+}
+
+// A clone arrives on the other table as its own placement, which raises "CloneChipEvent" there;
+// only the direction of the panel in front is on, so nothing is copied back.
+TEST_F(ShellLaidOut, ChipCloningFollowsThePanelInFront) {
+    BetSpots& main = *shell->betSpotsMC;
+    BetSpots& zoomed = *shell->betSpotsZoomInMC;
+    ASSERT_NE(main.spot(5), nullptr);
+    ASSERT_NE(zoomed.spot(5), nullptr);
+    int onMain = 0;
+    int onZoomed = 0;
+    main.addEventListener("CloneChipEvent", [&onMain](const EventParams&) { ++onMain; });
+    zoomed.addEventListener("CloneChipEvent", [&onZoomed](const EventParams&) { ++onZoomed; });
+
+    main.dispatchEvent(EventParams("CloneChipEvent", {main.spot(5)}));  // zoomed panel hidden
+    EXPECT_EQ(onMain, 1);
+    EXPECT_EQ(onZoomed, 1);
+
+    shell->showBetSpotsZoomInMC();
+    main.dispatchEvent(EventParams("CloneChipEvent", {main.spot(5)}));
+    EXPECT_EQ(onZoomed, 1);  // main to zoomed is off
+    zoomed.dispatchEvent(EventParams("CloneChipEvent", {zoomed.spot(5)}));
+    EXPECT_EQ(onZoomed, 2);
+    EXPECT_EQ(onMain, 3);  // the clone on the main table, and no copy back
 }
 
 // The main table counts one "ClearTableEvent" per clear.
