@@ -210,6 +210,20 @@ TEST_F(ShellLaidOut, ArrowSlidesTheZoomedPanelInAndOut) {
     EXPECT_EQ(shell->bettingOptionsMC->pos(), QPointF(1, 364));
 }
 
+TEST_F(ShellLaidOut, TouchingEitherArrowTogglesThePanel) {
+    view->resize(768, 1024);
+    view->show();
+    const auto tapArrow = [this](BetSpots& table) {
+        Clip* arrow = table.panelArrowbtn();
+        test::tap(*view, arrow->mapToScene((arrow->boundingRect() | arrow->childrenBoundingRect()).center()));
+    };
+    tapArrow(*shell->betSpotsMC);
+    EXPECT_TRUE(shell->panelShowing);
+    test.scheduler.advance(300);
+    tapArrow(*shell->betSpotsZoomInMC);
+    EXPECT_FALSE(shell->panelShowing);
+}
+
 TEST_F(ShellLaidOut, BettingOptionsComeWithTheZoomedPanelWhileBettingIsOpen) {
     GameState::state(GameState::BETS_CLOSING);
     shell->showBetSpotsZoomInMC("start");
