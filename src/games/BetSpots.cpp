@@ -14,13 +14,13 @@
 #include "games/RacetrackArt.h"
 #include "games/TableConfig.h"
 #include "games/TableGeometry.h"
-#include "games/TableTip.h"
 #include "platform/Platform.h"
 #include "platform/Timer.h"
 #include "tables/BetSpotCatalogue.h"
 #include "tables/BetSpotData.h"
 #include "tables/BetSpotHighlights.h"
 #include "ui/Language.h"
+#include "ui/ToolTip.h"
 #include "utilities/Config.h"
 #include "utilities/Debug.h"
 #include "utilities/GlobalConfig.h"
@@ -126,6 +126,9 @@ BetSpots::BetSpots(Platform& services) : platform(services) {
     };
     addControl(QStringLiteral("placeBetsBlink"), new BlinkMarker(QStringLiteral("PLACE YOUR BETS"), 22));
     addControl(QStringLiteral("gameProgressBlink"), new BlinkMarker(QStringLiteral("GAME IN PROGRESS"), 18));
+    // Until the game cycle says otherwise, a game is in progress and no bets are asked for.
+    placeBetsBlink()->setVisible(false);
+    gameProgressBlink()->play();
     addControl(QStringLiteral("panelArrowbtn"), newPanelArrow());
     addControl(QStringLiteral("logout"), newButton(QStringLiteral("LOGOUT"), 90, 30));
     addControl(QStringLiteral("trvBtn"), newButton(QStringLiteral("SITE"), 70, 30));
@@ -205,7 +208,7 @@ void BetSpots::initialize() {
         holders[index] = holder;
     }
     if (tooltip == nullptr) {
-        tooltip = addChild(QStringLiteral("tooltip"), new TableTip(platform.frames));
+        tooltip = addChild(QStringLiteral("tooltip"), new ToolTip(platform.frames));
         tooltip->setZValue(kTipZ);
     }
 }
@@ -475,21 +478,23 @@ void BetSpots::lightNames(const std::string& name, bool on) {
 }
 
 void BetSpots::showTip(const std::string& text, Clip* anchor, int, bool fade) {
-    if (tooltip != nullptr) {
-        const QPointF at = anchor != nullptr ? anchor->pos() : QPointF(384, TableGeometry::layoutRect(1).top());
-        tooltip->show(text, at, fade);
+    if (tooltip != nullptr && anchor != nullptr) {
+        // The holder is drawn around its origin: centre the tip on it, 18 left, and 18 above it.
+        const QRectF holder = anchor->bounds();
+        tooltip->showTip(QString::fromStdString(text), *anchor, QStringLiteral("top"), QStringLiteral("center"),
+                         -18 - holder.width() / 2, 18 + holder.height() / 2, 0, fade);
     }
     dispatchEvent(EventParams("MobileTip", {text}));
 }
 
 void BetSpots::hideTip() {
     if (tooltip != nullptr)
-        tooltip->hide();
+        tooltip->hideTip();
 }
 
 void BetSpots::updateTip(const std::string& text) {
     if (tooltip != nullptr)
-        tooltip->setText(text);
+        tooltip->updateTip(QString::fromStdString(text));
 }
 
 double BetSpots::selectedChipValue() const {

@@ -18,8 +18,8 @@ class BetTableArt;
 class MobileChips;
 class RacetrackArt;
 class ShapeClip;
-class TableTip;
 class Timer;
+class ToolTip;
 struct Platform;
 
 // The betting table: the drawn European layout with a bet spot "bs" + index on every index of
@@ -118,7 +118,7 @@ public:
     [[nodiscard]] Clip* racetrack() const;
     [[nodiscard]] Clip* winMarker() const;
     // The table's tooltip; nullptr before `initialize`.
-    [[nodiscard]] TableTip* tip() const { return tooltip; }
+    [[nodiscard]] ToolTip* tip() const { return tooltip; }
     [[nodiscard]] BetTableArt& art() const { return *tableArt; }
     // Controls the shell drives: "placeBetsBlink", "gameProgressBlink", "panelArrowbtn"
     // (frames "on" and "off"), "logout", "trvBtn"; reached with `child<Clip>(name)` too.
@@ -142,7 +142,7 @@ private:
     Platform& platform;
     BetTableArt* tableArt = nullptr;
     ShapeClip* marker = nullptr;
-    TableTip* tooltip = nullptr;
+    ToolTip* tooltip = nullptr;
     RacetrackArt* panel = nullptr;
     std::map<int, BetSpot*> spots;
     std::map<int, Clip*> holders;

@@ -78,7 +78,7 @@ struct Ring {
 
 Ring ringOf(const QRectF& oval) {
     const double outer = oval.height() / 2;
-    const double thickness = oval.height() * 0.3;
+    const double thickness = oval.height() * 0.27;
     return {oval.center(), oval.width() - 2 * outer, outer - thickness / 2, thickness};
 }
 
@@ -121,7 +121,7 @@ RacetrackArt::RacetrackArt(const QRectF& area, QGraphicsItem* parent) : Clip(par
     bg->addPath(panel, QBrush(QColor(0x06, 0x3d, 0x1f, 0xf0)), QPen(QColor(0xd4, 0xaf, 0x37), 2));
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);
-    font.setPixelSize(static_cast<int>(ring.thickness * 0.42));
+    font.setPixelSize(static_cast<int>(std::min(ring.thickness * 0.36, ring.perimeter() / kNumbers * 0.42)));
     QPainterPath digits;
     for (int i = 0; i < kNumbers; ++i) {
         const int number = BetSpotCatalogue::kWheelOrder[i];
@@ -146,7 +146,7 @@ RacetrackArt::RacetrackArt(const QRectF& area, QGraphicsItem* parent) : Clip(par
     }
 
     TextFormat format;
-    format.size = std::max(12.0, ring.thickness * 0.34);
+    format.size = std::max(10.0, ring.thickness * 0.2);
     format.bold = true;
     format.color = 0xFFFFFF;
     format.align = TextAlign::Center;

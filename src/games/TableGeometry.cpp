@@ -91,9 +91,10 @@ TableGeometry::Placement TableGeometry::placement(int frame, int index) {
         place.scaleX = unit.width() * kFrame2CellWidth;
         place.scaleY = unit.height() * kFrame2CellHeight;
     } else {
-        // Scaled upright, then turned a quarter left: grid x runs up the stage, grid y along it.
-        place.scaleX = unit.width() * kFrame1CellHeight;
-        place.scaleY = unit.height() * kFrame1CellWidth;
+        // Turned a quarter left (grid x runs up the stage, grid y along it), then scaled on the
+        // stage's axes: an item applies its rotation before its transform.
+        place.scaleX = unit.height() * kFrame1CellWidth;
+        place.scaleY = unit.width() * kFrame1CellHeight;
         place.rotation = -90;
     }
     return place;

@@ -16,8 +16,8 @@ namespace roulette {
 //
 // Frame 1 (main view) turns the layout a quarter left so that 0 is at the left head and the
 // row of 3, 6, 9... on top, in the lower part of the 768 × 1024 stage. Frame 2 (zoomed view)
-// keeps it upright and fills the stage; every number cell there is 112 × 58, and the stage below y = 890 stays free for the chip
-// selector and the task bar.
+// keeps it upright and fills the stage; every number cell there is 112 × 58, and the stage below y = 890 stays free for
+// the chip selector and the task bar.
 class TableGeometry {
 public:
     static constexpr double kFrame1CellWidth = 52;   // along the rows, stage pixels
@@ -35,7 +35,7 @@ public:
     [[nodiscard]] static QRectF layoutRect(int frame);
 
     // Position, scale and rotation that turn a unit square centred on the origin into the
-    // spot's place in a frame.
+    // spot's place in a frame, for an item whose rotation is applied before its scale.
     struct Placement {
         QPointF pos;
         double scaleX = 1;

@@ -1,5 +1,5 @@
 #include "games/ChipGraphic.h"
-#include "games/TableTip.h"
+#include "ui/ToolTip.h"
 
 #include "TableFixture.h"
 
@@ -35,8 +35,8 @@ TEST_F(BetSpotTest, StakeBelowMinimumIsKeptWithAReminderOnTapAndOnTouch) {
     press(view, main->spot(kSeventeen)->sceneBoundingRect().center());
     ASSERT_FALSE(tips().empty());
     EXPECT_EQ(tips().back(), "MINIMUM BET IS 5");
-    EXPECT_EQ(main->tip()->text(), "MINIMUM BET IS 5");
-    EXPECT_TRUE(main->tip()->shown());
+    EXPECT_EQ(main->tip()->text().toStdString(), "MINIMUM BET IS 5");
+    EXPECT_TRUE(main->tip()->isVisible());
 }
 
 TEST_F(BetSpotTest, UndoTakesChipsOffOneByOneAndRemovesTheStack) {
@@ -87,9 +87,11 @@ TEST_F(BetSpotTest, InexactLabelOffersTheExactAmountAsATipThatStays) {
     press(view, spot.sceneBoundingRect().center());
     ASSERT_FALSE(tips().empty());
     EXPECT_EQ(tips().back(), "1500");
-    EXPECT_FALSE(main->tip()->fades());
-    platform.scheduler.advance(5000);
-    EXPECT_TRUE(main->tip()->shown());
+    EXPECT_EQ(main->tip()->text().toStdString(), "1500");
+    // The exact amount stays until the finger leaves the spot.
+    platform.scheduler.advance(10000);
+    EXPECT_TRUE(main->tip()->isVisible());
+    EXPECT_DOUBLE_EQ(main->tip()->opacity(), ToolTip::kShownOpacity);
 }
 
 TEST_F(BetSpotTest, RepeatWithoutLastBetLeavesTheSpotEmpty) {

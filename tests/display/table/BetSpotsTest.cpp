@@ -1,5 +1,5 @@
 #include "display/TextField.h"
-#include "games/TableTip.h"
+#include "ui/ToolTip.h"
 #include "utilities/GlobalConfig.h"
 
 #include "TableFixture.h"
