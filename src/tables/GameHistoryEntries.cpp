@@ -1,0 +1,23 @@
+#include "tables/GameHistoryEntries.h"
+
+#include "utilities/Utf8.h"
+
+namespace roulette {
+
+GameHistoryEntries GameHistoryEntries::read(const pugi::xml_document& document) {
+    GameHistoryEntries entries;
+    const pugi::xml_node root = document.document_element();
+    entries.currency = root.attribute("currency").value();
+    for (const pugi::xml_node item : root.children("item")) {
+        entries.items.push_back({shortenedTime(item.attribute("time").value()), item.attribute("amount").value(),
+                                 item.attribute("payoff").value()});
+    }
+    return entries;
+}
+
+std::string GameHistoryEntries::shortenedTime(const std::string& time) {
+    const std::size_t length = Utf8::length(time);
+    return length <= 2 ? std::string() : std::string(Utf8::prefix(time, length - 2));
+}
+
+}  // namespace roulette

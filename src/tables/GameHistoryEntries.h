@@ -1,0 +1,28 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <string>
+#include <vector>
+
+namespace roulette {
+
+// The player's game history document as the history window shows it: the root's `currency`
+// attribute and one entry per `item` child, in document order. `time` loses its last two
+// characters (the server sends a fraction of a second); stake and win stay as sent.
+struct GameHistoryEntry {
+    std::string time;
+    std::string bet;
+    std::string win;
+};
+
+struct GameHistoryEntries {
+    std::string currency;
+    std::vector<GameHistoryEntry> items;
+
+    [[nodiscard]] static GameHistoryEntries read(const pugi::xml_document& document);
+    // The text without its last two characters; empty when it has two or fewer.
+    [[nodiscard]] static std::string shortenedTime(const std::string& time);
+};
+
+}  // namespace roulette
