@@ -1,8 +1,11 @@
 #include "display/TextField.h"
+#include "tables/BetSpotCatalogue.h"
 #include "ui/ToolTip.h"
 #include "utilities/GlobalConfig.h"
 
 #include "TableFixture.h"
+
+#include <set>
 
 namespace roulette::test {
 namespace {
@@ -185,13 +188,32 @@ TEST_F(BetSpotsTest, TouchingARacetrackAreaLightsItsNumbersOnTableAndTrack) {
     EXPECT_DOUBLE_EQ(main->racetrack()->child<Clip>("nb7")->opacity(), 0);
 }
 
-TEST_F(BetSpotsTest, TouchingADozenLightsItAndItsTwelveNumbers) {
-    press(view, main->spot(44)->sceneBoundingRect().center());
-    EXPECT_DOUBLE_EQ(main->spot(44)->opacity(), BetSpot::kLitOpacity);
-    for (int n = 13; n <= 24; ++n)
-        EXPECT_DOUBLE_EQ(main->spot(n + 3)->opacity(), BetSpot::kLitOpacity) << n;
-    EXPECT_DOUBLE_EQ(main->spot(12 + 3)->opacity(), 0);
+struct LightCase {
+    const char* name;
+    int touched;
+    std::vector<int> lit;  // every spot lit, the touched one included when it lights
+};
+
+class LightingTest : public TableFixture, public testing::WithParamInterface<LightCase> {};
+
+TEST_P(LightingTest, TouchLightsTheSpotsOfItsCoverageEntry) {
+    press(view, main->spot(GetParam().touched)->sceneBoundingRect().center());
+    const std::set<int> lit(GetParam().lit.begin(), GetParam().lit.end());
+    for (int index : BetSpotCatalogue::spotIndices()) {
+        const double expected = lit.count(index) > 0 ? BetSpot::kLitOpacity : 0.0;
+        EXPECT_DOUBLE_EQ(main->spot(index)->opacity(), expected) << index;
+    }
+    // Moving off the spot puts the light out again.
+    drag(view, QPointF(384, 200));
+    for (int index : GetParam().lit)
+        EXPECT_DOUBLE_EQ(main->spot(index)->opacity(), 0) << index;
 }
+
+INSTANTIATE_TEST_SUITE_P(Spots, LightingTest,
+                         testing::Values(LightCase{"dozen", 44, {44, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27}},
+                                         LightCase{"split", 52, {4, 5}}, LightCase{"straight", 20, {20}},
+                                         LightCase{"firstFour", 159, {2, 4, 5, 6}}),
+                         [](const auto& item) { return std::string(item.param.name); });
 
 TEST_F(BetSpotsTest, ZoomedTapIsMirroredOnTheMainView) {
     // The shell's wiring while the zoomed view is in front: zoomed → main only.

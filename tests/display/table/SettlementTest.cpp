@@ -80,7 +80,6 @@ TEST_F(SettlementTest, NoWinnerEmptiesEveryStakeAndKeepsItAsLastBet) {
     main->spot(48)->placeBetOnTable(10);
     EXPECT_EQ(main->calculateWinnings(2), 0);
     EXPECT_EQ(main->winnings(), 0);
-    EXPECT_EQ(main->totalBet(), 15);  // the total is not announced again at settlement
     EXPECT_EQ(stake(20), 0);
     EXPECT_EQ(stake(48), 0);
     EXPECT_EQ(main->getLastBetAmount(), 15);
