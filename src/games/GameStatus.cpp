@@ -23,8 +23,8 @@ namespace roulette {
 
 namespace {
 
-constexpr double kPanelWidth = 360;
-constexpr double kPanelHeight = 64;
+constexpr double kPanelWidth = GameStatus::kPanelWidth;
+constexpr double kPanelHeight = GameStatus::kPanelHeight;
 constexpr double kMessageDrop = 24;  // the message's distance below the panel's bottom
 constexpr double kTimerInset = 5;
 

@@ -38,6 +38,9 @@ public:
     static constexpr double kResultSize = 16;
     static constexpr int kBlinkMs = 400;
     static constexpr int kRevealMs = 500;
+    // Size of the panel graphic `MGameStatusBG`, without its rim.
+    static constexpr double kPanelWidth = 360;
+    static constexpr double kPanelHeight = 64;
 
     explicit GameStatus(Platform& platform, QGraphicsItem* parent = nullptr);
 

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "display/base/PointerEvents.h"
+#include "games/Balance.h"
+#include "games/GameState.h"
+#include "games/State.h"
+#include "platform/testing/TestPlatform.h"
+#include "ui/Language.h"
+#include "ui/Style.h"
+#include "utilities/GlobalConfig.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace roulette::test {
+
+inline void setBalanceDocument(const std::map<std::string, std::string>& values) {
+    pugi::xml_document doc;
+    auto root = doc.append_child("balance");
+    for (const auto& [key, value] : values)
+        root.append_child(key.c_str()).text() = value.c_str();
+    Balance::getInstance().xml(doc);
+}
+
+inline void setStateDocument(const std::map<std::string, std::string>& values) {
+    pugi::xml_document doc;
+    auto root = doc.append_child("state");
+    for (const auto& [key, value] : values)
+        root.append_child(key.c_str()).text() = value.c_str();
+    State::getInstance().xml(doc);
+}
+
+// A 768 × 1024 stage in a view that takes real mouse events, on virtual time, with the
+// built-in texts and colours. Records the events a panel raises through `record`.
+class BarsFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        GlobalConfig::reset();
+        GlobalConfig::STAGE_WIDTH = 768;
+        GlobalConfig::STAGE_HEIGHT = 1024;
+        GameState::state(GameState::INITIALISING);
+        Language::getInstance().restoreBuiltIn();
+        Style::getInstance().restoreBuiltIn();
+        Balance::getInstance().clear();
+        State::getInstance().xml(pugi::xml_document());
+
+        scene.setSceneRect(0, 0, 768, 1024);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        view.resize(768, 1024);
+        view.show();
+    }
+
+    void TearDown() override {
+        scene.clear();
+        GameState::state(GameState::INITIALISING);
+        Balance::getInstance().clear();
+        State::getInstance().xml(pugi::xml_document());
+        Language::getInstance().restoreBuiltIn();
+        Style::getInstance().restoreBuiltIn();
+        GlobalConfig::reset();
+    }
+
+    template <class Dispatcher>
+    void record(Dispatcher& source, std::initializer_list<const char*> types) {
+        for (const char* type : types)
+            source.addEventListener(type, [this](const EventParams& event) { events.push_back(event.type); });
+    }
+    [[nodiscard]] int count(const std::string& type) const {
+        int n = 0;
+        for (const auto& event : events)
+            n += event == type ? 1 : 0;
+        return n;
+    }
+    // A finger down and up on the middle of what the item and its children draw.
+    void tapOn(const QGraphicsItem& item) {
+        const QRectF drawn = item.sceneBoundingRect() | item.mapRectToScene(item.childrenBoundingRect());
+        tap(view, drawn.center());
+    }
+    void advance(std::int64_t ms) { platform.scheduler.advance(ms); }
+
+    TestPlatform platform;
+    Platform services = platform.platform();
+    QGraphicsScene scene;
+    QGraphicsView view{&scene};
+    std::vector<std::string> events;
+};
+
+}  // namespace roulette::test
