@@ -13,6 +13,7 @@
 #include "games/MobileChips.h"
 #include "games/RacetrackArt.h"
 #include "games/TableConfig.h"
+#include "games/TableControls.h"
 #include "games/TableGeometry.h"
 #include "platform/Platform.h"
 #include "platform/Timer.h"
@@ -49,60 +50,10 @@ QString spotName(int index) {
     return QStringLiteral("bs%1").arg(index);
 }
 
-// The spot art: a highlight over the spot's place, a plain square on frame 1 and a softer
-// rounded one on frame 2, in a unit square that the placement scales and turns.
-FrameArt* newSpotArt(const QPainterPath& outline) {
-    auto* art = new FrameArt(2);
-    const QBrush glow(QColor(0xff, 0xf6, 0xc0, 0xb0));
-    art->setFrameParts(1, {{outline, glow}});
-    art->setFrameParts(2, {{outline, QBrush(QColor(0xff, 0xf2, 0x9e, 0xc0))}});
-    return art;
-}
-
 QPainterPath unitSquare() {
     QPainterPath path;
     path.addRect(-0.5, -0.5, 1, 1);
     return path;
-}
-
-Clip* newButton(const QString& label, double width, double height) {
-    auto* button = new ShapeClip();
-    QPainterPath path;
-    path.addRoundedRect(0, 0, width, height, 8, 8);
-    button->addPath(path, QBrush(QColor(0x15, 0x15, 0x15, 0xd0)), QPen(QColor(0xd4, 0xaf, 0x37), 2));
-    TextFormat format;
-    format.size = 14;
-    format.bold = true;
-    format.color = 0xFFFFFF;
-    format.align = TextAlign::Center;
-    auto* text = button->addChild(QStringLiteral("label"), new TextField(label, format));
-    text->setFieldWidth(width);
-    text->setPos(0, (height - text->textHeight()) / 2);
-    button->setButtonMode(true);
-    button->setMouseChildren(false);
-    return button;
-}
-
-// The arrow that shows and hides the zoomed panel: frame "on" points into the stage (show the
-// zoomed table), frame "off" points back (hide it).
-FrameArt* newPanelArrow() {
-    auto* arrow = new FrameArt(2);
-    arrow->addFrameLabel(1, QStringLiteral("on"));
-    arrow->addFrameLabel(2, QStringLiteral("off"));
-    QPainterPath box;
-    box.addRoundedRect(0, 0, 56, 40, 8, 8);
-    QPainterPath up;
-    up.addPolygon(QPolygonF({{16, 26}, {28, 12}, {40, 26}}));
-    up.closeSubpath();
-    QPainterPath down;
-    down.addPolygon(QPolygonF({{16, 14}, {28, 28}, {40, 14}}));
-    down.closeSubpath();
-    const QBrush fill(QColor(0x15, 0x15, 0x15, 0xd0));
-    const QPen edge(QColor(0xd4, 0xaf, 0x37), 2);
-    arrow->setFrameParts(1, {{box, fill, edge}, {up, QBrush(QColor(0xd4, 0xaf, 0x37))}});
-    arrow->setFrameParts(2, {{box, fill, edge}, {down, QBrush(QColor(0xd4, 0xaf, 0x37))}});
-    arrow->setButtonMode(true);
-    return arrow;
 }
 
 }  // namespace
@@ -129,9 +80,9 @@ BetSpots::BetSpots(Platform& services) : platform(services) {
     // Until the game cycle says otherwise, a game is in progress and no bets are asked for.
     placeBetsBlink()->setVisible(false);
     gameProgressBlink()->play();
-    addControl(QStringLiteral("panelArrowbtn"), newPanelArrow());
-    addControl(QStringLiteral("logout"), newButton(QStringLiteral("LOGOUT"), 90, 30));
-    addControl(QStringLiteral("trvBtn"), newButton(QStringLiteral("SITE"), 70, 30));
+    addControl(QStringLiteral("panelArrowbtn"), TableControls::panelArrow());
+    addControl(QStringLiteral("logout"), TableControls::button(QStringLiteral("LOGOUT"), 90, 30));
+    addControl(QStringLiteral("trvBtn"), TableControls::button(QStringLiteral("SITE"), 70, 30));
     layoutControls();
 
     acceptedBets = 0;
@@ -183,7 +134,7 @@ void BetSpots::initialize() {
         Clip* place = tableArt->placeholder(index);
         if (place == nullptr || spots.count(index) > 0)
             continue;
-        FrameArt* art = newSpotArt(unitSquare());
+        FrameArt* art = TableControls::spotArt(unitSquare());
         auto* spot = addChild(spotName(index), new BetSpot(*this, art));
         spot->setPos(place->pos());
         spot->setTransform(place->transform());
@@ -193,8 +144,7 @@ void BetSpots::initialize() {
             // The zero spot takes the shape of the zero head.
             if (ShapeClip* mask = tableArt->zeroMaskMC()) {
                 const QPainterPath head = spot->mapFromItem(mask, mask->shape());
-                art->setFrameParts(1, {{head, QBrush(QColor(0xff, 0xf6, 0xc0, 0xb0))}});
-                art->setFrameParts(2, {{head, QBrush(QColor(0xff, 0xf2, 0x9e, 0xc0))}});
+                TableControls::drawSpotArt(*art, head);
             }
         }
         art->gotoAndStop(1);
