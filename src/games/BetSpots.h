@@ -28,11 +28,14 @@ struct Platform;
 // restrictions, table maximum), the placement order, undo, repeat and double over all spots,
 // the lighting of spots, the bet batch and the settlement.
 //
-// Notifications (on this object as an EventDispatcher): "UpdateBet" (total stake), "ClearTableEvent",
-// "RepeatEvent", "DoubleBetEvent", "UndoEvent", "DisableBettingEvent", "EnableBettingEvent",
-// "ClearAllLastBetsEvent", "MobileTip" (tip text), "CloneChipEvent" (the BetSpot* tapped),
+// Notifications (on this object as an EventDispatcher; arguments in brackets): "UpdateBet"
+// (double, the total stake) after every change of the stakes, "ClearTableEvent", "RepeatEvent",
+// "DoubleBetEvent" (also when the double was refused), "UndoEvent", "DisableBettingEvent",
+// "EnableBettingEvent", "ClearAllLastBetsEvent", "MobileTip" (std::string, the tip text),
+// "CloneChipEvent" (BetSpot*, after every tap on a spot of this view, refused or not), and
 // "ShowWinnings" then "EndGame" 2500 ms after `calculateWinnings`. The table also listens on
-// itself for "SendChip" from its spots. Everything runs on the event thread.
+// itself for "SendChip" from its spots. Amounts are compared and summed after `floatCorrection`.
+// Everything runs on the event thread.
 class BetSpots : public Clip, public EventDispatcher {
 public:
     static constexpr int kSettlementDelayMs = 2500;
