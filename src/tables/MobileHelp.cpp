@@ -1,13 +1,105 @@
 #include "tables/MobileHelp.h"
 
+#include "display/ShapeClip.h"
+#include "display/TextField.h"
+#include "platform/Device.h"
+#include "platform/Platform.h"
+#include "tables/HelpMarkup.h"
+#include "tables/HelpText.h"
+#include "tables/PanelArt.h"
+#include "tables/ScrollPane.h"
+#include "ui/Language.h"
+#include "utilities/Config.h"
+#include "utilities/Debug.h"
+#include "utilities/GlobalConfig.h"
+
 namespace roulette {
 
-MobileHelp::MobileHelp(Platform& platform, QGraphicsItem* parent) : Clip(parent) {
-    (void)platform;
+namespace {
+
+constexpr double kPaneX = (MobileHelp::kWidth - MobileHelp::kPaneWidth) / 2;
+constexpr double kPaneY = 62;
+constexpr double kTextMargin = 10;
+constexpr double kTitleSize = 20;
+
+QString helpTitle() {
+    return QString::fromStdString(Language::getInstance().getProperty("helptitle"));
 }
 
-void MobileHelp::initialize() {}
+}  // namespace
 
-void MobileHelp::showHelp() {}
+MobileHelp::MobileHelp(Platform& platform, QGraphicsItem* parent)
+    : Clip(parent), device(platform.device), loader("help", platform.http, platform.scheduler) {
+    addChild(QStringLiteral("bg"), new Clip);
+    TextFormat titleFormat;
+    titleFormat.bold = true;
+    titleFormat.size = kTitleSize;
+    titleFormat.color = 0xFFFFFF;
+    titleTxt = addChild(QStringLiteral("titleTxt"), PanelArt::label(titleFormat));
+    titleTxt->setPos(20, 18);
+    helpContent = addChild(QStringLiteral("helpContent"), new ScrollPane(platform.frames, kPaneWidth, kPaneHeight));
+    helpContent->setPos(kPaneX, kPaneY);
+    helpTxt = new HelpText(*helpContent, kPaneWidth - 2 * kTextMargin);
+    helpTxt->setName(QStringLiteral("helpTxt"));
+    helpTxt->setX(kTextMargin);
+    helpContent->setContent(helpTxt);
+    helpTxt->onLink = [this](const std::string& url) { device.openInBrowser(url); };
+    closeBtn = addChild(QStringLiteral("closeBtn"), PanelArt::closeButton());
+    closeBtn->setPos(kWidth - PanelArt::kCloseSize - 12, 12);
+    closeBtn->onTap = [this](Clip&) { close(); };
+
+    loader.addEventListener(
+        DocumentLoader::kComplete, [this](const EventParams&) { helpArrived(); }, lifetime.token());
+    loader.addEventListener(
+        DocumentLoader::kError, [this](const EventParams&) { loading = false; }, lifetime.token());
+    setPos((GlobalConfig::STAGE_WIDTH - kWidth) / 2, (GlobalConfig::STAGE_HEIGHT - kHeight) / 2);
+}
+
+void MobileHelp::initialize() {
+    auto* bg = child<Clip>(QStringLiteral("bg"));
+    if (bg->childItems().isEmpty()) {
+        bg->addChild(QStringLiteral("MHelpBG"),
+                     PanelArt::plate(QRectF(0, 0, kWidth, kHeight), QColor(0x10, 0x18, 0x24, 245), 14));
+    }
+}
+
+std::string MobileHelp::address() const {
+    return GlobalConfig::SERVER_PATH + Config::MOBILE_HELP_PATH;
+}
+
+void MobileHelp::showHelp() {
+    setVisible(true);
+    helpContent->takeGestures();
+    if (loaded || loading) {
+        return;
+    }
+    titleTxt->setText(helpTitle() + QStringLiteral(" (loading...)"));
+    loading = true;
+    loader.removeAll();
+    loader.add(address(), "help", RequestType::Xml);
+    loader.start();
+    Debug::log("HELP URL: " + address());
+}
+
+void MobileHelp::close() {
+    setVisible(false);
+}
+
+void MobileHelp::helpArrived() {
+    if (loaded || !loader.loaded("help")) {
+        return;
+    }
+    loading = false;
+    pugi::xml_document document;
+    if (!HelpMarkup::parse(document, loader.getText("help"))) {
+        Debug::log("HELP: the help document is not XML");
+        loader.removeAll();
+        return;
+    }
+    titleTxt->setText(helpTitle());
+    helpTxt->setRichText(HelpMarkup::toRichText(document, 14));
+    helpContent->refreshPane();
+    loaded = true;
+}
 
 }  // namespace roulette

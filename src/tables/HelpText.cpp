@@ -1,0 +1,60 @@
+#include "tables/HelpText.h"
+
+#include "tables/HelpMarkup.h"
+#include "tables/ScrollPane.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QGraphicsTextItem>
+#include <QTextDocument>
+
+namespace roulette {
+
+HelpText::HelpText(ScrollPane& scrollPane, double width, QGraphicsItem* parent)
+    : Clip(parent), pane(scrollPane), item(new QGraphicsTextItem(this)) {
+    item->setAcceptedMouseButtons(Qt::NoButton);
+    item->setAcceptHoverEvents(false);
+    item->setTextInteractionFlags(Qt::NoTextInteraction);
+    item->setOpenExternalLinks(false);
+    item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(14);
+    item->setFont(font);
+    item->setDefaultTextColor(Qt::white);
+    item->setTextWidth(width);
+    // Resources named in the text are never fetched: the subset holds none, and any that
+    // slipped through would resolve to nothing.
+    item->document()->setBaseUrl(QUrl());
+    onTap = [this](Clip&) { tapped(); };
+}
+
+void HelpText::setRichText(const std::string& richText) {
+    prepareGeometryChange();
+    item->setHtml(QString::fromStdString(richText));
+}
+
+QString HelpText::plainText() const {
+    return item->toPlainText();
+}
+
+double HelpText::textHeight() const {
+    return item->document()->size().height();
+}
+
+std::string HelpText::linkAt(QPointF point) const {
+    const QPointF inDocument = item->mapFromParent(point);
+    return item->document()->documentLayout()->anchorAt(inDocument).toStdString();
+}
+
+void HelpText::tapped() {
+    if (pane.gestureDragged()) {
+        return;
+    }
+    const std::string down = linkAt(mapFromScene(pane.gesturePressScenePos()));
+    const std::string up = linkAt(mapFromScene(pane.gestureLastScenePos()));
+    if (!down.empty() && down == up && HelpMarkup::isOpenableLink(down) && onLink) {
+        onLink(down);
+    }
+}
+
+}  // namespace roulette

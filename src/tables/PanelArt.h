@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+
+namespace roulette {
+
+class Clip;
+class ShapeClip;
+class TextField;
+struct TextFormat;
+
+// The vector art shared by the information panels: plates, window backgrounds and the
+// close button. Every piece is a new clip for the caller to place.
+class PanelArt {
+public:
+    static constexpr double kCloseSize = 40;
+
+    // A rounded plate filled with `fill` and edged with a thin gold line.
+    [[nodiscard]] static ShapeClip* plate(const QRectF& area, const QColor& fill, double radius = 8);
+    // A round close button with a cross, in button mode; its children take no touches.
+    [[nodiscard]] static Clip* closeButton();
+    // A one-line text field of that format, not selectable.
+    [[nodiscard]] static TextField* label(const TextFormat& format, double width = 0);
+};
+
+}  // namespace roulette
