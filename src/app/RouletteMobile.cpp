@@ -465,7 +465,7 @@ void RouletteMobile::setupVideo() {
     videoMC->streams(
         {tableConfig.getProperty("low_mob"), tableConfig.getProperty("med_mob"), tableConfig.getProperty("high_mob")});
     videoMC->application(kApplicationName);
-    if (const pugi::xml_document* settings = chain->settingsDocument()) {
+    if (const pugi::xml_document* settings = startupDocuments().settingsDocument()) {
         videoMC->videoSettings(*settings);
     }
     videoMC->setVideoFrame(0, 0, VideoManager::kDefaultWidth, VideoManager::kDefaultHeight);

@@ -76,6 +76,8 @@ public:
 protected:
     enum class CloneDirection { MainToZoomed, ZoomedToMain };
 
+    [[nodiscard]] const StartupChain& startupDocuments() const { return *chain; }
+
     // Overridable steps of construction and layout.
     virtual void createClipRectangles();
     virtual void setupVideo();

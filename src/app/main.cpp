@@ -3,6 +3,7 @@
 // application shell. `--play free` makes the start screen's free-play choice, as a player would.
 #include "app/Observer.h"
 #include "app/RouletteMobile.h"
+#include "app/RouletteMobileAndroid.h"
 #include "display/StageView.h"
 #include "login/MobileStartup.h"
 #include "platform/FrameTicker.h"
@@ -20,6 +21,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -40,7 +42,6 @@ void reportUnavailable(const CommandLine& cl) {
         {!cl.username.empty(), "--username"},
         {!cl.botFile.empty(), "--bot"},
         {cl.games.has_value(), "--games"},
-        {cl.variant == roulette::ClientVariant::Android, "--variant android"},
     };
     for (const auto& [given, option] : later) {
         if (given)
@@ -106,7 +107,13 @@ int main(int argc, char* argv[]) {
     }
 
     roulette::StageView view(platform.frames);
-    roulette::RouletteMobile shell(platform, view);
+    std::unique_ptr<roulette::RouletteMobile> client;
+    if (cl.variant == roulette::ClientVariant::Android) {
+        client = std::make_unique<roulette::RouletteMobileAndroid>(platform, view);
+    } else {
+        client = std::make_unique<roulette::RouletteMobile>(platform, view);
+    }
+    roulette::RouletteMobile& shell = *client;
     view.onKeyPress = [&qtPlatform](const QKeyEvent& event) { return qtPlatform.device().handleKey(event.key()); };
     view.present(cl.headless);
 

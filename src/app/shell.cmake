@@ -3,4 +3,5 @@ target_sources(roulette_display PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/StageClipMask.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouletteMobile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouletteMobilePanel.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/RouletteMobileCycle.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/RouletteMobileCycle.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RouletteMobileAndroid.cpp)

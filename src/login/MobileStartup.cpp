@@ -33,19 +33,12 @@ TextField* label(const QString& text, double size, std::uint32_t color, double w
 }  // namespace
 
 MobileStartup::MobileStartup(Platform& services, QGraphicsItem* parent) : Clip(parent), platform(services) {
-    const double width = GlobalConfig::STAGE_WIDTH;
-    const double height = GlobalConfig::STAGE_HEIGHT;
-    QPainterPath stage;
-    stage.addRect(0, 0, width, height);
-    QLinearGradient felt(0, 0, 0, height);
-    felt.setColorAt(0, QColor(0x0b, 0x5e, 0x2f));
-    felt.setColorAt(1, QColor(0x04, 0x2a, 0x14));
     // Covers and takes every touch meant for the game screen below.
-    addChild(QStringLiteral("bg"), new ShapeClip(stage, QBrush(felt)));
-    addChild(QStringLiteral("title"), label(QStringLiteral("ROULETTE"), 56, 0xFFFFFF, width))->setY(height * 0.18);
+    background = addChild(QStringLiteral("bg"), new ShapeClip);
+    title = addChild(QStringLiteral("title"), label(QStringLiteral("ROULETTE"), 56, 0xFFFFFF, 0));
 
     playOptionsMC = addChild(QStringLiteral("playOptionsMC"), new Clip);
-    auto* freeBtn = playOptionsMC->addChild(QStringLiteral("freeBtn"), new Clip);
+    freeBtn = playOptionsMC->addChild(QStringLiteral("freeBtn"), new Clip);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(0, 0, kButtonWidth, kButtonHeight), 12, 12);
     freeBtn->addChild(QStringLiteral("art"),
@@ -55,14 +48,30 @@ MobileStartup::MobileStartup(Platform& services, QGraphicsItem* parent) : Clip(p
     freeTxt->setY((kButtonHeight - freeTxt->textHeight()) / 2);
     freeBtn->setMouseChildren(false);
     freeBtn->setButtonMode(true);
-    freeBtn->setPos((width - kButtonWidth) / 2, height * 0.5);
     freeBtn->onTap = [this](Clip&) { chooseFreePlay(GlobalConfig::MOBILE_PLAY_VERSION); };
 
-    loaderMC = addChild(QStringLiteral("loaderMC"), label(QStringLiteral("Loading..."), 28, 0xFFFFFF, width));
-    loaderMC->setY(height * 0.5);
+    loaderMC = addChild(QStringLiteral("loaderMC"), label(QStringLiteral("Loading..."), 28, 0xFFFFFF, 0));
     loaderMC->setVisible(false);
+    fitStage();
 
     GameState::state(GameState::MOBILE_STARTUP);
+}
+
+void MobileStartup::fitStage() {
+    const double width = GlobalConfig::STAGE_WIDTH;
+    const double height = GlobalConfig::STAGE_HEIGHT;
+    QPainterPath stage;
+    stage.addRect(0, 0, width, height);
+    QLinearGradient felt(0, 0, 0, height);
+    felt.setColorAt(0, QColor(0x0b, 0x5e, 0x2f));
+    felt.setColorAt(1, QColor(0x04, 0x2a, 0x14));
+    background->clear();
+    background->addPath(stage, QBrush(felt));
+    title->setFieldWidth(width);
+    title->setY(height * 0.18);
+    freeBtn->setPos((width - kButtonWidth) / 2, height * 0.5);
+    loaderMC->setFieldWidth(width);
+    loaderMC->setY(height * 0.5);
 }
 
 void MobileStartup::chooseFreePlay(const std::string& version) {

@@ -7,6 +7,7 @@
 
 namespace roulette {
 
+class ShapeClip;
 class TextField;
 struct Platform;
 
@@ -27,6 +28,7 @@ public:
     static constexpr const char* FREE_PLAY = "free_play";
     static constexpr const char* kLoginSuccess = "login_success";
     static constexpr const char* kStorageArea = "mobile";
+    static constexpr bool kHasRealPlay = false;
 
     explicit MobileStartup(Platform& platform, QGraphicsItem* parent = nullptr);
 
@@ -38,6 +40,12 @@ public:
     [[nodiscard]] std::string userID() const;
     void userID(const std::string& id);
     void launchSite();
+    // Whether real play may be offered (the Android phone client offers free play only).
+    void offerRealPlay(bool offered) { realPlayOffered = offered; }
+    // True when a real-play choice is on screen; this form of the screen has none yet.
+    [[nodiscard]] bool offersRealPlay() const { return realPlayOffered && kHasRealPlay; }
+    // Lays the screen out again for the stage size of the registry.
+    void fitStage();
 
     // A choice was made and its launch has not come back yet.
     [[nodiscard]] bool waiting() const { return isWaiting; }
@@ -46,9 +54,13 @@ private:
     void showChoices(bool on);
 
     Platform& platform;
+    ShapeClip* background;
+    TextField* title;
     Clip* playOptionsMC;
-    Clip* loaderMC;
+    Clip* freeBtn;
+    TextField* loaderMC;
     bool isWaiting = false;
+    bool realPlayOffered = true;
 };
 
 }  // namespace roulette

@@ -64,7 +64,7 @@ TEST_F(Shell, FreePlayLaysOutTheScreenAndStartsBalanceChannelAndVideo) {
                                                  "/player/games/assets/settings.xml", "/player/games/languages/en.xml",
                                                  "/player/games/styles/generic.xml", "/cgibin/roulette/state.jsp",
                                                  "/cgibin/roulette/gamedata.jsp", "/cgibin/tableconfig.jsp",
-                                                 "/cgibin/balance_free.jsp"}));
+                                                 "/cgibin/roulette/history.jsp", "/cgibin/balance_free.jsp"}));
     EXPECT_EQ(test.http.requests()[0].request.url,
               kServer + "/cgibin/mobile_launcher.jsp?client=generic&version=social&aid=aff1&email=");
     ASSERT_NE(test.lastSocket(), nullptr);

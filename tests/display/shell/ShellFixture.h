@@ -81,6 +81,7 @@ protected:
              "<tableconfig><gameconfig-param demo=\"false\" low_mob=\"lo\" med_mob=\"me\" high_mob=\"hi\"/>"
              "</tableconfig>"},
             {"/cgibin/balance_free.jsp", "<balance><balance>100</balance></balance>"},
+            {"/cgibin/roulette/history.jsp", "<history/>"},
             {"/player/logging.jsp", "<ok/>"},
         };
         test.http.setHandler([this](const HttpRequest& request) -> std::optional<HttpResult> {
