@@ -43,7 +43,7 @@ void RouletteMobileAndroid::layoutForPhone() {
     const double bottom = kStageHeight - kTaskBarRise;
     taskBarMC->setY(bottom);
     chipsMC->setScale(kChipsScale);
-    chipsMC->setPos(kStageWidth - chipsMC->width() - 4, bottom - chipsMC->height() - 4);
+    chipsMC->setPos(4, bottom - chipsMC->height() - 4);
     bettingOptionsMC->setScale(kOptionsScale);
     historyMC->setX(kStageWidth - historyMC->width());
     tableLimitsMC->setScale(kLimitsScale);
