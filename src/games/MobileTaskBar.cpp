@@ -19,6 +19,8 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <string_view>
+
 namespace roulette {
 
 namespace {
@@ -246,7 +248,15 @@ TextField* MobileTaskBar::field(const char* panel, const char* part) const {
 }
 
 void MobileTaskBar::setField(const char* panel, const char* part, const std::string& text) {
-    field(panel, part)->setText(QString::fromStdString(text));
+    TextField* target = field(panel, part);
+    const QString next = QString::fromStdString(text);
+    if (target->text() == next) {
+        return;
+    }
+    target->setText(next);
+    if (onReadoutsChanged && std::string_view(part) == "value") {
+        onReadoutsChanged();
+    }
 }
 
 }  // namespace roulette

@@ -3,6 +3,7 @@
 #include "display/Clip.h"
 #include "platform/EventDispatcher.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -48,6 +49,9 @@ public:
     [[nodiscard]] std::string betText() const;
     [[nodiscard]] std::string balanceTitle() const;
     [[nodiscard]] std::string betTitle() const;
+
+    // Runs after every change of a readout's value (for the observer).
+    std::function<void()> onReadoutsChanged;
 
 private:
     void openCashier();

@@ -130,6 +130,17 @@ INSTANTIATE_TEST_SUITE_P(States, UpdateBalance,
                                          BalanceCase{GameState::BETS_ACCEPTED, "100"},
                                          BalanceCase{GameState::RESULT, "100"}));
 
+TEST_F(TaskBarTest, ReportsChangesOfTheReadoutsOnly) {
+    std::vector<std::string> seen;
+    bar->onReadoutsChanged = [&] { seen.push_back(bar->balanceText() + "/" + bar->betText() + "/" + bar->GameID()); };
+    setBalanceDocument({{"balance", "100"}, {"currency_code", "EUR"}});
+    bar->updateBalance();
+    bar->updateBalance();
+    bar->updateBet(30);
+    bar->GameID("7");
+    EXPECT_EQ(seen, (std::vector<std::string>{"100/0/--", "70/0/--", "70/30/--", "70/30/7"}));
+}
+
 TEST_F(TaskBarTest, GameNumberReadout) {
     bar->GameID("123-456");
     EXPECT_EQ(bar->GameID(), "123-456");
