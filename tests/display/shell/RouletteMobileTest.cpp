@@ -397,6 +397,16 @@ TEST_F(Shell, TappingTheFreePlayButtonStartsTheChain) {
     EXPECT_TRUE(shell->laidOut());
 }
 
+TEST_F(Shell, TheTablesSiteButtonOpensTheMainSiteAsTheStartScreenDoes) {
+    GlobalConfig::MAIN_SITE_URL = "https://site.test/";
+    makeShell();
+    Clip* site = shell->betSpotsMC->trvBtn();
+    ASSERT_NE(site, nullptr);
+    ASSERT_TRUE(site->onTap);
+    site->onTap(*site);
+    EXPECT_EQ(test.device.openedUrls, std::vector<std::string>{"https://site.test/"});
+}
+
 TEST_F(Shell, DesktopIgnoresBackAndHomeKeys) {
     makeShell();
     test.device.pressBack();
