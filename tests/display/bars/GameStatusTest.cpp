@@ -120,6 +120,17 @@ TEST_F(GameStatusTest, ShortCountdownNeverWarnsButStillEnds) {
     }
 }
 
+TEST_F(GameStatusTest, CountdownAfterACancelledGameRunsToItsEnd) {
+    GameState::state(GameState::CANCELLED);
+    status->updateStatus();
+    status->startTimer(8);  // the state is still CANCELLED while the countdown starts
+    EXPECT_EQ(countdownText(), "08");
+    GameState::state(GameState::BETS_OPEN);
+    status->updateStatus();
+    advance(8000);
+    EXPECT_EQ(count(GameStatus::kTimerEnded), 1);
+}
+
 TEST_F(GameStatusTest, NoWarningWhenTheStateIsAlreadyClosing) {
     openBetting(8);
     GameState::state(GameState::BETS_CLOSING);
