@@ -74,8 +74,10 @@ void TableLimits::initialize() {
     if (listBg->childItems().isEmpty()) {
         listBg->addChild(QStringLiteral("art"), PanelArt::plate(QRectF(0, 0, kListWidth, kRowStep), kPlate, 6));
     }
+    // The list's right edge one unit left of the plate, level with its top.
     const QRectF plate = bg->bounds();
-    popup->setPos(plate.left() - 1 - kListWidth, plate.top());
+    const QRectF list = listBg->bounds();
+    popup->setPos(plate.left() - 1 - list.right(), plate.top() - list.top());
 
     auto* title = child<TextField>(QStringLiteral("titleLbl"));
     title->setFormat(blackBold(9));
