@@ -37,7 +37,7 @@ void ScrollPane::setContent(Clip* content) {
     }
     contentClip = content;
     if (contentClip != nullptr) {
-        addChild(QStringLiteral("content"), contentClip);
+        addChild(contentClip->name().isEmpty() ? QStringLiteral("content") : contentClip->name(), contentClip);
     }
     offset = 0;
     refreshPane();
@@ -106,7 +106,8 @@ bool ScrollPane::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     switch (event->type()) {
-        case QEvent::GraphicsSceneMousePress: {
+        case QEvent::GraphicsSceneMousePress:
+        case QEvent::GraphicsSceneMouseDoubleClick: {  // a quick second press arrives as a double click
             auto* mouse = static_cast<QGraphicsSceneMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton) {
                 press(mouse->scenePos());
