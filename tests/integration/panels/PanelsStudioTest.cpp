@@ -1,0 +1,129 @@
+// The result and information panels against a real studio over HTTPS: the recent results,
+// the help document and the player's game history, through the Qt transport.
+
+#include "integration/studio/StudioProcess.h"
+
+#include "display/TextField.h"
+#include "platform/DocumentLoader.h"
+#include "platform/qt/QtPlatform.h"
+#include "support/WaitUntil.h"
+#include "tables/HelpText.h"
+#include "tables/History.h"
+#include "tables/MobileGameHistory.h"
+#include "tables/MobileHelp.h"
+#include "ui/Language.h"
+#include "utilities/Config.h"
+#include "utilities/Debug.h"
+#include "utilities/GlobalConfig.h"
+#include "utilities/SettingsFile.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace roulette::test {
+namespace {
+
+class PanelsStudio : public testing::Test {
+protected:
+    void SetUp() override {
+        studio.start();
+        GlobalConfig::reset();
+        Config::reset();
+        Language::getInstance().restoreBuiltIn();
+        SettingsFile settings;
+        const auto loaded = settings.load((studio.dataDir() + "/client.ini").toStdString());
+        ASSERT_TRUE(loaded.ok) << loaded.error;
+        GlobalConfig::applySettings(settings.all());
+        GlobalConfig::useHost(settings.get("FREE_PLAY_HOST"));
+        qt = std::make_unique<QtPlatform>(
+            QtPlatformOptions{settings.get("CA_FILE"), storage.path().toStdString() + "/storage", {}});
+        platform = std::make_unique<Platform>(qt->platform());
+        launchFreePlay();
+    }
+
+    void TearDown() override {
+        platform.reset();
+        qt.reset();
+        GlobalConfig::reset();
+        Config::reset();
+    }
+
+    // A free-play launch on the panels' own transport, so the studio knows the player.
+    void launchFreePlay() {
+        DocumentLoader launcher("launch", platform->http, platform->scheduler);
+        launcher.add(GlobalConfig::SERVER_PATH + GlobalConfig::FREE_PLAY_PATH +
+                         "?client=generic&version=social&aid=" + GlobalConfig::AFFILIATE_ID,
+                     "launch");
+        launcher.start();
+        ASSERT_TRUE(waitUntil([&] { return launcher.loaded("launch"); }, std::chrono::seconds(10)));
+        const pugi::xml_node root = launcher.getXml("launch")->document_element();
+        GlobalConfig::USER_ID = root.child("user_id").text().get();
+        GlobalConfig::TABLE_ID = root.child("table_id").text().get();
+        ASSERT_FALSE(GlobalConfig::USER_ID.empty());
+        ASSERT_FALSE(GlobalConfig::TABLE_ID.empty());
+    }
+
+    [[nodiscard]] int requestsTo(const QString& path) {
+        int count = 0;
+        for (const auto& entry : studio.controlGet(QStringLiteral("/requests")).array()) {
+            count += entry.toObject().value("path").toString() == path ? 1 : 0;
+        }
+        return count;
+    }
+
+    StudioProcess studio;
+    QTemporaryDir storage;
+    std::unique_ptr<QtPlatform> qt;
+    std::unique_ptr<Platform> platform;
+};
+
+TEST_F(PanelsStudio, RecentResultsOfTheTableFillTheStrip) {
+    const QString path = QStringLiteral("/cgibin/roulette/history.jsp?count=15&table_id=") +
+                         QString::fromStdString(GlobalConfig::TABLE_ID);
+    StudioProcess::Casino casino(studio);
+    ASSERT_TRUE(waitUntil([&] { return casino.get(path).body.contains("<result"); }, std::chrono::seconds(30)));
+
+    Config::HISTORY_JSP_PATH =
+        GlobalConfig::SERVER_PATH + "/cgibin/roulette/history.jsp?count=#COUNT#&table_id=#TABLE_ID#";
+    History history(*platform);
+    history.initialize();
+    history.initialize2();
+    ASSERT_TRUE(waitUntil([&] { return history.results().loaded(); }, std::chrono::seconds(10)));
+    ASSERT_FALSE(history.results().entries().empty());
+    const RecentResult& newest = history.results().entries().front();
+    EXPECT_FALSE(newest.id.empty());
+    EXPECT_EQ(history.row(0)->text().toStdString(), RecentResults::look(newest.value).text);
+}
+
+TEST_F(PanelsStudio, HelpIsLoadedOnceAndShownAsRichText) {
+    MobileHelp help(*platform);
+    help.initialize();
+    help.showHelp();
+    ASSERT_TRUE(waitUntil([&] { return help.helpLoaded(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(help.title().text(), "Help");
+    EXPECT_TRUE(help.text().plainText().contains("EUROPEAN ROULETTE"));
+    help.close();
+    help.showHelp();
+    runEventLoopFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(requestsTo(QStringLiteral("/player/games/help/en/roulette/mobile.xml")), 1);
+}
+
+TEST_F(PanelsStudio, GameHistoryOfThePlayerShowsItsCurrencyAndHeading) {
+    MobileGameHistory window(*platform);
+    window.initialize();
+    window.showHistory();
+    ASSERT_TRUE(waitUntil([&] { return !window.title().text().endsWith("(loading...)"); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(window.title().text().startsWith("History ("));
+    EXPECT_NE(window.rows().child<Clip>(QStringLiteral("GameHistoryTitleRow")), nullptr);
+    window.close();
+    EXPECT_TRUE(window.rows().childItems().isEmpty());
+}
+
+}  // namespace
+}  // namespace roulette::test
