@@ -22,6 +22,8 @@ HelpText::HelpText(ScrollPane& scrollPane, double width, QGraphicsItem* parent)
     item->setFont(font);
     item->setDefaultTextColor(Qt::white);
     item->setTextWidth(width);
+    // Links stand out in gold on the dark window, not in the default dark blue.
+    item->document()->setDefaultStyleSheet(QStringLiteral("a { color: #f0c040; text-decoration: underline; }"));
     // Resources named in the text are never fetched: the subset holds none, and any that
     // slipped through would resolve to nothing.
     item->document()->setBaseUrl(QUrl());

@@ -9,6 +9,8 @@
 #include "PanelFixture.h"
 
 #include <QGraphicsTextItem>
+#include <QImage>
+#include <QPainter>
 #include <QTextDocument>
 
 namespace roulette::test {
@@ -178,6 +180,32 @@ TEST_F(MobileHelpTest, TextOutsideThePaneTakesNoTouches) {
     drag(view, below - QPointF(0, 100));
     release(view, below - QPointF(0, 100));
     EXPECT_DOUBLE_EQ(help->pane().scrollY(), 0);
+}
+
+TEST_F(MobileHelpTest, TextIsCutToThePane) {
+    help->showHelp();
+    answer(kUrl, longHelp());
+    QImage image(768, 1024, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(0, 0, 768, 1024), QRectF(0, 0, 768, 1024));
+    }
+    ASSERT_TRUE(image.save(QStringLiteral(ROULETTE_BINARY_DIR "/help-window.png")));
+    const QRectF pane = help->pane().mapRectToScene(help->pane().boundingRect());
+    auto whitePixels = [&](int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = static_cast<int>(pane.left()) + 2; x < static_cast<int>(pane.right()) - 2; ++x) {
+                count += image.pixelColor(x, y).lightness() > 200 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(whitePixels(static_cast<int>(pane.top()), static_cast<int>(pane.bottom())), 1000);
+    // Between the pane's bottom and the window's edge the text, which runs on, is not drawn.
+    EXPECT_EQ(whitePixels(static_cast<int>(pane.bottom()) + 1, static_cast<int>(help->y() + MobileHelp::kHeight - 5)),
+              0);
 }
 
 }  // namespace
