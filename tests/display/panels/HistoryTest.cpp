@@ -1,10 +1,13 @@
 #include "tables/History.h"
 
 #include "display/TextField.h"
+#include "net/XmlMessage.h"
 #include "utilities/Config.h"
 #include "utilities/GlobalConfig.h"
 
 #include "PanelFixture.h"
+
+#include <memory>
 
 namespace roulette::test {
 namespace {
@@ -112,7 +115,10 @@ TEST_F(HistoryTest, ResultAnnouncedTwiceIsListedOnceAndPushesTheOldestOut) {
 
 TEST_F(HistoryTest, CancelledGameShowsAWhiteCrossInTheCentre) {
     answer(kUrl, historyOf({{"g1", "3"}}));
-    history->updateHistory(std::string(R"(<canceled id="g2"/>)"));
+    // As the game channel hands it over: a message whose root is the element.
+    auto document = std::make_shared<pugi::xml_document>();
+    ASSERT_TRUE(parseXml(*document, R"(<canceled id="g2"/>)"));
+    history->updateHistory(XmlMessage(document));
     EXPECT_EQ(rowText(0), "X");
     EXPECT_EQ(rowColour(0), 0xFFFFFFu);
     EXPECT_EQ(rowAlign(0), TextAlign::Center);
