@@ -10,8 +10,8 @@
 #include <iostream>
 #include <string>
 
-using roulette::Studio;
-using roulette::StudioOptions;
+using roulette::studio::Studio;
+using roulette::studio::StudioOptions;
 
 int main(int argc, char* argv[]) {
     // Everything the studio writes (wallet, journal, keys) is for its owner only.
@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stdout, "account %s added\n", qPrintable(options.addUser));
         return 0;
     }
-    roulette::quitOnTerminationSignals();
+    roulette::studio::quitOnTerminationSignals();
     Studio studio(options);
     if (!studio.start(&error)) {
         std::fprintf(stderr, "roulette-studio: %s\n", qPrintable(error));

@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-namespace roulette {
+namespace roulette::studio {
 
 bool ClientSettings::write(const QString& path, const Values& values, const OperatorSecrets& secrets, QString* error) {
     const QString server = QStringLiteral("%1:%2").arg(values.host).arg(values.httpsPort);
@@ -27,4 +27,4 @@ bool ClientSettings::write(const QString& path, const Values& values, const Oper
     return OwnerOnlyFile::write(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), error);
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace roulette {
+namespace roulette::studio {
 
 struct OperatorSecrets;
 
@@ -27,4 +27,4 @@ public:
                                     QString* error);
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <csignal>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -39,4 +39,4 @@ void quitOnTerminationSignals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

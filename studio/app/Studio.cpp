@@ -31,7 +31,7 @@
 #define ROULETTE_STUDIO_ASSETS_DIR "data"
 #endif
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -221,4 +221,4 @@ QByteArray Studio::portsLine() const {
         .toJson(QJsonDocument::Compact);
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace roulette {
+namespace roulette::studio {
 
 class BetBook;
 class CasinoRoutes;
@@ -77,4 +77,4 @@ private:
     std::unique_ptr<HttpEndpoint> controlEndpoint;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -2,7 +2,7 @@
 
 #include "game/RoundPolicy.h"
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -121,4 +121,4 @@ QString StudioOptions::usage() {
         "The control API asks for the header \"Authorization: Bearer <CONTROL_TOKEN>\" from operator.ini.\n");
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

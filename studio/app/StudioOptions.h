@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace roulette {
+namespace roulette::studio {
 
 // The command line of roulette-studio. Parsing never exits; the caller prints `error` and
 // exits with code 2 when it is set.
@@ -34,4 +34,4 @@ struct StudioOptions {
     [[nodiscard]] static QString usage();
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -9,7 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -166,4 +166,4 @@ HttpReply ControlRoutes::ledger(const HttpRequest& request) {
     return ok(out);
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace roulette {
+namespace roulette::studio {
 
 class FaultInjector;
 class RemoteLog;
@@ -62,4 +62,4 @@ private:
     RemoteLog& remoteLog;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -3,7 +3,7 @@
 #include <QLoggingCategory>
 #include <QTcpSocket>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 Q_LOGGING_CATEGORY(lcConnection, "roulette.studio.game")
@@ -60,4 +60,4 @@ void GameConnection::readAvailable() {
     }
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

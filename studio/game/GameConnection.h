@@ -10,7 +10,7 @@
 
 class QTcpSocket;
 
-namespace roulette {
+namespace roulette::studio {
 
 // One client's connection to the game server: the TCP socket split into zero-ended
 // messages, and what the client has subscribed to. A client that sends more than
@@ -47,4 +47,4 @@ private:
     bool closing = false;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

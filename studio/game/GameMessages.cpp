@@ -4,7 +4,7 @@
 
 #include <pugixml.hpp>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -165,4 +165,4 @@ const char* GameMessages::winningsColor(double amount) {
     return "#FFFFFF";
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace roulette {
+namespace roulette::studio {
 
 // A message a client sent on the game channel, as far as the game server reads it.
 struct ClientMessage {
@@ -54,4 +54,4 @@ public:
     [[nodiscard]] static const char* winningsColor(double amount);
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

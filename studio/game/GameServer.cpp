@@ -10,7 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -201,4 +201,4 @@ void GameServer::remember(const QString& gameId) {
     recentGames[0] = gameId;
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

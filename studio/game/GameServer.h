@@ -9,7 +9,7 @@
 class QHostAddress;
 class QTcpServer;
 
-namespace roulette {
+namespace roulette::studio {
 
 class GameConnection;
 class PlayerDirectory;
@@ -75,4 +75,4 @@ private:
     QString recentGames[2];
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

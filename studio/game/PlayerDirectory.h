@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace roulette {
+namespace roulette::studio {
 
 // Who may join the game channel. The studio's wallet implements it; the game server asks
 // it on every session subscribe and again at the start of every game.
@@ -17,4 +17,4 @@ public:
     [[nodiscard]] virtual bool knowsPlayer(const QString& userId, const QString& sessionId) const = 0;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

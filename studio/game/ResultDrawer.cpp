@@ -6,7 +6,7 @@
 
 #include <limits>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -78,4 +78,4 @@ bool ResultDrawer::queue(int number) {
     return true;
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -5,7 +5,7 @@
 #include <optional>
 #include <random>
 
-namespace roulette {
+namespace roulette::studio {
 
 // Where the winning numbers come from: the scripted numbers first, in the order queued,
 // then the random generator. The random generator is OpenSSL's cryptographically secure
@@ -36,4 +36,4 @@ private:
     std::deque<int> scripted;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

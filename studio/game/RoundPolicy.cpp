@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace roulette {
+namespace roulette::studio {
 
 std::optional<std::string> RoundPolicy::timingProblem(const RoundTiming& timing) {
     if (timing.bettingSeconds < kMinBettingSeconds) {
@@ -88,4 +88,4 @@ const char* RoundPolicy::name(RoundPhase phase) {
     return "Idle";
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace roulette {
+namespace roulette::studio {
 
 // The phases of one game at the table, in the order a game runs through them:
 // Idle (before the first game) → Betting → Spinning → Result → Pause → Betting ...;
@@ -56,4 +56,4 @@ public:
     [[nodiscard]] static const char* name(RoundPhase phase);
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

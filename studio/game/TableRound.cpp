@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -124,4 +124,4 @@ void TableRound::enter(Phase next) {
     }
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

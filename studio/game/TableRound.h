@@ -11,7 +11,7 @@
 
 class QTimer;
 
-namespace roulette {
+namespace roulette::studio {
 
 // The round loop of the studio's one roulette table, on the event loop that owns it.
 // After start() it runs games for ever: betting for `bettingSeconds`, a spin, the result
@@ -82,4 +82,4 @@ private:
     QTimer* closingSoonTimer;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -5,7 +5,7 @@
 
 #include <QFile>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -62,4 +62,4 @@ bool OperatorSecrets::matches(const QString& id, const QString& password, const 
     return idOk && passwordOk && terminalOk;
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace roulette {
+namespace roulette::studio {
 
 // The installation's secrets, kept in operator.ini (mode 0600) in the data folder and made
 // at the first start from the secure generator: the operator id (32 lower-case letters and
@@ -21,4 +21,4 @@ struct OperatorSecrets {
     [[nodiscard]] bool matches(const QString& id, const QString& password, const QString& terminal) const;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

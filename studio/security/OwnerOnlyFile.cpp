@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace roulette {
+namespace roulette::studio {
 
 bool OwnerOnlyFile::write(const QString& path, const QByteArray& content, QString* error, Mode mode) {
     const mode_t permissions = mode == Mode::Secret ? 0600 : 0644;
@@ -42,4 +42,4 @@ bool OwnerOnlyFile::write(const QString& path, const QByteArray& content, QStrin
     return true;
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace roulette {
+namespace roulette::studio {
 
 // Writes a whole file atomically (a temporary file renamed over the old one), created with
 // mode 0600 for secrets so no other user can read it even for a moment, or 0644 for
@@ -16,4 +16,4 @@ public:
                                     Mode mode = Mode::Secret);
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

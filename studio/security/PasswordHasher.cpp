@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -51,4 +51,4 @@ std::string PasswordHasher::derive(std::string_view password, const std::string&
     return out;
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

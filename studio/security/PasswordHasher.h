@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace roulette {
+namespace roulette::studio {
 
 // Salted password hashes: PBKDF2-HMAC-SHA256 with a random 16-byte salt. Only the hash,
 // the salt and the iteration count are ever stored; the password never is.
@@ -25,4 +25,4 @@ private:
     [[nodiscard]] static std::string derive(std::string_view password, const std::string& saltHex, int iterations);
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QUrl>
 
-namespace roulette {
+namespace roulette::studio {
 
 bool QueryRedactor::isSecretKey(const QString& key) {
     static const QStringList secrets = {
@@ -28,4 +28,4 @@ QString QueryRedactor::redact(const QString& encodedQuery) {
     return parts.join(QLatin1Char('&'));
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

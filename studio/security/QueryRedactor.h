@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace roulette {
+namespace roulette::studio {
 
 // Hides the values of secret keys in a query or form text before it is kept anywhere:
 // passwords, operator credentials and session ids ("password=***"). Keys compare without
@@ -13,4 +13,4 @@ public:
     [[nodiscard]] static bool isSecretKey(const QString& key);
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -62,4 +62,4 @@ bool SecretRandom::equalConstantTime(std::string_view a, std::string_view b) {
     return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace roulette {
+namespace roulette::studio {
 
 // Secrets and identifiers from OpenSSL's cryptographically secure generator.
 class SecretRandom {
@@ -18,4 +18,4 @@ public:
     [[nodiscard]] static bool equalConstantTime(std::string_view a, std::string_view b);
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

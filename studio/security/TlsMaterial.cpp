@@ -16,7 +16,7 @@
 
 #include <memory>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -203,4 +203,4 @@ bool TlsMaterial::serverCertificateFits(const QStringList& hosts) const {
     return true;
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace roulette {
+namespace roulette::studio {
 
 // The studio's TLS files in its data folder: a certificate authority of its own (ca.pem,
 // ca.key) and a server certificate it signed (server.pem, server.key) for 127.0.0.1,
@@ -30,4 +30,4 @@ private:
     QString dir;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -109,4 +109,4 @@ int BetBatch::payout(int index) {
     return static_cast<int>(std::lround(BetSpotCatalogue::standardPayout(index)));
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

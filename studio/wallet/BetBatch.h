@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace roulette {
+namespace roulette::studio {
 
 // The stakes of one place-bets request: spot index → amount. Built only from well-formed
 // pairs, so every key is a spot of the catalogue and every amount is above 0.
@@ -41,4 +41,4 @@ private:
     std::map<int, Money> spots;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -186,4 +186,4 @@ std::vector<BetBook::GameResult> BetBook::recentResults(int count) const {
     return out;
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace roulette {
+namespace roulette::studio {
 
 class Wallet;
 class WalletDatabase;
@@ -81,4 +81,4 @@ private:
     TableRules rules;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace roulette {
+namespace roulette::studio {
 
 std::optional<Money> Money::parse(std::string_view text) {
     std::int64_t whole = 0;
@@ -70,4 +70,4 @@ std::string Money::textWithCents() const {
     return out;
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

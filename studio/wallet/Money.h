@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace roulette {
+namespace roulette::studio {
 
 // An exact amount of money in units of 0.00001, the precision the client rounds to.
 // Never binary floating point: sums, products by whole payouts and comparisons are exact.
@@ -47,4 +47,4 @@ private:
     std::int64_t value = 0;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

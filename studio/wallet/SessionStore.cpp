@@ -7,7 +7,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -121,4 +121,4 @@ void SessionStore::purgeExpired() {
     }
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace roulette {
+namespace roulette::studio {
 
 class WalletDatabase;
 
@@ -36,4 +36,4 @@ private:
     WalletDatabase& database;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

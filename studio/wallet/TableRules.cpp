@@ -1,6 +1,6 @@
 #include "wallet/TableRules.h"
 
-namespace roulette {
+namespace roulette::studio {
 
 TableRules::Limit TableRules::limit(BetType type) const {
     switch (type) {
@@ -60,4 +60,4 @@ TableRules TableRules::standard() {
     return rules;
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace roulette {
+namespace roulette::studio {
 
 // The money rules of the studio's table: the stake limits of every bet type, the table
 // minimum (the smallest balance that may bet) and the table maximum (largest total stake of
@@ -31,4 +31,4 @@ struct TableRules {
     [[nodiscard]] static TableRules standard();
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

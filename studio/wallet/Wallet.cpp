@@ -8,7 +8,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace roulette {
+namespace roulette::studio {
 
 Wallet::Wallet(WalletDatabase& db, Money freePlayBalance) : database(db), freeBalance(freePlayBalance) {}
 
@@ -177,4 +177,4 @@ std::vector<LedgerEntry> Wallet::ledger(int limit, const QString& playerId) cons
     return out;
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace roulette {
+namespace roulette::studio {
 
 class WalletDatabase;
 
@@ -69,4 +69,4 @@ private:
     Money freeBalance;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -84,4 +84,4 @@ bool WalletDatabase::Transaction::commit() {
     return database.connection().commit();
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -4,7 +4,7 @@
 
 class QSqlDatabase;
 
-namespace roulette {
+namespace roulette::studio {
 
 // The studio's SQLite file: players, sessions, the ledger, bets and games. Opened once per
 // process with its own connection name; every write goes through a transaction that the
@@ -40,4 +40,4 @@ private:
     QString connectionName;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -3,7 +3,7 @@
 #include "wallet/SessionStore.h"
 #include "wallet/Wallet.h"
 
-namespace roulette {
+namespace roulette::studio {
 
 bool WalletPlayerDirectory::knowsPlayer(const QString& userId, const QString& sessionId) const {
     if (userId.isEmpty() || !wallet.player(userId))
@@ -13,4 +13,4 @@ bool WalletPlayerDirectory::knowsPlayer(const QString& userId, const QString& se
     return sessions.playerOf(sessionId, SessionStore::Kind::Play) == userId;
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

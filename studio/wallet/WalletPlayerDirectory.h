@@ -2,7 +2,7 @@
 
 #include "game/PlayerDirectory.h"
 
-namespace roulette {
+namespace roulette::studio {
 
 class SessionStore;
 class Wallet;
@@ -19,4 +19,4 @@ private:
     SessionStore& sessions;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

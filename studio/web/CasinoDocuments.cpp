@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -232,4 +232,4 @@ QByteArray CasinoDocuments::gameSessionRefused() {
     return serialise(document);
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace roulette {
+namespace roulette::studio {
 
 // The XML documents of the casino web server, written with pugixml so every value is
 // escaped. Roots are named after the document; the client never examines root names.
@@ -48,4 +48,4 @@ public:
     [[nodiscard]] static QByteArray gameSessionRefused();
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

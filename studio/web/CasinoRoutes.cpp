@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -195,4 +195,4 @@ HttpReply CasinoRoutes::remoteLogLine(const HttpRequest& request) {
     return HttpReply::xml(CasinoDocuments::logged());
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

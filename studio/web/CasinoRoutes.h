@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace roulette {
+namespace roulette::studio {
 
 class BetBook;
 class RemoteLog;
@@ -66,4 +66,4 @@ private:
     Setup setup;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

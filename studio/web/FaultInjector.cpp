@@ -2,7 +2,7 @@
 
 #include <QJsonObject>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -70,4 +70,4 @@ QJsonArray FaultInjector::describe() const {
     return out;
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace roulette {
+namespace roulette::studio {
 
 // Faults that the control API arms on a path of the web server, for a count of requests.
 struct Fault {
@@ -34,4 +34,4 @@ private:
     QMap<QString, Fault> faults;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

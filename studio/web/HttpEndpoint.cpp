@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -143,4 +143,4 @@ quint16 HttpEndpoint::listen(const QHostAddress& address, quint16 port) {
     return server->listen(address, port);
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -11,7 +11,7 @@ class QHostAddress;
 class QObject;
 class QSslConfiguration;
 
-namespace roulette {
+namespace roulette::studio {
 
 class FaultInjector;
 class RequestLog;
@@ -40,4 +40,4 @@ private:
     Server* server;  // a child of the parent QObject, deleted with the endpoint
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -82,4 +82,4 @@ QMap<QString, QString> decodeCookies(const QByteArray& header) {
     return out;
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

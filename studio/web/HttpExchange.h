@@ -6,7 +6,7 @@
 #include <QPair>
 #include <QString>
 
-namespace roulette {
+namespace roulette::studio {
 
 using FormPairs = QList<QPair<QString, QString>>;
 
@@ -46,4 +46,4 @@ struct HttpReply {
 // The "Cookie" header's name=value pairs.
 [[nodiscard]] QMap<QString, QString> decodeCookies(const QByteArray& header);
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 
-namespace roulette {
+namespace roulette::studio {
 
 void RemoteLog::add(const QString& action, const QString& gameId, const QString& userId, const QString& casinoId) {
     lines.push_back({QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs), action.left(kMaxValueLength),
@@ -24,4 +24,4 @@ QJsonArray RemoteLog::toJson() const {
     return out;
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

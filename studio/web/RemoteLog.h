@@ -5,7 +5,7 @@
 
 #include <deque>
 
-namespace roulette {
+namespace roulette::studio {
 
 // The lines the client posts to the logging page ("action", "id", "user_id",
 // "casino_id"), the latest kCapacity of them, each value cut to a sane length.
@@ -28,4 +28,4 @@ private:
     std::deque<Line> lines;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

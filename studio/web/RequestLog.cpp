@@ -4,7 +4,7 @@
 
 #include <QJsonObject>
 
-namespace roulette {
+namespace roulette::studio {
 
 void RequestLog::add(const QString& method, const QString& path, const QString& encodedQuery) {
     entries.push_back({nextSeq++, method, path, QueryRedactor::redact(encodedQuery)});
@@ -23,4 +23,4 @@ QJsonArray RequestLog::toJson() const {
     return out;
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

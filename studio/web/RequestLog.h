@@ -5,7 +5,7 @@
 
 #include <deque>
 
-namespace roulette {
+namespace roulette::studio {
 
 // The latest requests of the web server: method, path and the query with every secret
 // value hidden (QueryRedactor). Bodies are never kept. Holds at most kCapacity entries.
@@ -28,4 +28,4 @@ private:
     qint64 nextSeq = 1;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

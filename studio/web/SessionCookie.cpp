@@ -2,7 +2,7 @@
 
 #include "wallet/SessionStore.h"
 
-namespace roulette {
+namespace roulette::studio {
 
 std::optional<QString> SessionCookie::player(const HttpRequest& request, SessionStore& sessions) {
     const QString token = request.cookie(QString::fromLatin1(kName));
@@ -20,4 +20,4 @@ void SessionCookie::clear(HttpReply& reply) {
     reply.headers.append({"Set-Cookie", QByteArray(kName) + "=; Path=/; Max-Age=0; Secure; HttpOnly; SameSite=Lax"});
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

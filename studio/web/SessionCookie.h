@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace roulette {
+namespace roulette::studio {
 
 class SessionStore;
 
@@ -24,4 +24,4 @@ public:
     static void clear(HttpReply& reply);
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -6,7 +6,7 @@
 #include "web/CasinoDocuments.h"
 #include "web/SessionCookie.h"
 
-namespace roulette {
+namespace roulette::studio {
 
 namespace {
 
@@ -158,4 +158,4 @@ HttpReply SiteRoutes::index() const {
                                                "<p><a href=\"/Contents/Register.aspx\">Open an account</a></p>")));
 }
 
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -2,7 +2,7 @@
 
 #include "web/HttpExchange.h"
 
-namespace roulette {
+namespace roulette::studio {
 
 class SessionStore;
 class Wallet;
@@ -33,4 +33,4 @@ private:
     const OperatorSecrets& secrets;
 };
 
-}  // namespace roulette
+}  // namespace roulette::studio

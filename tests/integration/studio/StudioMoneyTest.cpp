@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-namespace roulette {
+namespace roulette::studio {
 namespace {
 
 struct MoneyCase {
@@ -134,4 +134,4 @@ TEST(StudioQueryRedactor, HidesSecretValuesAndKeepsTheRest) {
 }
 
 }  // namespace
-}  // namespace roulette
+}  // namespace roulette::studio

@@ -16,6 +16,9 @@
 
 namespace roulette::test::gameserver {
 
+// The game server under test lives in the studio's namespace.
+using namespace roulette::studio;
+
 // The players a test lets in; records the session ids it is asked about.
 class FakePlayerDirectory : public PlayerDirectory {
 public:

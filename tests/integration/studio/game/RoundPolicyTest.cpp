@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-namespace roulette {
+namespace roulette::studio {
 namespace {
 
 using std::chrono::milliseconds;
@@ -173,4 +173,4 @@ TEST(StudioResultDrawer, CancelDrawsFollowTheRate) {
 }
 
 }  // namespace
-}  // namespace roulette
+}  // namespace roulette::studio

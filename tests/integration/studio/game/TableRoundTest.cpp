@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace roulette {
+namespace roulette::studio {
 namespace {
 
 using namespace std::chrono_literals;
@@ -187,4 +187,4 @@ TEST(StudioTableRound, TimingOutsideItsRangeIsClamped) {
 }
 
 }  // namespace
-}  // namespace roulette
+}  // namespace roulette::studio
