@@ -27,6 +27,7 @@ HelpText::HelpText(ScrollPane& scrollPane, double width, QGraphicsItem* parent)
     // Resources named in the text are never fetched: the subset holds none, and any that
     // slipped through would resolve to nothing.
     item->document()->setBaseUrl(QUrl());
+    onPointerDown = [this](Clip&) { pressSeen = pane.claimPress(); };
     onTap = [this](Clip&) { tapped(); };
 }
 
@@ -49,9 +50,10 @@ std::string HelpText::linkAt(QPointF point) const {
 }
 
 void HelpText::tapped() {
-    if (pane.gestureDragged()) {
+    if (!pressSeen || pane.gestureDragged()) {
         return;
     }
+    pressSeen = false;
     const std::string down = linkAt(mapFromScene(pane.gesturePressScenePos()));
     const std::string up = linkAt(mapFromScene(pane.gestureLastScenePos()));
     if (!down.empty() && down == up && HelpMarkup::isOpenableLink(down) && onLink) {

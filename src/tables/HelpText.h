@@ -14,7 +14,8 @@ class ScrollPane;
 // The rich-text field of the help window. It shows text already cut down to the help subset
 // (HelpMarkup), wrapped at a fixed width, growing downwards to fit it. It draws and opens
 // nothing by itself: a tap that goes down and comes up on the same link, without dragging
-// the pane, hands the link's address to `onLink` when it is an http or https address.
+// the pane, hands the link's address to `onLink` when it is an http or https address. A touch
+// whose press the pane did not see opens nothing.
 class HelpText : public Clip {
 public:
     HelpText(ScrollPane& pane, double width, QGraphicsItem* parent = nullptr);
@@ -32,6 +33,7 @@ private:
 
     ScrollPane& pane;
     QGraphicsTextItem* item;
+    bool pressSeen = false;  // the pane saw the press of the current touch
 };
 
 }  // namespace roulette

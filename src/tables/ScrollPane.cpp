@@ -157,8 +157,15 @@ bool ScrollPane::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+bool ScrollPane::claimPress() {
+    const bool unclaimed = unclaimedPress;
+    unclaimedPress = false;
+    return unclaimed;
+}
+
 void ScrollPane::press(QPointF scenePos) {
     tracking = startsHere(scenePos);
+    unclaimedPress = tracking;
     if (!tracking) {
         return;
     }

@@ -43,6 +43,10 @@ public:
 
     // Puts the pane's watch of the scene's events in front of every other.
     void takeGestures();
+    // True once for every press the pane saw inside its viewport: a clip that acts on the
+    // gesture's positions calls it from its own pointer-down handler, so it never acts on
+    // positions of an older gesture.
+    [[nodiscard]] bool claimPress();
     // Whether the finger of the current or last gesture dragged the content.
     [[nodiscard]] bool gestureDragged() const { return dragged; }
     // Where the finger of the current or last gesture went down, and where it was last seen.
@@ -77,6 +81,7 @@ private:
 
     bool tracking = false;
     bool dragged = false;
+    bool unclaimedPress = false;
     QPointF pressAt;
     QPointF lastAt;
     double pressOffset = 0;

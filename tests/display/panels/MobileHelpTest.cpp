@@ -128,6 +128,18 @@ TEST_F(MobileHelpTest, LinkOpensOnlyOnATapAndOnlyForWebAddresses) {
     EXPECT_EQ(platform.device.openedUrls.size(), 1u);
 }
 
+TEST_F(MobileHelpTest, TouchThePaneDidNotSeeNeverReusesAnOlderGesture) {
+    help->showHelp();
+    answer(kUrl, longHelp());
+    const QPointF link = onText(QPointF(20, 12));
+    tap(view, link);
+    ASSERT_EQ(platform.device.openedUrls.size(), 1u);
+    // With the pane no longer watching, a tap on plain text must not act on the last link tap.
+    scene.removeEventFilter(&help->pane());
+    tap(view, onText(QPointF(20, 200)));
+    EXPECT_EQ(platform.device.openedUrls.size(), 1u);
+}
+
 TEST_F(MobileHelpTest, DraggingFromALinkOpensNothingAndScrollsTheText) {
     help->showHelp();
     answer(kUrl, longHelp());
