@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/Clip.h"
+#include "tables/ResultWheelArt.h"
 
 #include <string>
 
@@ -16,6 +17,10 @@ struct Platform;
 // also a text that is not a number, only hides the balls and leaves the wheel where it stood.
 class GameResult : public Clip {
 public:
+    // The area the wheel and its marker take, from the clip's origin.
+    static constexpr double kWidth = ResultWheelArt::kSize;
+    static constexpr double kHeight = ResultWheelArt::kSize + ResultWheelArt::kMarkerHeight;
+
     explicit GameResult(Platform& platform, QGraphicsItem* parent = nullptr);
 
     void initialize();
