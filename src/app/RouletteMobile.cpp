@@ -47,6 +47,8 @@ namespace {
 constexpr double kStatusPanelStartY = -200;
 constexpr double kTooltipScale = 2;
 constexpr double kVideoBufferSeconds = 1;
+constexpr double kChipsMargin = 6;
+constexpr double kChipRowHeight = 68;  // the chips' diameter and a little room
 
 template <class T>
 T* named(T* clip, const char* name) {
@@ -183,6 +185,8 @@ void RouletteMobile::stackPanels() {
     stageRoot->addChild(tooltipMC->name(), tooltipMC);
 
     taskBarMC->setY(GlobalConfig::STAGE_HEIGHT - taskBarMC->height());
+    // The chip row sits just above the task bar, below the betting tables.
+    chipsMC->setPos(kChipsMargin, taskBarMC->y() - kChipRowHeight);
     historyMC->setX(GlobalConfig::STAGE_WIDTH - historyMC->width());
     betSpotsZoomInMC->setVisible(false);
     gameStatusMC->setVisible(false);
@@ -197,9 +201,7 @@ void RouletteMobile::stackPanels() {
 
 void RouletteMobile::wireConstruction() {
     videoRefreshBtn->onTap = [this](Clip&) { videoMC->connectToMainHub(); };
-    gameStatusMC->onMessageChanged = [this] {
-        Observer::getInstance().status(gameStatusMC->messageText(), gameStatusMC->messageShown());
-    };
+    wireObserver();
 
     StartupChain::Hooks hooks;
     hooks.userFragment = [this] { return mobileStartupMC->userID(); };

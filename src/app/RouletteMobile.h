@@ -2,11 +2,14 @@
 
 #include "app/ShakeDetector.h"
 #include "app/StartupChain.h"
+#include "net/XmlMessage.h"
 #include "platform/DocumentLoader.h"
+#include "platform/EventDispatcher.h"
 #include "platform/Lifetime.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace roulette {
@@ -51,6 +54,9 @@ struct Platform;
 // - the logout page is requested at most once, and the client exits when it has loaded or
 //   has failed for good;
 // - only one direction of chip cloning between the two betting tables is on at a time.
+// The game cycle (RouletteMobileCycle.cpp) guarantees that every game started by "StartGame"
+// ends exactly once (`onGameEnded`): when its winnings are shown, at its result when no bets
+// were taken, or at its cancellation; a game joined after its start is never counted.
 // The platform and the stage window outlive the shell.
 class RouletteMobile {
 public:
@@ -72,6 +78,22 @@ public:
     // The zoomed betting panel; the modes are "start", "end" or empty.
     void showBetSpotsZoomInMC(const std::string& mode = {});
     void hideBetSpotsZoomInMC(const std::string& mode = {});
+
+    // How a game ended: bets taken and settled, bets refused (by the server, by their
+    // minimums, by a failed request or an expired session), no bet, or cancelled.
+    static constexpr const char* kEndSettled = "settled";
+    static constexpr const char* kEndRefused = "refused";
+    static constexpr const char* kEndEmpty = "empty";
+    static constexpr const char* kEndCancelled = "cancelled";
+    // Runs when betting opens, with the game's place in this run (1 for the first game).
+    std::function<void(int game)> onBettingOpened;
+    // Runs once per started game when it has ended, with the count of games ended so far.
+    std::function<void(int gamesEnded, const std::string& how)> onGameEnded;
+
+    // What a player touches: the betting table in front, the chips, the betting options.
+    [[nodiscard]] BetSpots& tableInFront() const;
+    [[nodiscard]] MobileChips& chips() const { return *chipsMC; }
+    [[nodiscard]] MobileBettingOptions& bettingOptions() const { return *bettingOptionsMC; }
 
 protected:
     enum class CloneDirection { MainToZoomed, ZoomedToMain };
@@ -98,15 +120,34 @@ protected:
 
     // The game cycle's entry points, wired at layout.
     void wireGameChannel();
+    void startGame(const EventParams& event);
     void endBetting();
-    void updateBetAmount(const EventParams& event);
+    void sendBets(const std::string& batch);
+    void postBetsResponse();
+    void handlePlaceBetError();
+    void showResult(const EventParams& event);
     void showWinnings();
     void endGame();
+    void gameCancelled(const EventParams& event);
+    void updateGameID();
+    void updateBetAmount(const EventParams& event);
     void loadBalance();
     void updateBalance();
     void handleGenericCommunicationError();
     void showErrorMessage(const std::string& title, const std::string& message, const std::string& code,
                           const std::string& kind = "error");
+    // The status panel slides up out of the stage and the game-in-progress marker plays.
+    void hidePanels();
+    // The status panel slides in from above.
+    void showGameStatus();
+    // The idle pause: counted once per game that closes with no bet on the table.
+    void checkIdle();
+    void restartVideo();
+
+    // Fields of the game cycle.
+    bool betsAccepted = false;
+    std::optional<XmlMessage> GAME_RESULT;
+    std::optional<int> gamesIdle;
 
     Platform& platform;
     StageView& view;
@@ -162,6 +203,19 @@ private:
     void layoutTables();
     void wirePanelEvents();
     void dockBettingOptions(double x, double y);
+    // Sets the game state code and reports it to the observer at once.
+    static void setState(int code);
+    void settle(const XmlMessage& result);
+    void wireObserver();
+    void gameEnded(const char* how);
+    // The amount of the Balance store's "balance"; empty reads as 0.
+    [[nodiscard]] double balanceAmount() const;
+
+    std::optional<EventDispatcher::ListenerId> idleListener;
+    bool gameUnderWay = false;
+    const char* gameOutcome = kEndEmpty;
+    int gamesStarted = 0;
+    int gamesEnded = 0;
 
     std::unique_ptr<StartupChain> chain;
     Lifetime lifetime;

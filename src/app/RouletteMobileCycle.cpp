@@ -1,32 +1,382 @@
-// The game cycle's half of RouletteMobile: the handlers the shell wires at layout. Until the
-// cycle itself lands they keep the balance and the channel going and change nothing else.
+// The game cycle's half of RouletteMobile: betting opens on the game channel's "StartGame",
+// closes when the status panel's countdown ends, the bets go out as one place-bets request,
+// the result settles them, the winnings and the balance follow; a cancellation may end a game
+// at any point. The delayed steps are one-shot calls that are never cancelled.
 #include "app/RouletteMobile.h"
 
+#include "app/JsonLine.h"
+#include "app/Observer.h"
+#include "display/Tween.h"
 #include "games/Balance.h"
+#include "games/BetSpots.h"
 #include "games/GameController.h"
+#include "games/GameState.h"
+#include "games/GameStatus.h"
+#include "games/MobileBettingOptions.h"
+#include "games/MobileChips.h"
+#include "games/MobileTaskBar.h"
 #include "media/VideoManager.h"
+#include "platform/Platform.h"
+#include "platform/Timer.h"
+#include "tables/GameResult.h"
+#include "tables/History.h"
 #include "ui/Language.h"
+#include "ui/PopupWindow.h"
 #include "utilities/Config.h"
 #include "utilities/Debug.h"
 #include "utilities/DocumentEntries.h"
 #include "utilities/GlobalConfig.h"
+#include "utilities/Utils.h"
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
 
 namespace roulette {
 
-void RouletteMobile::wireGameChannel() {
-    socket->addEventListener(
-        GameController::kSocketClosed, [this](const EventParams&) { videoMC->stopVideo(); }, lifetime.token());
+namespace {
+
+constexpr Milliseconds kStatusRefreshDelay{2000};
+constexpr Milliseconds kHidePanelsDelay{5000};
+constexpr Milliseconds kCancelledBalanceDelay{2000};
+constexpr std::chrono::milliseconds kStatusSlideIn{500};
+constexpr std::chrono::milliseconds kStatusSlideOut{1000};
+constexpr double kStatusHiddenMargin = 50;
+
+// The first word of a result text ("17 BLACK" → "17").
+std::string firstWord(const std::string& text) {
+    const std::string trimmed = Utils::trim(text);
+    return trimmed.substr(0, trimmed.find(' '));
 }
 
-void RouletteMobile::endBetting() {}
+// The whole number at the start of a result text; -1 (a number that settles nothing) when the
+// text does not start with a digit.
+int leadingNumber(const std::string& text) {
+    const std::string word = firstWord(text);
+    if (word.empty() || std::isdigit(static_cast<unsigned char>(word[0])) == 0) {
+        return -1;
+    }
+    return static_cast<int>(std::strtol(word.c_str(), nullptr, 10));
+}
+
+XmlMessage messageOf(const EventParams& event) {
+    if (!event.arg.empty()) {
+        if (const auto* message = std::any_cast<XmlMessage>(&event.arg[0])) {
+            return *message;
+        }
+    }
+    return XmlMessage(nullptr);
+}
+
+}  // namespace
+
+void RouletteMobile::setState(int code) {
+    GameState::state(code);
+    Observer::getInstance().checkState();
+}
+
+double RouletteMobile::balanceAmount() const {
+    return Utils::toNumber(balance.getProperty("balance"));
+}
+
+BetSpots& RouletteMobile::tableInFront() const {
+    return panelShowing ? *betSpotsZoomInMC : *betSpotsMC;
+}
+
+void RouletteMobile::wireGameChannel() {
+    const OwnerToken owner = lifetime.token();
+    socket->addEventListener(
+        GameController::kStartGame, [this](const EventParams& e) { startGame(e); }, owner);
+    socket->addEventListener(
+        GameController::kShowResult, [this](const EventParams& e) { showResult(e); }, owner);
+    socket->addEventListener(
+        GameController::kGameCancelled, [this](const EventParams& e) { gameCancelled(e); }, owner);
+    socket->addEventListener(
+        GameController::kUpdateGameId, [this](const EventParams&) { updateGameID(); }, owner);
+    socket->addEventListener(
+        GameController::kSocketClosed, [this](const EventParams&) { videoMC->stopVideo(); }, owner);
+    socket->addEventListener(
+        GameController::kSocketConnected, [](const EventParams&) {}, owner);
+}
+
+void RouletteMobile::wireObserver() {
+    gameStatusMC->onMessageChanged = [this] {
+        Observer::getInstance().status(gameStatusMC->messageText(), gameStatusMC->messageShown());
+    };
+    taskBarMC->onReadoutsChanged = [this] {
+        Observer::getInstance().readouts(taskBarMC->balanceText(), taskBarMC->betText(), taskBarMC->GameID());
+    };
+}
+
+void RouletteMobile::startGame(const EventParams& event) {
+    const int seconds = event.arg.empty() ? 0 : event.argAs<int>(0);
+    ++gamesStarted;
+    gameUnderWay = true;
+    gameOutcome = kEndEmpty;
+    Observer::getInstance().record(
+        "game_start", JsonLine().add("game", Config::GAME_NUMBER).add("id", Config::GAME_ID).add("seconds", seconds));
+
+    gameStatusMC->startTimer(seconds);
+    setState(GameState::BETS_OPEN);
+    gameStatusMC->updateStatus();
+    betSpotsMC->clearTable();
+
+    const double funds = balanceAmount();
+    if (funds >= betSpotsMC->min()) {
+        betSpotsMC->enableBetting();
+        chipsMC->enableChips(funds);
+        bettingOptionsMC->checkForRepeatAndDouble(betSpotsMC->getLastBetAmount());
+    }
+
+    showGameStatus();
+    gameResultMC->setVisible(false);
+    loadBalance();
+    showBetSpotsZoomInMC("start");
+    bettingOptionsMC->setVisible(true);
+    if (videoMC->videoStopped() && GlobalConfig::MOBILE_PLATFORM != "iOS") {
+        videoMC->connectToMainHub();
+    }
+    if (onBettingOpened) {
+        onBettingOpened(gamesStarted);
+    }
+}
+
+void RouletteMobile::endBetting() {
+    if (taskBarMC->getCurrentBet() > 0) {
+        const std::string batch = betSpotsMC->getBetsBatchString();
+        (void)betSpotsZoomInMC->getBetsBatchString();  // empties the zoomed table's spots below their minimum
+        if (betSpotsMC->acceptedBetCount() > 0) {
+            sendBets(batch);
+            gamesIdle = 0;
+        } else {
+            Config::log("BETS REJECTED BEFORE SENDING TO SERVER (LIMITS NOT MET)");
+            betSpotsMC->clearTable();
+            setState(GameState::BETS_REJECTED);
+            gameStatusMC->updateStatus();
+            hidePanels();
+            gameOutcome = kEndRefused;
+        }
+    } else {
+        setState(GameState::BETS_CLOSED);
+        gameStatusMC->updateStatus();
+        hidePanels();
+        checkIdle();
+    }
+    bettingOptionsMC->disableBettingOptions();
+    betSpotsMC->disableBetting();
+    chipsMC->disableChips();
+    hideBetSpotsZoomInMC("end");
+    if (GlobalConfig::MOBILE_PLATFORM != "android_tab") {
+        bettingOptionsMC->setVisible(false);
+    }
+}
+
+void RouletteMobile::sendBets(const std::string& batch) {
+    bettingOptionsMC->disableBettingOptions();
+    setState(GameState::SENDING_BETS);
+    gameStatusMC->updateStatus();
+    gameOutcome = kEndRefused;
+
+    const std::string url = Config::PLACE_BETS_JSP + "?table_id=" + GlobalConfig::TABLE_ID +
+                            "&game_id=" + Config::GAME_ID + "&user_id=" + GlobalConfig::USER_ID +
+                            "&vt_id=" + GlobalConfig::VIRTUAL_TABLE_ID + batch;
+    sendBetsLoader.removeEventListeners(DocumentLoader::kComplete);
+    sendBetsLoader.removeEventListeners(DocumentLoader::kError);
+    sendBetsLoader.addEventListener(
+        DocumentLoader::kComplete, [this](const EventParams&) { postBetsResponse(); }, lifetime.token());
+    sendBetsLoader.addEventListener(
+        DocumentLoader::kError, [this](const EventParams&) { handlePlaceBetError(); }, lifetime.token());
+    sendBetsLoader.add(url, "sendbets");
+    sendBetsLoader.start();
+    betsAccepted = false;
+    Config::log("SENDING BETS - " + url);
+}
+
+void RouletteMobile::postBetsResponse() {
+    const pugi::xml_document* response = sendBetsLoader.getXml("sendbets");
+    if (response == nullptr) {
+        return;  // a completion brought about by removing a failed request
+    }
+    const std::string code = ": " + Config::GAME_NUMBER;
+    const pugi::xml_node error = DocumentEntries::entry(*response, "error");
+    const std::string newBalance = DocumentEntries::text(DocumentEntries::entry(*response, "balance"));
+    const OwnerToken owner = lifetime.token();
+    if (DocumentEntries::text(DocumentEntries::entry(*response, "session")) == "offline") {
+        showErrorMessage(language.getProperty("error"), language.getProperty("sessionexpired"), "501" + code);
+    } else if (!newBalance.empty()) {
+        if (betSpotsMC->rejectedBetCount() > 0) {
+            setState(GameState::NOT_ALL_BETS_ACCEPTED);
+            Config::log("NOT ALL BETS ACCEPTED");
+        } else {
+            setState(GameState::BETS_ACCEPTED);
+            Config::log("BETS ACCEPTED");
+        }
+        betsAccepted = true;
+        gameOutcome = kEndSettled;
+        delayCall(platform.scheduler, kStatusRefreshDelay, owner, [this] { gameStatusMC->updateStatus(); });
+        betSpotsMC->clearAllLastBets();
+        balance.setProperty("balance", newBalance);
+    } else if (error) {
+        const std::string id = error.attribute("id").value();
+        if (!id.empty()) {
+            showErrorMessage(language.getProperty("error"), language.getProperty("error_" + id), id + code);
+            Config::log("BETS REJECTED ERROR ID - " + id);
+        } else {
+            showErrorMessage(language.getProperty("error"), language.getProperty("generic_placebets_error"),
+                             "7003" + code);
+            Config::log("BETS REJECTED ERROR ID - 7003");
+        }
+        betSpotsMC->clearTable();
+        setState(GameState::BETS_REJECTED);
+        delayCall(platform.scheduler, kStatusRefreshDelay, owner, [this] { gameStatusMC->updateStatus(); });
+    }
+    if (GlobalConfig::AAMS) {
+        const pugi::xml_node session = DocumentEntries::entry(*response, "session_balance");
+        const std::string value = DocumentEntries::text(session);
+        if (session && !Utils::trim(value).empty() && Utils::toNumber(value) >= 0) {
+            balance.setProperty("session_balance", value);
+        }
+    }
+    sendBetsLoader.remove("sendbets");
+    gameStatusMC->showBetStatus();
+    delayCall(platform.scheduler, kHidePanelsDelay, owner, [this] { hidePanels(); });
+}
+
+void RouletteMobile::handlePlaceBetError() {
+    showErrorMessage(language.getProperty("error"), language.getProperty("generic_communication_error"),
+                     "7002: " + Config::GAME_NUMBER);
+    betSpotsMC->clearTable();
+    setState(GameState::BETS_REJECTED);
+    gameStatusMC->updateStatus();
+    Config::log("BETS REJECTED ERROR ID - 7002 (NO CONNECTION)");
+    // The next game's bets go out as a new request: nothing of this one may answer for them.
+    sendBetsLoader.removeEventListeners(DocumentLoader::kComplete);
+    sendBetsLoader.removeEventListeners(DocumentLoader::kError);
+    sendBetsLoader.remove("sendbets");
+}
+
+void RouletteMobile::showResult(const EventParams& event) {
+    const XmlMessage result = messageOf(event);
+    loadBalance();
+    if (videoMC->videoStopped() && GlobalConfig::MOBILE_PLATFORM != "iOS") {
+        videoMC->connectToMainHub();
+    }
+    delayCall(platform.scheduler, Milliseconds(videoMC->delay()), lifetime.token(), [this, result] { settle(result); });
+}
+
+void RouletteMobile::settle(const XmlMessage& result) {
+    GAME_RESULT = result;
+    const std::string text = result.text();
+    const int number = leadingNumber(text);
+    gameResultMC->setVisible(true);
+    gameResultMC->playnumber(firstWord(text));
+    historyMC->updateHistory(result);
+    Observer::getInstance().record("result", JsonLine().add("number", number).add("game", Config::GAME_NUMBER));
+
+    if (GameState::state() >= GameState::BETS_CLOSED) {
+        setState(GameState::RESULT);
+        gameStatusMC->updateStatus();
+        gameStatusMC->showGameResult(text);
+        bettingOptionsMC->disableBettingOptions();
+        betSpotsMC->disableBetting();
+        betSpotsZoomInMC->disableBetting();
+        if (betsAccepted) {
+            betSpotsMC->calculateWinnings(number);
+            betSpotsZoomInMC->calculateWinnings(number);
+            betsAccepted = false;
+        } else {
+            betSpotsMC->clearTable();
+            gameEnded(gameOutcome == kEndSettled ? kEndRefused : gameOutcome);
+        }
+    } else {
+        if (taskBarMC->getCurrentBet() > 0) {
+            showErrorMessage(language.getProperty("error"), language.getProperty("generic_communication_error"),
+                             "7002: " + Config::GAME_NUMBER);
+            gameOutcome = kEndRefused;
+        }
+        betSpotsMC->clearTable();
+        bettingOptionsMC->disableBettingOptions();
+        betSpotsMC->disableBetting();
+        chipsMC->disableChips();
+        setState(GameState::GAME_OVER);
+        gameStatusMC->updateStatus();
+        gameEnded(gameOutcome);
+    }
+    showGameStatus();
+    if (Clip* blink = betSpotsMC->gameProgressBlink()) {
+        blink->setVisible(false);
+        blink->stop();
+    }
+}
+
+void RouletteMobile::showWinnings() {
+    loadBalance();
+    const double won = betSpotsMC->winnings();
+    if (won > 0) {
+        gameStatusMC->showWinningAmount(won);
+        if (socket) {
+            socket->broadcastWinnings(won);
+        }
+        Observer::getInstance().record(
+            "winnings", JsonLine().add("amount", Utils::shortestDecimal(won)).add("game", Config::GAME_NUMBER));
+    }
+}
+
+void RouletteMobile::endGame() {
+    bettingOptionsMC->disableBettingOptions();
+    GameState::state(GameState::GAME_OVER);
+    taskBarMC->updateBet(0);
+    gameEnded(kEndSettled);
+}
+
+void RouletteMobile::gameCancelled(const EventParams& event) {
+    setState(GameState::CANCELLED);
+    gameStatusMC->updateStatus();
+    showErrorMessage(language.getProperty("error"), language.getProperty("game_cancelled"),
+                     "7005: " + Config::GAME_NUMBER);
+    betSpotsMC->clearTable();
+    delayCall(platform.scheduler, kCancelledBalanceDelay, lifetime.token(), [this] { loadBalance(); });
+    historyMC->updateHistory(messageOf(event));
+    if (Clip* blink = betSpotsMC->gameProgressBlink()) {
+        blink->setVisible(false);
+        blink->stop();
+    }
+    gameEnded(kEndCancelled);
+}
+
+void RouletteMobile::gameEnded(const char* how) {
+    if (!gameUnderWay) {
+        return;
+    }
+    gameUnderWay = false;
+    ++gamesEnded;
+    Observer::getInstance().record("game_end", JsonLine().add("how", how).add("game", Config::GAME_NUMBER));
+    if (onGameEnded) {
+        onGameEnded(gamesEnded, how);
+    }
+}
+
+void RouletteMobile::updateGameID() {
+    if (!Config::GAME_NUMBER.empty()) {
+        taskBarMC->GameID(Config::GAME_NUMBER);
+    }
+}
 
 void RouletteMobile::updateBetAmount(const EventParams& event) {
-    (void)event;
+    const double total = event.arg.empty() ? 0 : event.argAs<double>(0);
+    Debug::log("[DISABLING UNDO]: " + Utils::shortestDecimal(total));
+    taskBarMC->updateBet(total);
+    chipsMC->updateChips(balanceAmount() - total);
+    if (Utils::floatCorrection(total) > 0) {
+        bettingOptionsMC->enableUndo();
+        if (!betSpotsMC->chipsPlacedOrder().empty()) {
+            bettingOptionsMC->disableRepeatAndDouble();
+        }
+    } else {
+        bettingOptionsMC->disableUndo();
+        bettingOptionsMC->checkForRepeatAndDouble(betSpotsMC->getLastBetAmount());
+    }
 }
-
-void RouletteMobile::showWinnings() {}
-
-void RouletteMobile::endGame() {}
 
 void RouletteMobile::loadBalance() {
     balanceLoader.removeAll();
@@ -55,13 +405,71 @@ void RouletteMobile::updateBalance() {
     if (const std::string id = DocumentEntries::attribute(*document, "error", "id"); !id.empty()) {
         showErrorMessage(language.getProperty("error"), language.getProperty("error_" + id), id);
     }
+    betSpotsMC->balance(balanceAmount());
+    taskBarMC->updateBalance(betSpotsMC->totalBet());
     GlobalConfig::updateFromBalance(*document);
+
+    const double tableMin = betSpotsMC->min();
+    const bool sessionLow = GlobalConfig::AAMS && Utils::toNumber(balance.getProperty("session_balance")) < tableMin;
+    if ((sessionLow || balanceAmount() < tableMin) && GameState::state() < GameState::SENDING_BETS) {
+        bettingOptionsMC->disableBettingOptions();
+        betSpotsMC->disableBetting();
+        chipsMC->disableChips();
+        betSpotsMC->clearTable();
+        showErrorMessage(language.getProperty("information"),
+                         language.getProperty(GlobalConfig::AAMS ? "lowsessionbalance" : "lowbalance"), "200",
+                         "information");
+    }
 }
 
 void RouletteMobile::handleGenericCommunicationError() {
     showErrorMessage(language.getProperty("error"), language.getProperty("generic_communication_error"),
                      "7002: " + Config::GAME_NUMBER);
     Config::log("GENERIC COMMUNICATION ERROR ID - 7002 (NO CONNECTION)");
+}
+
+void RouletteMobile::showGameStatus() {
+    gameStatusMC->setVisible(true);
+    Tween::to(platform.frames, *gameStatusMC, "y", 0, kStatusSlideIn, TweenOptions().easing(Ease::EaseOutBack));
+}
+
+void RouletteMobile::hidePanels() {
+    const double hiddenY = -gameStatusMC->height() - kStatusHiddenMargin;
+    Tween::to(platform.frames, *gameStatusMC, "y", hiddenY, kStatusSlideOut,
+              TweenOptions().easing(Ease::EaseOutBack).whenDone([this] { gameStatusMC->setVisible(false); }));
+    if (Clip* blink = betSpotsMC->gameProgressBlink()) {
+        blink->setVisible(true);
+        blink->play();
+    }
+}
+
+void RouletteMobile::checkIdle() {
+    if (GlobalConfig::launchFlag("no_idle")) {
+        return;
+    }
+    gamesIdle = gamesIdle.value_or(0) + 1;
+    if (*gamesIdle != static_cast<int>(Config::IDLE_LIMIT)) {
+        return;
+    }
+    showErrorMessage(language.getProperty("information"), language.getProperty("idlemessage"), "500", "information");
+    if (!idleListener) {
+        idleListener = popupMC->addEventListener(
+            PopupWindow::kPopupClosed, [this](const EventParams&) { restartVideo(); }, lifetime.token());
+    }
+    videoMC->stopVideo();
+}
+
+void RouletteMobile::restartVideo() {
+    // The pause ends with the popup whether or not the video had stopped, so that the next run
+    // of idle games pauses again.
+    if (idleListener) {
+        popupMC->removeEventListener(PopupWindow::kPopupClosed, *idleListener);
+        idleListener.reset();
+    }
+    gamesIdle = 0;
+    if (videoMC->videoStopped()) {
+        videoMC->switchStream();
+    }
 }
 
 }  // namespace roulette

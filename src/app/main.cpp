@@ -1,6 +1,8 @@
 // roulette-mobile: the player's client. Parses the command line and the settings file, puts
 // the settings into the registry, sets up the Qt platform and the stage window, and runs the
 // application shell. `--play free` makes the start screen's free-play choice, as a player would.
+#include "app/BotPlan.h"
+#include "app/BotPlayer.h"
 #include "app/Observer.h"
 #include "app/RouletteMobile.h"
 #include "app/RouletteMobileAndroid.h"
@@ -20,8 +22,10 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -40,13 +44,29 @@ void reportUnavailable(const CommandLine& cl) {
     const std::pair<bool, const char*> later[] = {
         {cl.play == "real", "--play real"},
         {!cl.username.empty(), "--username"},
-        {!cl.botFile.empty(), "--bot"},
-        {cl.games.has_value(), "--games"},
     };
     for (const auto& [given, option] : later) {
         if (given)
             std::cerr << "roulette-mobile: " << option << " is not yet available; ignored\n";
     }
+}
+
+// Reads and checks the bet plan; false with a message on standard error when it cannot be used.
+bool loadBotPlan(const std::string& path, std::vector<roulette::BotPlan::Action>& actions) {
+    std::ifstream in(path);
+    if (!in) {
+        std::cerr << "roulette-mobile: cannot read the bet plan " << path << '\n';
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    roulette::BotPlan::Parsed parsed = roulette::BotPlan::parse(text.str());
+    if (!parsed.error.empty()) {
+        std::cerr << "roulette-mobile: bet plan " << path << ", " << parsed.error << '\n';
+        return false;
+    }
+    actions = std::move(parsed.actions);
+    return true;
 }
 
 void saveScreenshot(const roulette::StageView& view, const CommandLine& cl) {
@@ -79,6 +99,11 @@ int main(int argc, char* argv[]) {
     for (const auto& [key, value] : cl.overrides)
         settings.set(key, value);
     reportUnavailable(cl);
+    // A plan that cannot be played stops everything before anything connects.
+    std::vector<roulette::BotPlan::Action> botActions;
+    if (!cl.botFile.empty() && !loadBotPlan(cl.botFile, botActions)) {
+        return kUsageError;
+    }
 
     if (!cl.traceFile.empty() && !roulette::Debug::setTraceFile(cl.traceFile)) {
         std::cerr << "roulette-mobile: cannot write " << cl.traceFile << '\n';
@@ -116,6 +141,26 @@ int main(int argc, char* argv[]) {
     roulette::RouletteMobile& shell = *client;
     view.onKeyPress = [&qtPlatform](const QKeyEvent& event) { return qtPlatform.device().handleKey(event.key()); };
     view.present(cl.headless);
+
+    std::unique_ptr<roulette::BotPlayer> bot;
+    if (!cl.botFile.empty()) {
+        if (cl.headless) {
+            // Offscreen: the window is never seen, but it needs its size for the bot's touches.
+            view.resize(static_cast<int>(roulette::GlobalConfig::STAGE_WIDTH),
+                        static_cast<int>(roulette::GlobalConfig::STAGE_HEIGHT));
+            view.show();
+        }
+        bot = std::make_unique<roulette::BotPlayer>(shell, view, platform, std::move(botActions));
+        shell.onBettingOpened = [&bot](int game) { bot->bettingOpened(game); };
+    }
+    if (cl.games) {
+        const int games = *cl.games;
+        shell.onGameEnded = [games](int ended, const std::string&) {
+            if (ended >= games) {
+                QTimer::singleShot(0, [] { QApplication::exit(0); });
+            }
+        };
+    }
 
     if (!cl.screenshotFile.empty()) {
         if (cl.play == "free") {

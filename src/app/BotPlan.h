@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace roulette {
+
+// A bet plan for the bot: one action per line, run in order each time betting opens.
+//
+//   chip VALUE   pick the chip worth VALUE          tap NAME   a spot "bs20" or racetrack area "nb0"
+//   repeat       the repeat button                  double     the double button
+//   undo         the undo button                    racetrack  the racetrack toggle
+//   zoom         the arrow of the table in front    shake      a shake of the device
+//   wait MS      a pause of MS milliseconds
+//
+// A line may start with "N:" (N from 1) to run only in the N-th game of the run. Blank lines
+// and lines starting with "#" are ignored. Anything else is an error naming its line.
+class BotPlan {
+public:
+    enum class Kind { Chip, Tap, Repeat, Double, Undo, Racetrack, Zoom, Shake, Wait };
+    struct Action {
+        Kind kind = Kind::Wait;
+        std::string name;         // tap: the spot or area
+        double value = 0;         // chip: its value
+        int waitMs = 0;           // wait
+        std::optional<int> game;  // only in this game of the run
+        int line = 0;
+    };
+    struct Parsed {
+        std::vector<Action> actions;
+        std::string error;  // "line N: ..." when the plan is not valid; then `actions` is empty
+    };
+
+    [[nodiscard]] static Parsed parse(const std::string& text);
+    // The actions of the `game`-th game (1 for the first), in plan order.
+    [[nodiscard]] static std::vector<Action> forGame(const std::vector<Action>& plan, int game);
+};
+
+}  // namespace roulette

@@ -1,0 +1,148 @@
+#include "app/BotPlayer.h"
+
+#include "app/RouletteMobile.h"
+#include "display/Clip.h"
+#include "games/BetSpot.h"
+#include "games/BetSpots.h"
+#include "games/ChipGraphic.h"
+#include "games/MobileBettingOptions.h"
+#include "games/MobileChips.h"
+#include "platform/Device.h"
+#include "platform/Platform.h"
+#include "platform/Timer.h"
+#include "utilities/Debug.h"
+#include "utilities/Utils.h"
+
+#include <QApplication>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QMouseEvent>
+
+#include <cmath>
+
+namespace roulette {
+
+namespace {
+
+void sendMouse(QGraphicsView& view, QEvent::Type type, QPointF scenePos, Qt::MouseButtons buttons) {
+    const QPointF local = view.mapFromScene(scenePos);
+    const QPointF global = view.viewport()->mapToGlobal(local);
+    QMouseEvent event(type, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &event);
+}
+
+bool shown(const QGraphicsItem* item) {
+    return item != nullptr && item->isVisible();
+}
+
+}  // namespace
+
+BotPlayer::BotPlayer(RouletteMobile& app, QGraphicsView& window, Platform& services,
+                     std::vector<BotPlan::Action> actions)
+    : shell(app), view(window), platform(services), plan(std::move(actions)) {}
+
+void BotPlayer::bettingOpened(int game) {
+    gameLifetime = std::make_unique<Lifetime>();  // drops the steps still due from an earlier game
+    pending = BotPlan::forGame(plan, game);
+    position = 0;
+    Debug::log("BOT: game " + std::to_string(game) + ", " + std::to_string(pending.size()) + " actions");
+    next();
+}
+
+void BotPlayer::next() {
+    if (position >= pending.size()) {
+        return;
+    }
+    const BotPlan::Action& action = pending[position];
+    const int wait = kPauseMs + (action.kind == BotPlan::Kind::Wait ? action.waitMs : 0);
+    delayCall(platform.scheduler, Milliseconds(wait), gameLifetime->token(), [this] {
+        perform(pending[position]);
+        ++position;
+        next();
+    });
+}
+
+void BotPlayer::perform(const BotPlan::Action& action) {
+    ++ran;
+    BetSpots& table = shell.tableInFront();
+    MobileBettingOptions& options = shell.bettingOptions();
+    switch (action.kind) {
+        case BotPlan::Kind::Chip: {
+            MobileChips& chips = shell.chips();
+            const auto& values = chips.chipsArray();
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                if (std::abs(Utils::toNumber(values[i]) - action.value) < 1e-9) {
+                    (void)tap(chips.chip(static_cast<int>(i) + 1), "chip " + values[i]);
+                    return;
+                }
+            }
+            Debug::log("BOT: line " + std::to_string(action.line) + ": no chip worth " +
+                       Utils::shortestDecimal(action.value));
+            return;
+        }
+        case BotPlan::Kind::Tap: {
+            QGraphicsItem* target = nullptr;
+            const int number = static_cast<int>(Utils::toNumber(action.name.substr(2)));
+            if (action.name.rfind("bs", 0) == 0) {
+                target = table.spot(number);
+            } else if (Clip* racetrack = table.racetrack(); shown(racetrack)) {
+                target = racetrack->child<Clip>(QString::fromStdString(action.name));
+            }
+            (void)tap(target, action.name);
+            return;
+        }
+        case BotPlan::Kind::Repeat:
+            (void)tap(options.repeatMC(), "repeat");
+            return;
+        case BotPlan::Kind::Double:
+            (void)tap(options.doubleBetMC(), "double");
+            return;
+        case BotPlan::Kind::Undo:
+            (void)tap(options.undoMC(), "undo");
+            return;
+        case BotPlan::Kind::Racetrack:
+            (void)tap(options.nsMC(), "racetrack");
+            return;
+        case BotPlan::Kind::Zoom:
+            (void)tap(table.panelArrowbtn(), "zoom");
+            return;
+        case BotPlan::Kind::Shake:
+            shake();
+            return;
+        case BotPlan::Kind::Wait:
+            return;
+    }
+}
+
+bool BotPlayer::tap(QGraphicsItem* item, const std::string& what) {
+    if (!shown(item)) {
+        Debug::log("BOT: " + what + " is not on the screen");
+        return false;
+    }
+    const QRectF area = item->boundingRect() | item->childrenBoundingRect();
+    const QPointF at = item->mapToScene(area.center());
+    std::string under;
+    if (view.scene() != nullptr) {
+        for (QGraphicsItem* hit : view.scene()->items(at)) {
+            under += " " + Clip::nameOf(*hit).toStdString();
+        }
+    }
+    Debug::log("BOT: tap " + what + " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + " over" + under);
+    sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    return true;
+}
+
+void BotPlayer::shake() {
+    Debug::log("BOT: shake");
+    if (!platform.device.onAccelerometer) {
+        return;
+    }
+    // A rest, a jolt well above the threshold on every axis, and a rest again.
+    platform.device.onAccelerometer({0, 0, 0});
+    platform.device.onAccelerometer({2, 2, 2});
+    platform.device.onAccelerometer({0, 0, 0});
+}
+
+}  // namespace roulette
