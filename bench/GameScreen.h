@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPointF>
+
+#include <memory>
+#include <vector>
+
+namespace roulette {
+
+class BetSpots;
+class StageView;
+class TestPlatform;
+struct Platform;
+
+namespace bench {
+
+class ScreenShell;
+
+// The whole game screen as a player sees it after choosing free play: the shell on the test
+// platform, its start-up documents served by a fake casino (the standard bet-spot data, limits
+// of 1 to 500 on every spot, a table maximum of 5000), laid out at design size and run until
+// nothing more is due. Resets the client's singletons when made and when destroyed, so screens
+// can be built one after another in one process. Traces go nowhere.
+class GameScreen {
+public:
+    GameScreen();
+    ~GameScreen();
+    GameScreen(const GameScreen&) = delete;
+    GameScreen& operator=(const GameScreen&) = delete;
+
+    // True when the start-up chain laid the screen out.
+    [[nodiscard]] bool laidOut() const;
+    [[nodiscard]] StageView& view() const { return *stageView; }
+    [[nodiscard]] BetSpots& table() const;
+
+    // Opens betting and puts a one-unit chip on every spot of the main table; the number of
+    // spots that took the chip.
+    int fillTable();
+    // The centre of every bet spot of the main table, in scene coordinates.
+    [[nodiscard]] std::vector<QPointF> spotCentres() const;
+
+private:
+    std::unique_ptr<TestPlatform> test;
+    std::unique_ptr<Platform> services;  // outlives the shell, which keeps a reference
+    std::unique_ptr<StageView> stageView;
+    std::unique_ptr<ScreenShell> shell;
+};
+
+// Puts the client's singletons (registry, texts, styles, balance, game state, trace) back to
+// their start values, as a freshly started client has them.
+void resetClientState();
+
+}  // namespace bench
+}  // namespace roulette
