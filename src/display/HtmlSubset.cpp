@@ -1,56 +1,34 @@
 #include "display/HtmlSubset.h"
 
-#include <QRegularExpression>
-
-#include <utility>
-#include <vector>
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <regex>
 
 namespace roulette {
 
 namespace {
 
-struct Tag {
-    QString name;  // lower case, without the slash
-    bool closing = false;
-    bool selfClosing = false;
-    std::vector<std::pair<QString, QString>> attributes;  // names in lower case
-};
-
-Tag parseTag(const QString& body) {
-    static const QRegularExpression attribute(
-        QStringLiteral(R"re(([A-Za-z_:][-A-Za-z0-9_:.]*)\s*(?:=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'=<>`]+)))?)re"));
-    Tag tag;
-    QString text = body.trimmed();
-    if (text.startsWith(u'/')) {
-        tag.closing = true;
-        text = text.mid(1).trimmed();
-    }
-    if (text.endsWith(u'/')) {
-        tag.selfClosing = true;
-        text.chop(1);
-    }
-    qsizetype end = 0;
-    while (end < text.size() && (text[end].isLetterOrNumber())) {
-        ++end;
-    }
-    tag.name = text.left(end).toLower();
-    auto matches = attribute.globalMatch(text.mid(end));
-    while (matches.hasNext()) {
-        const auto match = matches.next();
-        QString value = match.captured(2);
-        if (value.isEmpty()) {
-            value = match.captured(3);
-        }
-        if (value.isEmpty()) {
-            value = match.captured(4);
-        }
-        tag.attributes.emplace_back(match.captured(1).toLower(), value.trimmed());
-    }
-    return tag;
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
 }
 
-QString attributeOf(const Tag& tag, const QString& name) {
-    for (const auto& [key, value] : tag.attributes) {
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n\f\v";
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::string_view attributeOf(const HtmlSubset::Attributes& attributes, std::string_view name) {
+    for (const auto& [key, value] : attributes) {
         if (key == name) {
             return value;
         }
@@ -58,182 +36,281 @@ QString attributeOf(const Tag& tag, const QString& name) {
     return {};
 }
 
-QString checkedColour(const QString& value) {
-    static const QRegularExpression hex(QStringLiteral("^#(?:[0-9A-Fa-f]{3}|[0-9A-Fa-f]{6})$"));
-    return hex.match(value).hasMatch() ? value : QString();
+bool matches(std::string_view value, const std::regex& form) {
+    return std::regex_match(value.begin(), value.end(), form);
 }
 
-QString checkedFace(const QString& value) {
-    static const QRegularExpression face(QStringLiteral("^[A-Za-z0-9 ,_-]{1,64}$"));
-    return face.match(value).hasMatch() ? value : QString();
+std::string checkedColour(std::string_view value) {
+    static const std::regex hex("#(?:[0-9A-Fa-f]{3}|[0-9A-Fa-f]{6})");
+    return matches(value, hex) ? std::string(value) : std::string();
 }
 
-QString checkedSize(const QString& value, double baseSize) {
-    static const QRegularExpression number(QStringLiteral(R"(^([+-]?)(\d{1,3}(?:\.\d+)?)$)"));
-    const auto match = number.match(value);
-    if (!match.hasMatch()) {
+std::string checkedFace(std::string_view value) {
+    static const std::regex face("[A-Za-z0-9 ,_-]{1,64}");
+    return matches(value, face) ? std::string(value) : std::string();
+}
+
+std::string checkedSize(std::string_view value, double baseSize) {
+    static const std::regex number("[+-]?[0-9]{1,3}(?:\\.[0-9]+)?");
+    if (!matches(value, number)) {
         return {};
     }
-    double size = match.captured(2).toDouble();
-    if (match.captured(1) == u'+') {
+    const bool relative = value.front() == '+' || value.front() == '-';
+    double size = 0;
+    std::from_chars(value.data() + (relative ? 1 : 0), value.data() + value.size(), size);
+    if (value.front() == '+') {
         size = baseSize + size;
-    } else if (match.captured(1) == u'-') {
+    } else if (value.front() == '-') {
         size = baseSize - size;
     }
-    if (size < 1) {
-        size = 1;
-    }
-    return QString::number(size) + QStringLiteral("px");
+    return std::to_string(std::clamp(static_cast<int>(std::lround(size)), 1, 200)) + "px";
 }
 
-// Builds the output and keeps the stack of open tags so that every close matches an open.
-class Writer {
-public:
-    Writer(double base, bool lines) : baseSize(base), multiline(lines) {}
-
-    void text(QStringView chunk) { out += chunk; }
-
-    void tag(const Tag& tag) {
-        const QString& name = tag.name;
-        if (name == u"br") {
-            out += multiline ? QStringLiteral("<br/>") : QStringLiteral(" ");
-            return;
-        }
-        QString kind = name;
-        if (kind == u"strong") {
-            kind = QStringLiteral("b");
-        } else if (kind == u"em") {
-            kind = QStringLiteral("i");
-        } else if (kind == u"font") {
-            kind = QStringLiteral("span");
-        }
-        static const QStringList kept = {QStringLiteral("b"), QStringLiteral("i"),    QStringLiteral("u"),
-                                         QStringLiteral("p"), QStringLiteral("span"), QStringLiteral("ul"),
-                                         QStringLiteral("li")};
-        if (!kept.contains(kind)) {
-            return;
-        }
-        if (!multiline && (kind == u"p" || kind == u"ul" || kind == u"li")) {
-            // One line: a block boundary separates words, nothing more.
-            if (!out.isEmpty() && !out.endsWith(u' ')) {
-                out += u' ';
-            }
-            return;
-        }
-        if (tag.closing) {
-            close(kind);
-            return;
-        }
-        out += open(kind, tag);
-        if (tag.selfClosing) {
-            out += QStringLiteral("</") + kind + u'>';
-        } else {
-            stack.push_back(kind);
-        }
+// The kind of element written for `name`; empty when the element itself is dropped.
+std::string kindOf(std::string_view name, HtmlSubset::Links links) {
+    if (name == "strong") {
+        return "b";
     }
-
-    QString finish() {
-        while (!stack.empty()) {
-            out += QStringLiteral("</") + stack.back() + u'>';
-            stack.pop_back();
-        }
-        return out;
+    if (name == "em") {
+        return "i";
     }
-
-private:
-    QString open(const QString& kind, const Tag& tag) const {
-        if (kind == u"p") {
-            const QString align = attributeOf(tag, QStringLiteral("align")).toLower();
-            if (align == u"left" || align == u"center" || align == u"right" || align == u"justify") {
-                return QStringLiteral("<p align=\"") + align + QStringLiteral("\">");
-            }
-            return QStringLiteral("<p>");
-        }
-        if (kind == u"span" && tag.name == u"font") {
-            QString style;
-            if (const QString colour = checkedColour(attributeOf(tag, QStringLiteral("color"))); !colour.isEmpty()) {
-                style += QStringLiteral("color:") + colour + u';';
-            }
-            if (const QString face = checkedFace(attributeOf(tag, QStringLiteral("face"))); !face.isEmpty()) {
-                style += QStringLiteral("font-family:'") + face + QStringLiteral("';");
-            }
-            if (const QString size = checkedSize(attributeOf(tag, QStringLiteral("size")), baseSize); !size.isEmpty()) {
-                style += QStringLiteral("font-size:") + size + u';';
-            }
-            return style.isEmpty() ? QStringLiteral("<span>") : QStringLiteral("<span style=\"") + style + "\">";
-        }
-        return u'<' + kind + u'>';
+    if (name == "font") {
+        return "span";
     }
-
-    void close(const QString& kind) {
-        bool open = false;
-        for (const QString& entry : stack) {
-            open = open || entry == kind;
-        }
-        if (!open) {
-            return;  // a close without an open is dropped
-        }
-        while (!stack.empty()) {
-            const QString top = stack.back();
-            stack.pop_back();
-            out += QStringLiteral("</") + top + u'>';
-            if (top == kind) {
-                break;
-            }
-        }
+    if (name == "ol") {
+        return "ul";
     }
+    static constexpr std::array<std::string_view, 7> kept = {"b", "i", "u", "p", "span", "ul", "li"};
+    if (std::find(kept.begin(), kept.end(), name) != kept.end() || (name == "a" && links == HtmlSubset::Links::Kept)) {
+        return std::string(name);
+    }
+    return {};
+}
 
-    double baseSize;
-    bool multiline;
-    QString out;
-    std::vector<QString> stack;
+// Elements that go with everything inside them.
+bool dropsContent(std::string_view name) {
+    static constexpr std::array<std::string_view, 9> dropped = {"script", "style",    "object", "iframe", "applet",
+                                                                "form",   "textarea", "head",   "title"};
+    return std::find(dropped.begin(), dropped.end(), name) != dropped.end();
+}
+
+struct Tag {
+    std::string name;  // lower case, without the slash
+    bool closing = false;
+    bool selfClosing = false;
+    HtmlSubset::Attributes attributes;
 };
+
+Tag parseTag(std::string_view body) {
+    static const std::regex attribute(
+        R"re(([A-Za-z_:][-A-Za-z0-9_:.]*)\s*(?:=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'=<>`]+)))?)re");
+    Tag tag;
+    std::string_view text = trimmed(body);
+    if (text.starts_with('/')) {
+        tag.closing = true;
+        text = trimmed(text.substr(1));
+    }
+    if (text.ends_with('/')) {
+        tag.selfClosing = true;
+        text.remove_suffix(1);
+    }
+    std::size_t end = 0;
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || (text[end] & 0x80))) {
+        ++end;
+    }
+    tag.name = lower(text.substr(0, end));
+    const std::string rest(text.substr(end));
+    for (auto it = std::sregex_iterator(rest.begin(), rest.end(), attribute); it != std::sregex_iterator(); ++it) {
+        const auto& match = *it;
+        const int value = match[2].matched ? 2 : match[3].matched ? 3 : 4;
+        tag.attributes.emplace_back(lower(match[1].str()), std::string(trimmed(match[value].str())));
+    }
+    return tag;
+}
 
 }  // namespace
 
-QString HtmlSubset::toRichText(const QString& html, double baseSize, bool multiline) {
-    Writer writer(baseSize, multiline);
-    qsizetype at = 0;
-    QString skipUntil;  // the closing tag that ends a <script> or <style> body
-    while (at < html.size()) {
-        const qsizetype open = html.indexOf(u'<', at);
-        if (open < 0) {
-            if (skipUntil.isEmpty()) {
-                writer.text(QStringView(html).mid(at));
-            }
+HtmlSubset::HtmlSubset(double base, bool lines, Links keptLinks) : baseSize(base), multiline(lines), links(keptLinks) {}
+
+void HtmlSubset::text(std::string_view html) {
+    if (skipped.empty()) {
+        out += html;
+    }
+}
+
+void HtmlSubset::open(std::string_view name, const Attributes& attributes) {
+    if (!skipped.empty()) {
+        skippedDepth += name == skipped ? 1 : 0;
+        return;
+    }
+    if (dropsContent(name)) {
+        skipped = name;
+        skippedDepth = 1;
+        return;
+    }
+    if (name == "br") {
+        out += multiline ? "<br/>" : " ";
+        return;
+    }
+    const std::string kind = kindOf(name, links);
+    if (kind.empty()) {
+        return;
+    }
+    if (!multiline && (kind == "p" || kind == "ul" || kind == "li")) {
+        separateWords();
+        return;
+    }
+    if (kind == "a" && !isOpenableLink(attributeOf(attributes, "href"))) {
+        return;  // the text of a link to anything but a web address stays, as plain text
+    }
+    out += openTag(kind, name, attributes);
+    stack.push_back(kind);
+}
+
+void HtmlSubset::close(std::string_view name) {
+    if (!skipped.empty()) {
+        if (name == skipped && --skippedDepth == 0) {
+            skipped.clear();
+        }
+        return;
+    }
+    const std::string kind = kindOf(name, links);
+    if (kind.empty()) {
+        return;
+    }
+    if (!multiline && (kind == "p" || kind == "ul" || kind == "li")) {
+        separateWords();
+        return;
+    }
+    if (std::find(stack.begin(), stack.end(), kind) == stack.end()) {
+        return;  // a close without an open is dropped
+    }
+    while (!stack.empty()) {
+        const std::string top = stack.back();
+        stack.pop_back();
+        out += "</" + top + ">";
+        if (top == kind) {
             break;
         }
-        if (skipUntil.isEmpty()) {
-            writer.text(QStringView(html).mid(at, open - at));
+    }
+}
+
+std::string HtmlSubset::finish() {
+    while (!stack.empty()) {
+        out += "</" + stack.back() + ">";
+        stack.pop_back();
+    }
+    return std::move(out);
+}
+
+std::string HtmlSubset::openTag(const std::string& kind, std::string_view name, const Attributes& attributes) const {
+    if (kind == "p") {
+        const std::string align = lower(attributeOf(attributes, "align"));
+        const bool known = align == "left" || align == "center" || align == "right" || align == "justify";
+        return known ? "<p align=\"" + align + "\">" : "<p>";
+    }
+    if (kind == "a") {
+        return "<a href=\"" + escaped(attributeOf(attributes, "href")) + "\">";
+    }
+    if (name == "font") {
+        std::string style;
+        if (const std::string colour = checkedColour(attributeOf(attributes, "color")); !colour.empty()) {
+            style += "color:" + colour + ";";
         }
-        if (html.mid(open, 4) == u"<!--") {
-            const qsizetype end = html.indexOf(QStringLiteral("-->"), open + 4);
-            at = end < 0 ? html.size() : end + 3;
+        if (const std::string face = checkedFace(attributeOf(attributes, "face")); !face.empty()) {
+            style += "font-family:'" + face + "';";
+        }
+        if (const std::string size = checkedSize(attributeOf(attributes, "size"), baseSize); !size.empty()) {
+            style += "font-size:" + size + ";";
+        }
+        return style.empty() ? "<span>" : "<span style=\"" + style + "\">";
+    }
+    return "<" + kind + ">";
+}
+
+// On one line a block boundary separates words, nothing more.
+void HtmlSubset::separateWords() {
+    if (!out.empty() && !out.ends_with(' ')) {
+        out += ' ';
+    }
+}
+
+std::string HtmlSubset::toRichText(std::string_view html, double baseSize, bool multiline) {
+    HtmlSubset subset(baseSize, multiline, Links::Dropped);
+    std::size_t at = 0;
+    while (at < html.size()) {
+        const std::size_t open = html.find('<', at);
+        if (open == std::string_view::npos) {
+            subset.text(html.substr(at));
+            break;
+        }
+        subset.text(html.substr(at, open - at));
+        if (html.substr(open, 4) == "<!--") {
+            const std::size_t end = html.find("-->", open + 4);
+            at = end == std::string_view::npos ? html.size() : end + 3;
             continue;
         }
-        const qsizetype close = html.indexOf(u'>', open + 1);
-        if (close < 0) {
-            if (skipUntil.isEmpty()) {
-                writer.text(u"&lt;");
-            }
+        const std::size_t close = html.find('>', open + 1);
+        if (close == std::string_view::npos) {
+            subset.text("&lt;");
             at = open + 1;
             continue;
         }
-        const Tag tag = parseTag(html.mid(open + 1, close - open - 1));
+        const Tag tag = parseTag(html.substr(open + 1, close - open - 1));
         at = close + 1;
-        if (!skipUntil.isEmpty()) {
-            if (tag.closing && tag.name == skipUntil) {
-                skipUntil.clear();
-            }
+        if (tag.closing && tag.name != "br") {
+            subset.close(tag.name);
             continue;
         }
-        if (!tag.closing && !tag.selfClosing && (tag.name == u"script" || tag.name == u"style")) {
-            skipUntil = tag.name;
-            continue;
+        subset.open(tag.name, tag.attributes);
+        if (tag.selfClosing) {
+            subset.close(tag.name);
         }
-        writer.tag(tag);
     }
-    return writer.finish();
+    return subset.finish();
+}
+
+std::string HtmlSubset::escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+bool HtmlSubset::isOpenableLink(std::string_view url) {
+    for (const char c : url) {
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f || c == '\\') {
+            return false;
+        }
+    }
+    const std::string text = lower(url);
+    std::string_view rest;
+    if (text.starts_with("https://")) {
+        rest = std::string_view(text).substr(8);
+    } else if (text.starts_with("http://")) {
+        rest = std::string_view(text).substr(7);
+    } else {
+        return false;
+    }
+    // A host must follow: not empty and not starting with a path.
+    return !rest.empty() && rest.front() != '/' && rest.front() != '?' && rest.front() != '#' && rest.front() != '@';
 }
 
 }  // namespace roulette

@@ -116,7 +116,7 @@ void TextField::relayout() {
     item->document()->setDefaultTextOption(option);
 
     if (html) {
-        item->setHtml(HtmlSubset::toRichText(source, textFormat.size, lines));
+        item->setHtml(QString::fromStdString(HtmlSubset::toRichText(source.toStdString(), textFormat.size, lines)));
     } else if (lines) {
         item->setPlainText(source);
     } else {

@@ -1,8 +1,9 @@
+# The HTML subset that server-supplied text may use; plain C++, shared with the help window.
+target_sources(roulette_base PRIVATE ${CMAKE_CURRENT_LIST_DIR}/HtmlSubset.cpp)
 target_sources(roulette_display PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Clip.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PointerRouter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShapeClip.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/HtmlSubset.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextField.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ColorMatrixFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Tween.cpp

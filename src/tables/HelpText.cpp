@@ -1,6 +1,6 @@
 #include "tables/HelpText.h"
 
-#include "tables/HelpMarkup.h"
+#include "display/HtmlSubset.h"
 #include "tables/ScrollPane.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -56,7 +56,7 @@ void HelpText::tapped() {
     pressSeen = false;
     const std::string down = linkAt(mapFromScene(pane.gesturePressScenePos()));
     const std::string up = linkAt(mapFromScene(pane.gestureLastScenePos()));
-    if (!down.empty() && down == up && HelpMarkup::isOpenableLink(down) && onLink) {
+    if (!down.empty() && down == up && HtmlSubset::isOpenableLink(down) && onLink) {
         onLink(down);
     }
 }

@@ -18,7 +18,7 @@ class HtmlSubsetCase : public testing::TestWithParam<HtmlCase> {};
 
 TEST_P(HtmlSubsetCase, KeepsTheSubsetAndDropsTheRest) {
     const HtmlCase& c = GetParam();
-    EXPECT_EQ(HtmlSubset::toRichText(QString::fromUtf8(c.html), 12, c.multiline).toStdString(), c.richText);
+    EXPECT_EQ(HtmlSubset::toRichText(c.html, 12, c.multiline), c.richText);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,7 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
         HtmlCase{"MisnestedTagsRepaired", "<u><b>x</u>y", true, "<u><b>x</b></u>y"},
         HtmlCase{"StrayCloseDropped", "</b>x", true, "x"}, HtmlCase{"LoneLessThanEscaped", "a < 3", true, "a &lt; 3"},
         HtmlCase{"EntitiesKept", "&lt;b&gt; &amp;", true, "&lt;b&gt; &amp;"},
-        HtmlCase{"Lists", "<ul><li>one</li></ul>", true, "<ul><li>one</li></ul>"}),
+        HtmlCase{"Lists", "<ul><li>one</li></ul>", true, "<ul><li>one</li></ul>"},
+        HtmlCase{"FramesFormsAndHeadGoWithTheirContent",
+                 "<head><title>T</title></head><iframe src=\"https://x/\">f</iframe>a<form><input>i</form>b", true,
+                 "ab"},
+        HtmlCase{"FontSizeKeptWithinBounds", "<font size=\"999\">a</font><font size=\"+2.5\">b</font>", true,
+                 "<span style=\"font-size:200px;\">a</span><span style=\"font-size:15px;\">b</span>"}),
     [](const auto& param) { return std::string(param.param.what); });
 
 }  // namespace

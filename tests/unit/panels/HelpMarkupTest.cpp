@@ -1,5 +1,7 @@
 #include "tables/HelpMarkup.h"
 
+#include "display/HtmlSubset.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,7 +60,7 @@ struct LinkCase {
 class HelpMarkupLinks : public testing::TestWithParam<LinkCase> {};
 
 TEST_P(HelpMarkupLinks, OnlyWebAddressesWithAHostOpen) {
-    EXPECT_EQ(HelpMarkup::isOpenableLink(GetParam().url), GetParam().openable) << GetParam().url;
+    EXPECT_EQ(HtmlSubset::isOpenableLink(GetParam().url), GetParam().openable) << GetParam().url;
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, HelpMarkupLinks,
