@@ -1,6 +1,6 @@
 #include "display/TextField.h"
 
-#include "display/HtmlSubset.h"
+#include "utilities/HtmlSubset.h"
 
 #include <QColor>
 #include <QFont>

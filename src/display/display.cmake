@@ -1,5 +1,3 @@
-# The HTML subset that server-supplied text may use; plain C++, shared with the help window.
-target_sources(roulette_base PRIVATE ${CMAKE_CURRENT_LIST_DIR}/HtmlSubset.cpp)
 target_sources(roulette_display PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Clip.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PointerRouter.cpp

@@ -1,6 +1,6 @@
 #include "tables/HelpMarkup.h"
 
-#include "display/HtmlSubset.h"
+#include "utilities/HtmlSubset.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "tables/HelpText.h"
 
-#include "display/HtmlSubset.h"
+#include "utilities/HtmlSubset.h"
 #include "tables/ScrollPane.h"
 
 #include <QAbstractTextDocumentLayout>

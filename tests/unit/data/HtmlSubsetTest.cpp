@@ -1,4 +1,4 @@
-#include "display/HtmlSubset.h"
+#include "utilities/HtmlSubset.h"
 
 #include <gtest/gtest.h>
 
