@@ -23,15 +23,16 @@ void ShapeClip::addPath(const QPainterPath& path, const QBrush& fill, const QPen
     area |= path.boundingRect().adjusted(-margin, -margin, margin, margin);
     // Touches land on what is drawn: the filled area and the outline's stroke.
     if (fill.style() != Qt::NoBrush) {
-        outline = outline.united(path);
+        hitParts.push_back(path);
     }
     if (stroke.style() != Qt::NoPen) {
         QPainterPathStroker stroker;
         stroker.setWidth(std::max(1.0, stroke.widthF()));
         stroker.setCapStyle(stroke.capStyle());
         stroker.setJoinStyle(stroke.joinStyle());
-        outline = outline.united(stroker.createStroke(path));
+        hitParts.push_back(stroker.createStroke(path));
     }
+    outlineReady = false;
     update();
 }
 
@@ -39,7 +40,9 @@ void ShapeClip::clear() {
     prepareGeometryChange();
     parts.clear();
     area = QRectF();
+    hitParts.clear();
     outline = QPainterPath();
+    outlineReady = true;
     update();
 }
 
@@ -48,7 +51,22 @@ QRectF ShapeClip::boundingRect() const {
 }
 
 QPainterPath ShapeClip::shape() const {
+    if (!outlineReady) {
+        outline = QPainterPath();
+        for (const QPainterPath& part : hitParts) {
+            outline = outline.united(part);
+        }
+        outlineReady = true;
+    }
     return outline;
+}
+
+bool ShapeClip::contains(const QPointF& point) const {
+    if (isClipped()) {
+        return Clip::contains(point);
+    }
+    return std::any_of(hitParts.begin(), hitParts.end(),
+                       [&point](const QPainterPath& part) { return part.contains(point); });
 }
 
 void ShapeClip::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {

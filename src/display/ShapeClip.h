@@ -13,7 +13,9 @@ namespace roulette {
 // A clip that draws vector art: a list of painter paths, each filled and outlined, painted
 // in the order they were added. The art is static, so it is drawn once into a device cache
 // and repainted only when it changes. The clip takes touches where it draws: on the filled
-// area of its filled paths and on the strokes of its outlined ones.
+// area of its filled paths and on the strokes of its outlined ones. Adding a path is cheap:
+// the touch outlines are kept part by part and tested one by one; the united outline that
+// shape() returns (for masks and clipping) is built only when first asked for.
 class ShapeClip : public Clip {
 public:
     explicit ShapeClip(QGraphicsItem* parent = nullptr);
@@ -27,6 +29,9 @@ public:
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
+    // Same answer as the united outline: on a filled area or a stroke. Under a clipping
+    // ancestor it keeps the base class rule (the bounding rectangle within the clip).
+    bool contains(const QPointF& point) const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
@@ -37,7 +42,9 @@ private:
     };
     std::vector<Part> parts;
     QRectF area;
-    QPainterPath outline;
+    std::vector<QPainterPath> hitParts;  // what takes touches: filled paths and stroke outlines
+    mutable QPainterPath outline;        // hitParts united, built on demand
+    mutable bool outlineReady = true;
 };
 
 }  // namespace roulette
