@@ -1,21 +1,60 @@
 #include "display/ColorMatrixFilter.h"
 
-#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
-#include <algorithm>
-#include <cmath>
+#include <array>
 
 namespace roulette {
 
 namespace {
 
-int channel(const ColorMatrix& m, int row, int r, int g, int b, int a) {
-    const double* k = &m[static_cast<std::size_t>(row) * 5];
-    const double value = k[0] * r + k[1] * g + k[2] * b + k[3] * a + k[4];
-    return std::clamp(static_cast<int>(std::lround(value)), 0, 255);
+// std::clamp(std::lround(value), 0, 255) without the library call: exact for every value,
+// since the fraction `value - whole` is computed without rounding.
+int roundToChannel(double value) {
+    if (!(value > 0.0)) {
+        return 0;
+    }
+    if (value >= 255.0) {
+        return 255;
+    }
+    const int whole = static_cast<int>(value);
+    return whole + (value - whole >= 0.5 ? 1 : 0);
 }
+
+// The matrix as products per channel value, so a pixel costs lookups and additions. The sum
+// runs in the same order as k0 * r + k1 * g + k2 * b + k3 * a + k4, so it is the same double.
+class MatrixTable {
+public:
+    explicit MatrixTable(const ColorMatrix& m) {
+        for (std::size_t row = 0; row < 4; ++row) {
+            for (std::size_t input = 0; input < 4; ++input) {
+                const double k = m[row * 5 + input];
+                for (std::size_t v = 0; v < 256; ++v) {
+                    products[row][input][v] = k * static_cast<double>(v);
+                }
+            }
+            offsets[row] = m[row * 5 + 4];
+        }
+    }
+
+    [[nodiscard]] QRgb map(QRgb pixel) const {
+        const auto r = static_cast<std::size_t>(qRed(pixel));
+        const auto g = static_cast<std::size_t>(qGreen(pixel));
+        const auto b = static_cast<std::size_t>(qBlue(pixel));
+        const auto a = static_cast<std::size_t>(qAlpha(pixel));
+        return qRgba(channel(0, r, g, b, a), channel(1, r, g, b, a), channel(2, r, g, b, a), channel(3, r, g, b, a));
+    }
+
+private:
+    [[nodiscard]] int channel(std::size_t row, std::size_t r, std::size_t g, std::size_t b, std::size_t a) const {
+        const auto& p = products[row];
+        return roundToChannel(p[0][r] + p[1][g] + p[2][b] + p[3][a] + offsets[row]);
+    }
+
+    std::array<std::array<std::array<double, 256>, 4>, 4> products{};
+    std::array<double, 4> offsets{};
+};
 
 }  // namespace
 
@@ -25,22 +64,27 @@ ColorMatrixFilter::ColorMatrixFilter(const ColorMatrix& matrix, QObject* parent)
 
 void ColorMatrixFilter::setMatrix(const ColorMatrix& matrix) {
     values = matrix;
+    filtered = QImage();
+    filteredFrom = 0;
     setEnabled(values != kIdentityColorMatrix);
     update();
 }
 
 void ColorMatrixFilter::apply(const ColorMatrix& matrix, QImage& image) {
     image.convertTo(QImage::Format_ARGB32);
+    const MatrixTable table(matrix);
+    // Art is mostly flat colour: runs of one pixel value are mapped once.
+    QRgb lastIn = 0;
+    QRgb lastOut = table.map(0);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = line[x];
-            const int r = qRed(pixel);
-            const int g = qGreen(pixel);
-            const int b = qBlue(pixel);
-            const int a = qAlpha(pixel);
-            line[x] = qRgba(channel(matrix, 0, r, g, b, a), channel(matrix, 1, r, g, b, a),
-                            channel(matrix, 2, r, g, b, a), channel(matrix, 3, r, g, b, a));
+            if (pixel != lastIn) {
+                lastIn = pixel;
+                lastOut = table.map(pixel);
+            }
+            line[x] = lastOut;
         }
     }
 }
@@ -51,12 +95,22 @@ void ColorMatrixFilter::draw(QPainter* painter) {
     if (source.isNull()) {
         return;
     }
-    QImage image = source.toImage();
-    apply(values, image);
     const QTransform world = painter->worldTransform();
+    if (source.cacheKey() != filteredFrom || world != filteredUnder || filtered.isNull()) {
+        filtered = source.toImage();
+        apply(values, filtered);
+        filteredFrom = source.cacheKey();
+        filteredUnder = world;
+        ++recolours;
+    }
     painter->setWorldTransform(QTransform());
-    painter->drawImage(offset, image);
+    painter->drawImage(offset, filtered);
     painter->setWorldTransform(world);
+}
+
+void ColorMatrixFilter::sourceChanged(ChangeFlags) {
+    filtered = QImage();
+    filteredFrom = 0;
 }
 
 }  // namespace roulette
