@@ -10,6 +10,7 @@
 #include "platform/Device.h"
 #include "platform/Platform.h"
 #include "platform/Timer.h"
+#include "ui/PopupWindow.h"
 #include "utilities/Debug.h"
 #include "utilities/Utils.h"
 
@@ -31,6 +32,8 @@ void sendMouse(QGraphicsView& view, QEvent::Type type, QPointF scenePos, Qt::Mou
     QMouseEvent event(type, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(view.viewport(), &event);
 }
+
+constexpr double kOffStage = 100;
 
 bool shown(const QGraphicsItem* item) {
     return item != nullptr && item->isVisible();
@@ -65,6 +68,12 @@ void BotPlayer::next() {
 
 void BotPlayer::perform(const BotPlan::Action& action) {
     ++ran;
+    // A popup covers the table as it would for a player, who closes it with OK first.
+    // The popup closes as the finger goes down; the finger is lifted off the stage, because a
+    // bet spot takes a chip from a finger lifted over it.
+    if (PopupWindow& popup = shell.popup(); popup.showing()) {
+        (void)tap(popup.child<Clip>(QStringLiteral("window.okBtn")), "OK of the popup", Lift::OffStage);
+    }
     BetSpots& table = shell.tableInFront();
     MobileBettingOptions& options = shell.bettingOptions();
     switch (action.kind) {
@@ -115,7 +124,7 @@ void BotPlayer::perform(const BotPlan::Action& action) {
     }
 }
 
-bool BotPlayer::tap(QGraphicsItem* item, const std::string& what) {
+bool BotPlayer::tap(QGraphicsItem* item, const std::string& what, Lift lift) {
     if (!shown(item)) {
         Debug::log("BOT: " + what + " is not on the screen");
         return false;
@@ -130,7 +139,8 @@ bool BotPlayer::tap(QGraphicsItem* item, const std::string& what) {
     }
     Debug::log("BOT: tap " + what + " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + " over" + under);
     sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    sendMouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    sendMouse(view, QEvent::MouseButtonRelease, lift == Lift::OnTarget ? at : QPointF(-kOffStage, -kOffStage),
+              Qt::NoButton);
     return true;
 }
 

@@ -20,6 +20,7 @@ struct Platform;
 // press and a release on the window at the middle of the target, and accelerometer readings
 // for a shake. The actions of one game run in plan order with a pause before each; a target
 // that is not there (a spot unknown to the table, a hidden racetrack) is traced and skipped.
+// A popup in front is closed with its OK button before an action, as a player would.
 // A new game abandons what is left of the previous one.
 class BotPlayer {
 public:
@@ -37,8 +38,9 @@ public:
 private:
     void next();
     void perform(const BotPlan::Action& action);
+    enum class Lift { OnTarget, OffStage };
     // False when there is no such item or it is hidden.
-    bool tap(QGraphicsItem* item, const std::string& what);
+    bool tap(QGraphicsItem* item, const std::string& what, Lift lift = Lift::OnTarget);
     void shake();
 
     RouletteMobile& shell;

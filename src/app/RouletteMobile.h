@@ -94,6 +94,7 @@ public:
     [[nodiscard]] BetSpots& tableInFront() const;
     [[nodiscard]] MobileChips& chips() const { return *chipsMC; }
     [[nodiscard]] MobileBettingOptions& bettingOptions() const { return *bettingOptionsMC; }
+    [[nodiscard]] PopupWindow& popup() const { return *popupMC; }
 
 protected:
     enum class CloneDirection { MainToZoomed, ZoomedToMain };

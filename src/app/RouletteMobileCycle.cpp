@@ -103,6 +103,10 @@ void RouletteMobile::wireObserver() {
     gameStatusMC->onMessageChanged = [this] {
         Observer::getInstance().status(gameStatusMC->messageText(), gameStatusMC->messageShown());
     };
+    // The status panel sets BETS_CLOSING itself; report it when it happens.
+    gameStatusMC->addEventListener(
+        GameStatus::kWarnEndBetting, [](const EventParams&) { Observer::getInstance().checkState(); },
+        lifetime.token());
     taskBarMC->onReadoutsChanged = [this] {
         Observer::getInstance().readouts(taskBarMC->balanceText(), taskBarMC->betText(), taskBarMC->GameID());
     };
@@ -112,6 +116,9 @@ void RouletteMobile::startGame(const EventParams& event) {
     const int seconds = event.arg.empty() ? 0 : event.argAs<int>(0);
     ++gamesStarted;
     gameUnderWay = true;
+    // The flag belongs to one game: a cancelled game must not leave the next one settling bets
+    // it never sent.
+    betsAccepted = false;
     gameOutcome = kEndEmpty;
     Observer::getInstance().record(
         "game_start", JsonLine().add("game", Config::GAME_NUMBER).add("id", Config::GAME_ID).add("seconds", seconds));
@@ -406,6 +413,8 @@ void RouletteMobile::updateBalance() {
         showErrorMessage(language.getProperty("error"), language.getProperty("error_" + id), id);
     }
     betSpotsMC->balance(balanceAmount());
+    // The zoomed table checks its own funds when a chip is placed on it, so it mirrors the balance.
+    betSpotsZoomInMC->balance(balanceAmount());
     taskBarMC->updateBalance(betSpotsMC->totalBet());
     GlobalConfig::updateFromBalance(*document);
 

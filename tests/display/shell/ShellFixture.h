@@ -28,9 +28,14 @@ class ShellUnderTest : public RouletteMobile {
 public:
     using RouletteMobile::accelerometerUpdate;
     using RouletteMobile::arrowTouched;
+    using RouletteMobile::betsAccepted;
     using RouletteMobile::betSpotsMC;
     using RouletteMobile::betSpotsZoomInMC;
     using RouletteMobile::bettingOptionsMC;
+    using RouletteMobile::chipsMC;
+    using RouletteMobile::GAME_RESULT;
+    using RouletteMobile::gameResultMC;
+    using RouletteMobile::gamesIdle;
     using RouletteMobile::gameStatusMC;
     using RouletteMobile::historyMC;
     using RouletteMobile::logoutMC;

@@ -1,0 +1,538 @@
+// Whole games on virtual time: the game server through the fake socket, the casino through
+// the document table, the panels real.
+#include "display/cycle/CycleFixture.h"
+
+#include "games/GameStatus.h"
+#include "games/MobileBettingOptions.h"
+#include "games/MobileTaskBar.h"
+#include "tables/GameResult.h"
+#include "tables/History.h"
+
+namespace roulette::test {
+namespace {
+
+using Cycle = CycleFixture;
+
+TEST_F(Cycle, BettingOpensWithTheCountdownTheZoomedPanelAndTheStatusPanelSlidingIn) {
+    const std::size_t balanceLoads = requestsTo(kFreeBalance);
+    openGame(7);
+    EXPECT_EQ(GameState::state(), GameState::BETS_OPEN);
+    EXPECT_EQ(shell->taskBarMC->GameID(), "7");
+    EXPECT_TRUE(shell->betSpotsMC->bettingEnabled());
+    EXPECT_TRUE(shell->betSpotsZoomInMC->bettingEnabled());
+    EXPECT_TRUE(shell->panelShowing);
+    EXPECT_TRUE(shell->bettingOptionsMC->isVisible());
+    EXPECT_TRUE(shell->gameStatusMC->isVisible());
+    EXPECT_FALSE(shell->gameResultMC->isVisible());
+    EXPECT_EQ(requestsTo(kFreeBalance), balanceLoads + 1);
+    test.scheduler.advance(300);  // the 0.5 s slide has ended
+    EXPECT_DOUBLE_EQ(shell->gameStatusMC->y(), 0);
+    EXPECT_EQ(observedOf("game_start").size(), 1u);
+}
+
+TEST_F(Cycle, AcceptedBetsAreSettledAndTheWinningsShownAfter2500Ms) {
+    openGame(7);
+    bet(kStraight17, 5);
+    EXPECT_EQ(shell->taskBarMC->betText(), "5");
+    EXPECT_EQ(shell->taskBarMC->balanceText(), "95");
+    EXPECT_TRUE(MobileBettingOptions::open(*shell->bettingOptionsMC->undoMC()));
+    endCountdown();
+    EXPECT_EQ(placeBetsRequests(), 1u);
+    EXPECT_EQ(lastPlaceBetsUrl(),
+              kServer + "/cgibin/roulette/placebets.jsp?table_id=t5&game_id=g7&user_id=u77&vt_id=&20=5&noOfBets=1");
+    EXPECT_EQ(logged("SENDING BETS - " + lastPlaceBetsUrl()), 1u);
+    EXPECT_EQ(GameState::state(), GameState::BETS_ACCEPTED);
+    EXPECT_EQ(logged("BETS ACCEPTED"), 1u);
+    EXPECT_TRUE(shell->betsAccepted);
+    EXPECT_EQ(Balance::getInstance().getProperty("balance"), "90");
+    EXPECT_FALSE(shell->panelShowing);
+    EXPECT_TRUE(shell->gameStatusMC->messageShown());
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->spot(kStraight17)->chipAmount(), 5);  // chips stay on the table
+
+    test.scheduler.advance(5000);  // the panels go up 5000 ms after the answer
+    test.scheduler.advance(1100);
+    EXPECT_FALSE(shell->gameStatusMC->isVisible());
+    EXPECT_TRUE(shell->betSpotsMC->gameProgressBlink()->isVisible());
+
+    const std::size_t balanceLoads = requestsTo(kFreeBalance);
+    result("17");
+    EXPECT_EQ(requestsTo(kFreeBalance), balanceLoads + 1);  // at once
+    EXPECT_EQ(GameState::state(), GameState::RESULT);
+    EXPECT_TRUE(shell->gameResultMC->isVisible());
+    EXPECT_EQ(shell->gameResultMC->number(), 17);
+    EXPECT_EQ(shell->historyMC->results().entries().size(), 1u);
+    ASSERT_TRUE(shell->GAME_RESULT.has_value());
+    EXPECT_EQ(shell->GAME_RESULT->text(), "17");
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->winnings(), 180);
+    EXPECT_FALSE(shell->betsAccepted);
+    EXPECT_TRUE(shell->gameStatusMC->isVisible());
+    EXPECT_FALSE(shell->betSpotsMC->gameProgressBlink()->isVisible());
+    EXPECT_TRUE(observedOf("winnings").empty());
+
+    test.scheduler.advance(2500);
+    EXPECT_EQ(requestsTo(kFreeBalance), balanceLoads + 2);  // and again with the winnings
+    EXPECT_EQ(GameState::state(), GameState::GAME_OVER);
+    EXPECT_EQ(shell->taskBarMC->betText(), "0");
+    ASSERT_EQ(observedOf("winnings").size(), 1u);
+    EXPECT_NE(observedOf("winnings")[0].find("\"amount\":\"180\""), std::string::npos);
+    ASSERT_EQ(observedOf("game_end").size(), 1u);
+    EXPECT_NE(observedOf("game_end")[0].find("\"how\":\"settled\""), std::string::npos);
+    EXPECT_FALSE(shell->popupMC->showing());
+}
+
+TEST_F(Cycle, WinningsOfZeroShowNothingButTheBalanceIsReloaded) {
+    openGame(7);
+    bet(kStraight17, 5);
+    endCountdown();
+    result("5");
+    const std::size_t balanceLoads = requestsTo(kFreeBalance);
+    test.scheduler.advance(2500);
+    EXPECT_EQ(requestsTo(kFreeBalance), balanceLoads + 1);
+    EXPECT_TRUE(observedOf("winnings").empty());
+    EXPECT_EQ(GameState::state(), GameState::GAME_OVER);
+}
+
+TEST_F(Cycle, ResultTextStartingWithTheNumberSettlesForThatNumber) {
+    openGame(7);
+    bet(kRed, 5);
+    endCountdown();
+    result("17 BLACK");
+    EXPECT_EQ(shell->gameResultMC->number(), 17);
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->winnings(), 0);  // 17 is black
+    EXPECT_EQ(shell->gameStatusMC->messageText().rfind("17", 0), 0u);
+}
+
+// What the end of betting does with the bets on the table.
+struct ClosingCase {
+    const char* name;
+    std::vector<std::pair<int, double>> bets;
+    std::size_t requests;
+    int state;
+    const char* sentBatch;  // the end of the URL; empty when nothing is sent
+    std::size_t limitsLogLines;
+};
+
+class CycleClosing : public CycleFixture, public testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(CycleClosing, SendsOnlyWhatMeetsItsMinimum) {
+    const ClosingCase& c = GetParam();
+    openGame(7);
+    for (const auto& [index, value] : c.bets) {
+        bet(index, value);
+    }
+    endCountdown();
+    EXPECT_EQ(placeBetsRequests(), c.requests);
+    EXPECT_EQ(GameState::state(), c.state);
+    if (c.requests > 0) {
+        const std::string url = lastPlaceBetsUrl();
+        EXPECT_EQ(url.substr(url.size() - std::string(c.sentBatch).size()), c.sentBatch);
+    }
+    EXPECT_EQ(logged("BETS REJECTED BEFORE SENDING TO SERVER (LIMITS NOT MET)"), c.limitsLogLines);
+    // Betting is closed in every case.
+    EXPECT_FALSE(shell->betSpotsMC->bettingEnabled());
+    EXPECT_FALSE(shell->panelShowing);
+    EXPECT_FALSE(shell->bettingOptionsMC->isVisible());
+    EXPECT_FALSE(MobileBettingOptions::open(*shell->bettingOptionsMC->undoMC()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Branches, CycleClosing,
+    testing::Values(ClosingCase{"NoBet", {}, 0, GameState::BETS_CLOSED, "", 0},
+                    ClosingCase{"OnlyBelowMinimum", {{kRed, 1}}, 0, GameState::BETS_REJECTED, "", 1},
+                    ClosingCase{"OneBelowOneAbove",
+                                {{kRed, 1}, {kStraight17, 5}},
+                                1,
+                                GameState::NOT_ALL_BETS_ACCEPTED,
+                                "&20=5&noOfBets=1",
+                                0}),
+    [](const testing::TestParamInfo<ClosingCase>& param) { return std::string(param.param.name); });
+
+TEST_F(Cycle, BetsRejectedBeforeSendingClearBothTablesAndHideThePanels) {
+    openGame(7);
+    bet(kRed, 1);
+    endCountdown();
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->getTotalBet(), 0);
+    EXPECT_DOUBLE_EQ(shell->betSpotsZoomInMC->getTotalBet(), 0);
+    test.scheduler.advance(1100);
+    EXPECT_FALSE(shell->gameStatusMC->isVisible());
+}
+
+// What each kind of place-bets answer does.
+struct AnswerCase {
+    const char* name;
+    const char* answer;
+    int stateAfter;          // 2 s after the answer
+    const char* popupTitle;  // empty: no popup
+    const char* popupMessage;
+    const char* logLine;  // empty: none expected
+    bool chipsStay;
+    const char* storedBalance;
+    const char* endHow;  // at the result 17
+};
+
+class CycleAnswer : public CycleFixture, public testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(CycleAnswer, SetsStatePopupLogAndBalance) {
+    const AnswerCase& c = GetParam();
+    documents[kPlaceBets] = c.answer;
+    openGame(7);
+    bet(kStraight17, 5);
+    endCountdown();
+    test.scheduler.advance(2000);
+    EXPECT_EQ(GameState::state(), c.stateAfter);
+    if (std::string(c.popupTitle).empty()) {
+        EXPECT_FALSE(shell->popupMC->showing());
+    } else {
+        ASSERT_TRUE(shell->popupMC->showing());
+        EXPECT_EQ(popupTitle(), c.popupTitle);
+        EXPECT_EQ(popupMessage(), c.popupMessage);
+    }
+    if (!std::string(c.logLine).empty()) {
+        EXPECT_EQ(logged(c.logLine), 1u);
+    }
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->getTotalBet(), c.chipsStay ? 5 : 0);
+    EXPECT_EQ(Balance::getInstance().getProperty("balance"), c.storedBalance);
+
+    shell->popupMC->popupClose();
+    result("17");
+    test.scheduler.advance(2500);
+    const bool settled = std::string(c.endHow) == "settled";
+    if (!settled) {
+        EXPECT_DOUBLE_EQ(shell->betSpotsMC->getTotalBet(), 0);  // bets not taken are cleared at the result
+    }
+    ASSERT_EQ(observedOf("game_end").size(), 1u);
+    EXPECT_NE(observedOf("game_end")[0].find(std::string("\"how\":\"") + c.endHow + "\""), std::string::npos);
+    EXPECT_EQ(observedOf("winnings").size(), settled ? 1u : 0u);
+    EXPECT_EQ(GameState::state(), settled ? GameState::GAME_OVER : GameState::RESULT);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CycleAnswer,
+    testing::Values(
+        AnswerCase{"Taken", "<placebets><balance>95</balance></placebets>", GameState::BETS_ACCEPTED, "", "",
+                   "BETS ACCEPTED", true, "95", "settled"},
+        // The balance is refreshed at the start of the game; the answer's balance is not taken.
+        AnswerCase{"OfflineWithBalance", "<placebets><session>offline</session><balance>95</balance></placebets>",
+                   GameState::SENDING_BETS, "Error (501: 7)", "Session expired", "", true, "100", "refused"},
+        AnswerCase{"RefusedWithId", "<placebets><error id=\"2400\"/></placebets>", GameState::BETS_REJECTED,
+                   "Error (2400: 7)", "Bets refused", "BETS REJECTED ERROR ID - 2400", false, "100", "refused"},
+        AnswerCase{"RefusedWithoutId", "<placebets><error/></placebets>", GameState::BETS_REJECTED, "Error (7003: 7)",
+                   "Bets failed", "BETS REJECTED ERROR ID - 7003", false, "100", "refused"},
+        AnswerCase{"NoKnownChild", "<placebets><other/></placebets>", GameState::SENDING_BETS, "", "", "", true, "100",
+                   "refused"}),
+    [](const testing::TestParamInfo<AnswerCase>& param) { return std::string(param.param.name); });
+
+TEST_F(Cycle, RefusalWithATextlessIdShowsNoPopupButStillClearsTheTable) {
+    documents[kPlaceBets] = "<placebets><error id=\"9999\"/></placebets>";
+    openGame(7);
+    bet(kStraight17, 5);
+    endCountdown();
+    EXPECT_FALSE(shell->popupMC->showing());
+    EXPECT_EQ(GameState::state(), GameState::BETS_REJECTED);
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->getTotalBet(), 0);
+}
+
+TEST_F(Cycle, FailedRequestRejectsTheBetsAndTheNextGameSendsANewRequest) {
+    failing.insert(kPlaceBets);
+    openGame(7);
+    bet(kStraight17, 5);
+    endCountdown();
+    EXPECT_EQ(placeBetsRequests(), 3u);  // three attempts
+    EXPECT_EQ(GameState::state(), GameState::BETS_REJECTED);
+    EXPECT_EQ(popupTitle(), "Error (7002: 7)");
+    EXPECT_EQ(popupMessage(), "No connection");
+    EXPECT_EQ(logged("BETS REJECTED ERROR ID - 7002 (NO CONNECTION)"), 1u);
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->getTotalBet(), 0);
+    shell->popupMC->popupClose();
+    result("3");
+    test.scheduler.advance(3000);
+
+    failing.clear();
+    openGame(8);
+    bet(kStraight5, 1);
+    endCountdown();
+    EXPECT_EQ(placeBetsRequests(), 4u);
+    EXPECT_NE(lastPlaceBetsUrl().find("game_id=g8&"), std::string::npos);
+    EXPECT_NE(lastPlaceBetsUrl().find("&8=1&noOfBets=1"), std::string::npos);
+    EXPECT_EQ(GameState::state(), GameState::BETS_ACCEPTED);
+    EXPECT_FALSE(shell->popupMC->showing());
+}
+
+struct EarlyResultCase {
+    const char* name;
+    bool withBet;
+};
+
+class CycleEarlyResult : public CycleFixture, public testing::WithParamInterface<EarlyResultCase> {};
+
+// A result while betting is still open: the client missed the end of betting.
+TEST_P(CycleEarlyResult, EndsTheGameWithoutSendingAndWarnsOnlyWhenABetWasOn) {
+    openGame(7);
+    if (GetParam().withBet) {
+        bet(kStraight17, 5);
+    }
+    result("17");
+    EXPECT_EQ(GameState::state(), GameState::GAME_OVER);
+    EXPECT_EQ(shell->popupMC->showing(), GetParam().withBet);
+    if (GetParam().withBet) {
+        EXPECT_EQ(popupTitle(), "Error (7002: 7)");
+    }
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->getTotalBet(), 0);
+    EXPECT_FALSE(shell->betSpotsMC->bettingEnabled());
+    EXPECT_EQ(placeBetsRequests(), 0u);
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->winnings(), 0);
+    ASSERT_EQ(observedOf("game_end").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bets, CycleEarlyResult,
+                         testing::Values(EarlyResultCase{"WithBet", true}, EarlyResultCase{"WithoutBet", false}),
+                         [](const testing::TestParamInfo<EarlyResultCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST_F(Cycle, CancellationDuringBettingStopsTheCountdownAndSendsNothing) {
+    openGame(7);
+    bet(kStraight17, 5);
+    int timerEnded = 0;
+    shell->gameStatusMC->addEventListener(GameStatus::kTimerEnded, [&timerEnded](const EventParams&) { ++timerEnded; });
+    const std::size_t balanceLoads = requestsTo(kFreeBalance);
+    cancel();
+    EXPECT_EQ(GameState::state(), GameState::CANCELLED);
+    EXPECT_EQ(popupTitle(), "Error (7005: 7)");
+    EXPECT_EQ(popupMessage(), "Game cancelled");
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->getTotalBet(), 0);
+    EXPECT_EQ(shell->historyMC->results().entries().size(), 1u);
+    test.scheduler.advance(1999);
+    EXPECT_EQ(requestsTo(kFreeBalance), balanceLoads);
+    test.scheduler.advance(1);
+    EXPECT_EQ(requestsTo(kFreeBalance), balanceLoads + 1);
+    test.scheduler.advance(10000);
+    EXPECT_EQ(timerEnded, 0);
+    EXPECT_EQ(placeBetsRequests(), 0u);
+    ASSERT_EQ(observedOf("game_end").size(), 1u);
+    EXPECT_NE(observedOf("game_end")[0].find("\"how\":\"cancelled\""), std::string::npos);
+}
+
+TEST_F(Cycle, ChipsPlacedAfterACancellationAreClearedByTheNextGame) {
+    openGame(7);
+    cancel();
+    shell->popupMC->popupClose();
+    bet(kStraight17, 5);  // the table stays open after a cancellation
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->getTotalBet(), 5);
+    test.scheduler.advance(11000);  // the channel's own timer of game 7 has run out
+    openGame(8);
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->getTotalBet(), 0);
+    EXPECT_EQ(GameState::state(), GameState::BETS_OPEN);
+}
+
+TEST_F(Cycle, AGameJoinedAfterItsStartIsNotCountedAsEnded) {
+    gameId = "g6";
+    result("4");
+    EXPECT_EQ(GameState::state(), GameState::GAME_OVER);
+    EXPECT_TRUE(observedOf("game_end").empty());
+}
+
+TEST_F(Cycle, RepeatAndDoubleFollowTheLastBet) {
+    openGame(7);
+    bet(kStraight17, 5);
+    endCountdown();
+    result("3");
+    test.scheduler.advance(3000);
+    openGame(8);
+    // The last game's 5 can be repeated with 100 in hand.
+    EXPECT_TRUE(MobileBettingOptions::open(*shell->bettingOptionsMC->repeatMC()));
+    EXPECT_FALSE(MobileBettingOptions::open(*shell->bettingOptionsMC->undoMC()));
+    bet(kStraight5, 1);
+    EXPECT_TRUE(MobileBettingOptions::open(*shell->bettingOptionsMC->undoMC()));
+    EXPECT_FALSE(MobileBettingOptions::open(*shell->bettingOptionsMC->repeatMC()));
+    EXPECT_FALSE(shell->bettingOptionsMC->doubleBetMC()->isVisible() &&
+                 MobileBettingOptions::open(*shell->bettingOptionsMC->doubleBetMC()));
+}
+
+class CycleLowBalance : public CycleFixture {
+protected:
+    void beforeLayout() override { documents[kFreeBalance] = "<balance><balance>0.5</balance></balance>"; }
+};
+
+TEST_F(CycleLowBalance, BeforeSendingDisablesBettingAndShowsTheNotice) {
+    ASSERT_TRUE(shell->popupMC->showing());  // the first balance already
+    EXPECT_EQ(popupTitle(), "Info (200)");
+    EXPECT_EQ(popupMessage(), "Low balance");
+    shell->popupMC->popupClose();
+    openGame(7);
+    EXPECT_FALSE(shell->betSpotsMC->bettingEnabled());  // below the table minimum of 1
+    EXPECT_TRUE(shell->popupMC->showing());             // the balance loaded at betting open
+}
+
+TEST_F(Cycle, LowBalanceAfterTheBetsWereSentShowsNothing) {
+    openGame(7);
+    bet(kStraight17, 5);
+    documents[kFreeBalance] = "<balance><balance>0</balance></balance>";
+    endCountdown();
+    result("3");  // reloads the balance while the state is past SENDING_BETS
+    EXPECT_EQ(Balance::getInstance().getProperty("balance"), "0");
+    EXPECT_FALSE(shell->popupMC->showing());
+}
+
+TEST_F(Cycle, LowBalanceDuringBettingDisablesItAndClearsTheTable) {
+    documents[kFreeBalance] = "<balance><balance>0.2</balance></balance>";
+    openGame(7);
+    EXPECT_EQ(popupMessage(), "Low balance");
+    EXPECT_FALSE(shell->betSpotsMC->bettingEnabled());
+    EXPECT_FALSE(MobileBettingOptions::open(*shell->bettingOptionsMC->repeatMC()));
+}
+
+class CycleNoBalanceYet : public CycleFixture {
+protected:
+    void beforeLayout() override { failing.insert(kFreeBalance); }
+};
+
+// A balance that comes only after betting opened does not open betting for that game.
+TEST_F(CycleNoBalanceYet, GameBeforeTheFirstBalanceStaysClosed) {
+    shell->popupMC->popupClose();
+    failing.clear();
+    openGame(7);
+    EXPECT_EQ(Balance::getInstance().getProperty("balance"), "100");  // arrived during the game
+    EXPECT_FALSE(shell->betSpotsMC->bettingEnabled());
+    openGame(8, 11);
+    EXPECT_FALSE(shell->betSpotsMC->bettingEnabled());  // the local game timer still runs: no new game
+    test.scheduler.advance(11000);
+    openGame(9);
+    EXPECT_TRUE(shell->betSpotsMC->bettingEnabled());
+}
+
+TEST_F(CycleNoBalanceYet, FailedBalanceShowsTheCommunicationErrorAndLogsIt) {
+    EXPECT_EQ(popupTitle(), "Error (7002: N/A)");
+    EXPECT_EQ(logged("GENERIC COMMUNICATION ERROR ID - 7002 (NO CONNECTION)"), 1u);
+}
+
+TEST_F(Cycle, BalanceDocumentErrorShowsItsIdAlone) {
+    documents[kFreeBalance] = "<balance><balance>100</balance><error id=\"1004\"/></balance>";
+    openGame(7);
+    EXPECT_EQ(popupTitle(), "Error (1004)");
+}
+
+// The settings document sets IDLE_LIMIT 3.
+TEST_F(Cycle, IdlePauseAfterTheIdleLimitOfGamesWithoutABetAndAgainAfterItsClose) {
+    const auto idleGame = [this](int number) {
+        openGame(number);
+        endCountdown();
+        result("1");
+        test.scheduler.advance(4000);
+    };
+    idleGame(1);
+    idleGame(2);
+    EXPECT_FALSE(shell->popupMC->showing());
+    idleGame(3);
+    ASSERT_TRUE(shell->popupMC->showing());
+    EXPECT_EQ(popupTitle(), "Info (500)");
+    EXPECT_EQ(popupMessage(), "Still there?");
+    shell->popupMC->popupClose();
+    EXPECT_EQ(shell->gamesIdle, 0);
+    idleGame(4);
+    idleGame(5);
+    EXPECT_FALSE(shell->popupMC->showing());
+    idleGame(6);
+    EXPECT_TRUE(shell->popupMC->showing());
+}
+
+TEST_F(Cycle, AGameWithBetsStartsTheIdleCountAgain) {
+    for (int number = 1; number <= 2; ++number) {
+        openGame(number);
+        endCountdown();
+        test.scheduler.advance(4000);
+    }
+    openGame(3);
+    bet(kStraight17, 1);
+    endCountdown();
+    EXPECT_EQ(shell->gamesIdle, 0);
+    result("1");
+    test.scheduler.advance(4000);
+    openGame(4);
+    endCountdown();
+    EXPECT_FALSE(shell->popupMC->showing());
+    EXPECT_EQ(shell->gamesIdle, 1);
+}
+
+TEST_F(Cycle, NoIdleLaunchParameterTurnsThePauseOff) {
+    GlobalConfig::applyLaunchParameters({{"no_idle", "1"}});
+    for (int number = 1; number <= 4; ++number) {
+        openGame(number);
+        endCountdown();
+        test.scheduler.advance(4000);
+    }
+    EXPECT_FALSE(shell->popupMC->showing());
+    EXPECT_FALSE(shell->gamesIdle.has_value());
+}
+
+TEST_F(Cycle, AamsTakesTheSessionBalanceOfTheAnswerAndWarnsOfALowSession) {
+    GlobalConfig::applyLaunchParameters({{"AAMS", "1"}});
+    documents[kFreeBalance] = "<balance><balance>100</balance><session_balance>50</session_balance></balance>";
+    documents[kPlaceBets] = "<placebets><balance>95</balance><session_balance>45</session_balance></placebets>";
+    openGame(7);
+    EXPECT_TRUE(GlobalConfig::AAMS);
+    bet(kStraight17, 5);
+    endCountdown();
+    EXPECT_EQ(Balance::getInstance().getProperty("session_balance"), "45");
+    EXPECT_FALSE(test.messenger.calls().empty());
+
+    documents[kFreeBalance] = "<balance><balance>100</balance><session_balance>0.5</session_balance></balance>";
+    result("3");
+    test.scheduler.advance(3000);
+    openGame(8);
+    EXPECT_EQ(popupMessage(), "Low session balance");
+    EXPECT_EQ(popupTitle(), "Info (200)");
+}
+
+TEST_F(Cycle, ObserverFollowsStatesStatusReadoutsAndResultInOrder) {
+    openGame(7);
+    bet(kStraight17, 5);
+    endCountdown();
+    result("17");
+    test.scheduler.advance(2500);
+    std::vector<std::string> states;
+    for (const auto& line : observedOf("state")) {
+        const auto at = line.find("\"name\":\"");
+        states.push_back(line.substr(at + 8, line.find('"', at + 8) - at - 8));
+    }
+    const std::vector<std::string> game(states.end() - 6, states.end());
+    EXPECT_EQ(game, (std::vector<std::string>{"BETS_OPEN", "BETS_CLOSING", "SENDING_BETS", "BETS_ACCEPTED", "RESULT",
+                                              "GAME_OVER"}));
+    EXPECT_FALSE(observedOf("readouts").empty());
+    EXPECT_NE(observedOf("readouts").back().find("\"game\":\"7\""), std::string::npos);
+    ASSERT_EQ(observedOf("result").size(), 1u);
+    EXPECT_NE(observedOf("result")[0].find("\"number\":17"), std::string::npos);
+    EXPECT_FALSE(observedOf("status").empty());
+}
+
+}  // namespace
+}  // namespace roulette::test
+
+namespace roulette::test {
+namespace {
+
+// A game cancelled after its bets were taken leaves nothing to settle in the next game.
+TEST_F(Cycle, BetsTakenInACancelledGameAreNotSettledInTheNext) {
+    openGame(7);
+    bet(kStraight17, 5);
+    endCountdown();
+    ASSERT_TRUE(shell->betsAccepted);
+    cancel();
+    shell->popupMC->popupClose();
+    test.scheduler.advance(11000);
+    openGame(8);
+    bet(kRed, 1);  // below the minimum: nothing is sent
+    endCountdown();
+    EXPECT_EQ(GameState::state(), GameState::BETS_REJECTED);
+    int endGames = 0;
+    shell->betSpotsMC->addEventListener("EndGame", [&endGames](const EventParams&) { ++endGames; });
+    result("17");
+    test.scheduler.advance(3000);
+    EXPECT_EQ(endGames, 0);
+    EXPECT_EQ(GameState::state(), GameState::RESULT);
+    ASSERT_EQ(observedOf("game_end").size(), 2u);
+    EXPECT_NE(observedOf("game_end")[1].find("\"how\":\"refused\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace roulette::test

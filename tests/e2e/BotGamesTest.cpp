@@ -1,0 +1,251 @@
+// roulette-mobile, headless with a bet plan, against a real roulette-studio: five games with
+// scripted results (two settled, one cancelled by the operator after the bets were taken, one
+// whose only bet is below its minimum, one without a bet). What the client showed (readouts,
+// statuses, winnings) must agree game by game with the studio's ledger.
+#include "integration/studio/StudioProcess.h"
+
+#include "support/WaitUntil.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#ifndef ROULETTE_MOBILE_BIN
+#error "ROULETTE_MOBILE_BIN must name the roulette-mobile executable"
+#endif
+
+namespace roulette::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The client counts the betting time less 3 s in real seconds, so a protocol second may not
+// be much shorter than a real one: 11 protocol seconds of betting (8.8 s) cover the client's
+// 8 s countdown. The pause (3.2 s) lets the winnings show (2.5 s after the result) first.
+const QStringList kStudioTimings = {"--second-ms",    "800", "--betting-seconds", "11",
+                                    "--spin-seconds", "1",   "--pause-seconds",   "4"};
+
+// Game 1: 5 on straight 17 and 5 on red, result 17 (black): the straight wins 180.
+// Game 2: the same again by repeat, result 3 (red): red wins 10.
+// Game 3: 1 on 17, taken; the operator cancels the game during the spin (a refund).
+// Game 4: 1 on red, below its minimum of 5: nothing is sent. Game 5: no bet.
+const char* const kPlan =
+    "1: chip 5\n"
+    "1: tap bs20\n"
+    "1: tap bs48\n"
+    "2: repeat\n"
+    "3: chip 1\n"
+    "3: tap bs20\n"
+    "4: chip 1\n"
+    "4: tap bs48\n";
+
+struct ObservedGame {
+    std::string id;
+    std::string how;
+    double betSent = 0;  // the bet readout when the bets went out
+    bool sent = false;
+    double winnings = 0;
+    double balanceAfter = -1;  // the balance readout when the next game opened (or at the end)
+    std::vector<std::string> states;
+    std::vector<std::string> statuses;
+};
+
+double number(const QString& text) {
+    QString plain = text;
+    plain.remove(',');
+    return plain.toDouble();
+}
+
+std::vector<QJsonObject> readObservation(const QString& path) {
+    QFile file(path);
+    std::vector<QJsonObject> lines;
+    if (!file.open(QIODevice::ReadOnly)) {
+        return lines;
+    }
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.trimmed().isEmpty()) {
+            lines.push_back(QJsonDocument::fromJson(line).object());
+        }
+    }
+    return lines;
+}
+
+std::vector<ObservedGame> gamesOf(const std::vector<QJsonObject>& lines) {
+    std::vector<ObservedGame> games;
+    QString lastBet = QStringLiteral("0");
+    QString lastBalance;
+    for (const QJsonObject& line : lines) {
+        const QString event = line.value("event").toString();
+        if (event == "readouts") {
+            lastBet = line.value("bet").toString();
+            lastBalance = line.value("balance").toString();
+        }
+        if (event == "game_start") {
+            if (!games.empty()) {
+                games.back().balanceAfter = number(lastBalance);
+            }
+            games.push_back({});
+            games.back().id = line.value("id").toString().toStdString();
+            continue;
+        }
+        if (games.empty()) {
+            continue;
+        }
+        ObservedGame& game = games.back();
+        if (event == "state") {
+            const std::string name = line.value("name").toString().toStdString();
+            game.states.push_back(name);
+            if (name == "SENDING_BETS") {
+                game.sent = true;
+                game.betSent = number(lastBet);
+            }
+        } else if (event == "status") {
+            game.statuses.push_back(line.value("text").toString().toStdString());
+        } else if (event == "winnings") {
+            game.winnings = number(line.value("amount").toString());
+        } else if (event == "game_end") {
+            game.how = line.value("how").toString().toStdString();
+        }
+    }
+    if (!games.empty()) {
+        games.back().balanceAfter = number(lastBalance);
+    }
+    return games;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+TEST(BotGames, ReadoutsStatusesAndWinningsAgreeWithTheLedger) {
+    StudioProcess studio(kStudioTimings);
+    studio.start();
+    (void)studio.controlPost("/results", QJsonObject{{"results", QJsonArray{17, 3, 8, 8}}});
+
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString planPath = work.path() + "/plan.txt";
+    const QString observePath = work.path() + "/observe.jsonl";
+    {
+        QFile plan(planPath);
+        ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+        plan.write(kPlan);
+    }
+    QProcess client;
+    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    client.setStandardOutputFile(QProcess::nullDevice());
+    client.start(QStringLiteral(ROULETTE_MOBILE_BIN),
+                 {"--config", studio.dataDir() + "/client.ini", "--storage", work.path() + "/storage", "--headless",
+                  "--play", "free", "--bot", planPath, "--games", "5", "--observe", observePath});
+    ASSERT_TRUE(client.waitForStarted());
+
+    const auto gameStarts = [&observePath] {
+        int count = 0;
+        for (const QJsonObject& line : readObservation(observePath)) {
+            count += line.value("event").toString() == "game_start" ? 1 : 0;
+        }
+        return count;
+    };
+    const auto laidOut = [&observePath] {
+        for (const QJsonObject& line : readObservation(observePath)) {
+            if (line.value("event").toString() == "laid_out") {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(laidOut, 15s));
+    // The game under way when the client arrived is cut short, so the client's first game
+    // starts soon.
+    runEventLoopFor(1s);
+    if (gameStarts() == 0) {
+        (void)studio.controlSend("POST", "/cancel");
+    }
+    // Game 3 is cancelled once betting has closed and before its result.
+    ASSERT_TRUE(waitUntil([&] { return gameStarts() >= 3; }, 60s)) << "game 3 never started";
+    const QString third = studio.controlGet("/phase").object().value("game_id").toString();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QJsonObject phase = studio.controlGet("/phase").object();
+            return phase.value("game_id").toString() == third && phase.value("phase").toString() == "Spinning";
+        },
+        15s));
+    (void)studio.controlPost("/cancel");
+    ASSERT_TRUE(waitUntil([&client] { return client.state() == QProcess::NotRunning; }, 45s));
+    EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(client.exitCode(), 0);
+
+    const std::vector<ObservedGame> games = gamesOf(readObservation(observePath));
+    ASSERT_EQ(games.size(), 5u);
+
+    // The ledger of the one player, by game.
+    std::map<std::string, double> betTotal;
+    std::map<std::string, double> winTotal;
+    std::map<std::string, double> balanceAfter;
+    const QJsonArray ledger = studio.controlGet("/ledger?limit=1000").array();
+    for (auto entry = ledger.end(); entry != ledger.begin();) {  // oldest first
+        --entry;
+        const QJsonObject row = entry->toObject();
+        const std::string game = row.value("game_id").toString().toStdString();
+        const double amount = number(row.value("amount").toString());
+        if (row.value("kind").toString() == "bet") {
+            betTotal[game] -= amount;
+        } else if (row.value("kind").toString() == "win") {
+            winTotal[game] += amount;
+        }
+        balanceAfter[game] = number(row.value("balance").toString());
+    }
+    double balance = 0;
+    for (auto entry = ledger.end(); entry != ledger.begin();) {
+        --entry;
+        if (entry->toObject().value("kind").toString() == "grant") {
+            balance = number(entry->toObject().value("balance").toString());
+        }
+    }
+
+    const std::vector<std::string> expectedHow = {"settled", "settled", "cancelled", "refused", "empty"};
+    const std::vector<double> expectedWin = {180, 10, 0, 0, 0};
+    const std::vector<double> expectedBet = {10, 10, 1, 0, 0};
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        const ObservedGame& game = games[i];
+        SCOPED_TRACE("game " + std::to_string(i + 1) + " (" + game.id + ")");
+        EXPECT_EQ(game.how, expectedHow[i]);
+        EXPECT_DOUBLE_EQ(game.betSent, expectedBet[i]);
+        EXPECT_EQ(game.sent, expectedBet[i] > 0);
+        EXPECT_DOUBLE_EQ(game.betSent, betTotal.count(game.id) != 0 ? betTotal.at(game.id) : 0);
+        EXPECT_DOUBLE_EQ(game.winnings, winTotal.count(game.id) != 0 ? winTotal.at(game.id) : 0);
+        EXPECT_DOUBLE_EQ(game.winnings, expectedWin[i]);
+        if (balanceAfter.count(game.id) != 0) {
+            balance = balanceAfter.at(game.id);
+        }
+        EXPECT_DOUBLE_EQ(game.balanceAfter, balance);
+        ASSERT_FALSE(game.states.empty());
+        if (game.how == "settled") {
+            EXPECT_TRUE(contains(game.states, "BETS_ACCEPTED"));
+            EXPECT_TRUE(contains(game.statuses, "BETS ACCEPTED"));
+            EXPECT_EQ(game.states.back(), "GAME_OVER");
+        } else if (game.how == "cancelled") {
+            EXPECT_TRUE(contains(game.states, "BETS_ACCEPTED"));
+            EXPECT_EQ(game.states.back(), "CANCELLED");
+        } else if (game.how == "refused") {
+            EXPECT_TRUE(contains(game.states, "BETS_REJECTED"));
+            EXPECT_EQ(game.states.back(), "RESULT");
+        } else {
+            EXPECT_TRUE(contains(game.states, "BETS_CLOSED"));
+            EXPECT_EQ(game.states.back(), "RESULT");
+        }
+    }
+    EXPECT_EQ(studio.stop(), 0);
+}
+
+}  // namespace
+}  // namespace roulette::test

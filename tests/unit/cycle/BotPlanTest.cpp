@@ -1,0 +1,76 @@
+#include "app/BotPlan.h"
+
+#include <gtest/gtest.h>
+
+namespace roulette {
+namespace {
+
+using Kind = BotPlan::Kind;
+
+TEST(BotPlan, ReadsEveryActionWithItsGameAndLine) {
+    const BotPlan::Parsed plan = BotPlan::parse(
+        "# a comment\n"
+        "chip 2.5\n"
+        "tap bs20\n"
+        "\n"
+        "2: tap nb0\n"
+        "repeat\ndouble\nundo\nracetrack\nzoom\nshake\n"
+        "  3:wait 250  \r\n");
+    ASSERT_TRUE(plan.error.empty()) << plan.error;
+    ASSERT_EQ(plan.actions.size(), 10u);
+    EXPECT_EQ(plan.actions[0].kind, Kind::Chip);
+    EXPECT_DOUBLE_EQ(plan.actions[0].value, 2.5);
+    EXPECT_EQ(plan.actions[0].line, 2);
+    EXPECT_FALSE(plan.actions[0].game.has_value());
+    EXPECT_EQ(plan.actions[1].kind, Kind::Tap);
+    EXPECT_EQ(plan.actions[1].name, "bs20");
+    EXPECT_EQ(plan.actions[2].name, "nb0");
+    EXPECT_EQ(plan.actions[2].game, 2);
+    EXPECT_EQ(plan.actions[2].line, 5);
+    const std::vector<Kind> plain{Kind::Repeat, Kind::Double, Kind::Undo, Kind::Racetrack, Kind::Zoom, Kind::Shake};
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(plan.actions[3 + i].kind, plain[i]);
+    }
+    EXPECT_EQ(plan.actions[9].kind, Kind::Wait);
+    EXPECT_EQ(plan.actions[9].waitMs, 250);
+    EXPECT_EQ(plan.actions[9].game, 3);
+}
+
+TEST(BotPlan, ActionsOfAGameKeepPlanOrderAndSkipOtherGames) {
+    const auto plan = BotPlan::parse("1:chip 5\ntap bs4\n2:tap bs5\nundo\n").actions;
+    const auto first = BotPlan::forGame(plan, 1);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0].kind, Kind::Chip);
+    EXPECT_EQ(first[1].name, "bs4");
+    EXPECT_EQ(first[2].kind, Kind::Undo);
+    const auto third = BotPlan::forGame(plan, 3);
+    ASSERT_EQ(third.size(), 2u);
+    EXPECT_EQ(third[0].name, "bs4");
+}
+
+struct BadLine {
+    const char* text;
+    const char* error;  // the start of the message
+};
+
+class BotPlanErrors : public testing::TestWithParam<BadLine> {};
+
+TEST_P(BotPlanErrors, NameTheLineAndKeepNoAction) {
+    const BotPlan::Parsed plan = BotPlan::parse(std::string("chip 1\n\n") + GetParam().text + "\nundo\n");
+    EXPECT_TRUE(plan.actions.empty());
+    EXPECT_EQ(plan.error.rfind(std::string("line 3: ") + GetParam().error, 0), 0u) << plan.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BotPlanErrors,
+    testing::Values(BadLine{"bet 5", "unknown action \"bet\""}, BadLine{"chip", "chip needs a value"},
+                    BadLine{"chip 0", "chip needs a value"}, BadLine{"chip -1", "chip needs a value"},
+                    BadLine{"chip five", "chip needs a value"}, BadLine{"tap", "tap needs a spot"},
+                    BadLine{"tap xx20", "tap needs a spot"}, BadLine{"tap bs", "tap needs a spot"},
+                    BadLine{"wait", "wait needs milliseconds"}, BadLine{"wait -5", "wait needs milliseconds"},
+                    BadLine{"wait 999999999", "wait needs milliseconds"}, BadLine{"undo now", "undo takes nothing"},
+                    BadLine{"tap bs1 bs2", "too many words"}, BadLine{"0: undo", "the game before ':'"},
+                    BadLine{"x: undo", "the game before ':'"}, BadLine{"2:", "an action is missing"}));
+
+}  // namespace
+}  // namespace roulette
