@@ -125,12 +125,26 @@ void Observer::readouts(std::string_view balance, std::string_view bet, std::str
     record("readouts", std::move(members));
 }
 
-void Observer::result(int number) {
-    record("result", JsonLine().add("number", number));
+void Observer::gameStart(std::string_view game, std::string_view id, int seconds) {
+    record("game_start", JsonLine().add("game", game).add("id", id).add("seconds", seconds));
 }
 
-void Observer::winnings(std::string_view amount) {
-    record("winnings", JsonLine().add("amount", amount));
+void Observer::result(int number, std::string_view game) {
+    JsonLine members;
+    members.add("number", number);
+    if (!game.empty()) {
+        members.add("game", game);
+    }
+    record("result", std::move(members));
+}
+
+void Observer::winnings(std::string_view amount, std::string_view game) {
+    JsonLine members;
+    members.add("amount", amount);
+    if (!game.empty()) {
+        members.add("game", game);
+    }
+    record("winnings", std::move(members));
 }
 
 void Observer::laidOut() {
@@ -141,8 +155,13 @@ void Observer::video(std::string_view status) {
     record("video", JsonLine().add("status", status));
 }
 
-void Observer::gameEnd(std::string_view how) {
-    record("game_end", JsonLine().add("how", how));
+void Observer::gameEnd(std::string_view how, std::string_view game) {
+    JsonLine members;
+    members.add("how", how);
+    if (!game.empty()) {
+        members.add("game", game);
+    }
+    record("game_end", std::move(members));
 }
 
 }  // namespace roulette

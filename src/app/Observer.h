@@ -25,8 +25,9 @@ class Scheduler;
 //
 // Events: "state" {code, name}; "status" {text, visible} (only on a change); "popup" {kind,
 // title, message}; "popup_closed"; "tip" {text}; "readouts" {balance, bet, game} (only on a
-// change); "result" {number}; "winnings" {amount}; "laid_out"; "video" {status};
-// "game_end" {how}. With nothing open, every call does nothing.
+// change); "game_start" {game, id, seconds}; "result" {number, game}; "winnings" {amount,
+// game}; "game_end" {how, game}; "laid_out"; "video" {status}. "game" is the game number,
+// left out when not given. With nothing open, every call does nothing.
 class Observer {
 public:
     static Observer& getInstance();
@@ -48,11 +49,12 @@ public:
     void popupClosed();
     void tip(std::string_view text);
     void readouts(std::string_view balance, std::string_view bet, std::string_view game);
-    void result(int number);
-    void winnings(std::string_view amount);
+    void gameStart(std::string_view game, std::string_view id, int seconds);
+    void result(int number, std::string_view game = {});
+    void winnings(std::string_view amount, std::string_view game = {});
     void laidOut();
     void video(std::string_view status);
-    void gameEnd(std::string_view how);
+    void gameEnd(std::string_view how, std::string_view game = {});
 
     Observer(const Observer&) = delete;
     Observer& operator=(const Observer&) = delete;

@@ -4,7 +4,6 @@
 // at any point. The delayed steps are one-shot calls that are never cancelled.
 #include "app/RouletteMobile.h"
 
-#include "app/JsonLine.h"
 #include "app/Observer.h"
 #include "display/Tween.h"
 #include "games/Balance.h"
@@ -120,8 +119,7 @@ void RouletteMobile::startGame(const EventParams& event) {
     // it never sent.
     betsAccepted = false;
     gameOutcome = kEndEmpty;
-    Observer::getInstance().record(
-        "game_start", JsonLine().add("game", Config::GAME_NUMBER).add("id", Config::GAME_ID).add("seconds", seconds));
+    Observer::getInstance().gameStart(Config::GAME_NUMBER, Config::GAME_ID, seconds);
 
     gameStatusMC->startTimer(seconds);
     setState(GameState::BETS_OPEN);
@@ -278,7 +276,7 @@ void RouletteMobile::settle(const XmlMessage& result) {
     gameResultMC->setVisible(true);
     gameResultMC->playnumber(firstWord(text));
     historyMC->updateHistory(result);
-    Observer::getInstance().record("result", JsonLine().add("number", number).add("game", Config::GAME_NUMBER));
+    Observer::getInstance().result(number, Config::GAME_NUMBER);
 
     if (GameState::state() >= GameState::BETS_CLOSED) {
         setState(GameState::RESULT);
@@ -324,8 +322,7 @@ void RouletteMobile::showWinnings() {
         if (socket) {
             socket->broadcastWinnings(won);
         }
-        Observer::getInstance().record(
-            "winnings", JsonLine().add("amount", Utils::shortestDecimal(won)).add("game", Config::GAME_NUMBER));
+        Observer::getInstance().winnings(Utils::shortestDecimal(won), Config::GAME_NUMBER);
     }
 }
 
@@ -357,7 +354,7 @@ void RouletteMobile::gameEnded(const char* how) {
     }
     gameUnderWay = false;
     ++gamesEnded;
-    Observer::getInstance().record("game_end", JsonLine().add("how", how).add("game", Config::GAME_NUMBER));
+    Observer::getInstance().gameEnd(how, Config::GAME_NUMBER);
     if (onGameEnded) {
         onGameEnded(gamesEnded, how);
     }

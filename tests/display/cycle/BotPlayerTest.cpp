@@ -1,0 +1,79 @@
+// The bot plays its plan through the window, as a finger would, each time betting opens.
+#include "display/cycle/CycleFixture.h"
+
+#include "app/BotPlan.h"
+#include "app/BotPlayer.h"
+
+#include <memory>
+
+namespace roulette::test {
+namespace {
+
+class BotOnTheTable : public CycleFixture {
+protected:
+    void play(const std::string& plan) {
+        const BotPlan::Parsed parsed = BotPlan::parse(plan);
+        ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+        view->resize(768, 1024);
+        view->show();
+        bot = std::make_unique<BotPlayer>(*shell, *view, platform, parsed.actions);
+        shell->onBettingOpened = [this](int game) { bot->bettingOpened(game); };
+    }
+    // Every action of a game has had its turn.
+    void actionsRun(int count) { test.scheduler.advance(count * BotPlayer::kPauseMs + 50); }
+
+    std::unique_ptr<BotPlayer> bot;
+};
+
+TEST_F(BotOnTheTable, PlaysEachGamesActionsThroughTouches) {
+    play(
+        "1: chip 5\n1: tap bs20\n1: tap bs48\n1: undo\n"
+        "2: chip 1\n2: tap bs20\n2: shake\n"
+        "3: zoom\n3: chip 1\n3: tap bs8\n");
+    openGame(1);
+    actionsRun(4);
+    EXPECT_EQ(bot->actionsRun(), 4u);
+    EXPECT_DOUBLE_EQ(shell->chipsMC->selectedChip(), 5);
+    EXPECT_DOUBLE_EQ(shell->betSpotsZoomInMC->spot(kStraight17)->chipAmount(), 5);
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->spot(kStraight17)->chipAmount(), 5);  // cloned onto the main table
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->getTotalBet(), 5);                    // the red chip was undone
+    endCountdown();
+    EXPECT_NE(lastPlaceBetsUrl().find("&20=5&noOfBets=1"), std::string::npos);
+    result("3");
+    test.scheduler.advance(3000);
+
+    openGame(2);
+    actionsRun(3);
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->getTotalBet(), 0);  // the shake cleared both tables
+    endCountdown();
+    result("3");
+    test.scheduler.advance(3000);
+
+    openGame(3);
+    actionsRun(3);
+    EXPECT_FALSE(shell->panelShowing);  // the arrow took the zoomed panel away
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->spot(kStraight5)->chipAmount(), 1);
+}
+
+TEST_F(BotOnTheTable, ClosesAPopupBeforeActingWithoutPuttingAChipUnderIt) {
+    play("chip 5\ntap bs20\n");
+    shell->popupMC->showError("Error (#id#)", "Something", "1");
+    openGame(1);
+    actionsRun(2);
+    EXPECT_FALSE(shell->popupMC->showing());
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->getTotalBet(), 5);
+}
+
+TEST_F(BotOnTheTable, ANewGameDropsWhatIsLeftOfThePreviousPlan) {
+    play("1: wait 20000\n1: chip 5\n1: tap bs20\n2: chip 1\n");
+    openGame(1);
+    actionsRun(1);
+    test.scheduler.advance(11000);  // the channel accepts the next timer
+    openGame(2);
+    test.scheduler.advance(20000);
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->getTotalBet(), 0);
+    EXPECT_DOUBLE_EQ(shell->chipsMC->selectedChip(), 1);
+}
+
+}  // namespace
+}  // namespace roulette::test
