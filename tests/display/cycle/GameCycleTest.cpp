@@ -536,3 +536,31 @@ TEST_F(Cycle, BetsTakenInACancelledGameAreNotSettledInTheNext) {
 
 }  // namespace
 }  // namespace roulette::test
+
+namespace roulette::test {
+namespace {
+
+TEST_F(Cycle, ClosedBettingSlidesTheStatusPanelAboveTheStageInOneSecond) {
+    openGame(7);
+    endCountdown();  // no bet: the panels go at once, 50 ms ago
+    EXPECT_EQ(GameState::state(), GameState::BETS_CLOSED);
+    const double hiddenY = -shell->gameStatusMC->height() - 50;
+    EXPECT_TRUE(shell->betSpotsMC->gameProgressBlink()->isVisible());
+    EXPECT_TRUE(shell->betSpotsMC->gameProgressBlink()->isPlaying());
+    test.scheduler.advance(400);
+    EXPECT_TRUE(shell->gameStatusMC->isVisible());
+    EXPECT_LT(shell->gameStatusMC->y(), 0);  // on its way (the curve overshoots the end a little)
+    test.scheduler.advance(600);
+    EXPECT_DOUBLE_EQ(shell->gameStatusMC->y(), hiddenY);
+    EXPECT_FALSE(shell->gameStatusMC->isVisible());
+
+    result("0");  // slides back in with the result
+    EXPECT_TRUE(shell->gameStatusMC->isVisible());
+    EXPECT_FALSE(shell->betSpotsMC->gameProgressBlink()->isVisible());
+    test.scheduler.advance(550);
+    EXPECT_DOUBLE_EQ(shell->gameStatusMC->y(), 0);
+    EXPECT_EQ(GameState::state(), GameState::RESULT);
+}
+
+}  // namespace
+}  // namespace roulette::test
