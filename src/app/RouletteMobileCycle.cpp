@@ -328,7 +328,7 @@ void RouletteMobile::showWinnings() {
 
 void RouletteMobile::endGame() {
     bettingOptionsMC->disableBettingOptions();
-    GameState::state(GameState::GAME_OVER);
+    setState(GameState::GAME_OVER);  // the status panel keeps showing the result and the winnings
     taskBarMC->updateBet(0);
     gameEnded(kEndSettled);
 }
