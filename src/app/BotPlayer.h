@@ -50,7 +50,7 @@ private:
     std::vector<BotPlan::Action> pending;
     std::size_t position = 0;
     std::size_t ran = 0;
-    Lifetime lifetime;
+    // The steps still due belong to the game they were planned for; a new game ends them.
     std::unique_ptr<Lifetime> gameLifetime;
 };
 
