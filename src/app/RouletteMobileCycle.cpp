@@ -41,6 +41,7 @@ constexpr Milliseconds kCancelledBalanceDelay{2000};
 constexpr std::chrono::milliseconds kStatusSlideIn{500};
 constexpr std::chrono::milliseconds kStatusSlideOut{1000};
 constexpr double kStatusHiddenMargin = 50;
+constexpr int kMsPerSecond = 1000;
 
 // The first word of a result text ("17 BLACK" → "17").
 std::string firstWord(const std::string& text) {
@@ -266,7 +267,9 @@ void RouletteMobile::showResult(const EventParams& event) {
     if (videoMC->videoStopped() && GlobalConfig::MOBILE_PLATFORM != "iOS") {
         videoMC->connectToMainHub();
     }
-    delayCall(platform.scheduler, Milliseconds(videoMC->delay()), lifetime.token(), [this, result] { settle(result); });
+    // The video lags the table by `delay` whole seconds; the result is settled when it is seen.
+    delayCall(platform.scheduler, Milliseconds(videoMC->delay() * kMsPerSecond), lifetime.token(),
+              [this, result] { settle(result); });
 }
 
 void RouletteMobile::settle(const XmlMessage& result) {
