@@ -564,3 +564,32 @@ TEST_F(Cycle, ClosedBettingSlidesTheStatusPanelAboveTheStageInOneSecond) {
 
 }  // namespace
 }  // namespace roulette::test
+
+namespace roulette::test {
+namespace {
+
+TEST_F(Cycle, EachChangeOfTheBetGreysTheChipsTheRestCannotCover) {
+    openGame(7);
+    bet(kStraight17, 25);
+    bet(kStraight17, 25);
+    bet(kStraight17, 25);
+    EXPECT_TRUE(shell->chipsMC->chip(3)->mouseEnabled());  // 25 left
+    bet(kStraight17, 25);
+    EXPECT_FALSE(shell->chipsMC->chip(1)->mouseEnabled());  // nothing left
+    EXPECT_EQ(shell->taskBarMC->betText(), "100");
+    EXPECT_EQ(shell->taskBarMC->balanceText(), "0");
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "[DISABLING UNDO]: 100"), trace.end());
+    shell->betSpotsMC->undo();
+    EXPECT_TRUE(shell->chipsMC->chip(3)->mouseEnabled());
+}
+
+TEST_F(Cycle, OnAnAndroidTabletTheBettingOptionsStayWhenBettingCloses) {
+    GlobalConfig::MOBILE_PLATFORM = "android_tab";
+    openGame(7);
+    endCountdown();
+    EXPECT_TRUE(shell->bettingOptionsMC->isVisible());
+    EXPECT_FALSE(MobileBettingOptions::open(*shell->bettingOptionsMC->undoMC()));
+}
+
+}  // namespace
+}  // namespace roulette::test
