@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace roulette {
 
@@ -27,15 +28,25 @@ void run(const Clip::PointerHandler& handler, Clip& target) {
     }
 }
 
-// True when an ancestor that clips its children cuts the point away.
-bool clippedAway(const QGraphicsItem& item, QPointF scenePos) {
-    for (const QGraphicsItem* parent = item.parentItem(); parent != nullptr; parent = parent->parentItem()) {
-        if ((parent->flags() & QGraphicsItem::ItemClipsChildrenToShape) != 0 &&
-            !parent->contains(parent->mapFromScene(scenePos))) {
-            return true;
-        }
+// Slack for the subtree test below, in item units: the point is carried down the tree, so a
+// point on an edge must not be lost to rounding.
+constexpr double kReach = 0.01;
+
+// False when neither the item nor any descendant can be under `local`, the point in the
+// item's coordinates. Qt keeps the children's bounding rectangle until a child changes.
+bool mayHold(const QGraphicsItem& item, QPointF local) {
+    const QRectF area = item.boundingRect() | item.childrenBoundingRect();
+    return area.adjusted(-kReach, -kReach, kReach, kReach).contains(local);
+}
+
+// The point in `child`'s coordinates: a plain offset for a child that is only moved, else
+// mapped from the scene through the child's kept scene transform.
+QPointF localOf(const QGraphicsItem& child, QPointF parentLocal, QPointF scenePos) {
+    if (child.rotation() != 0.0 || child.scale() != 1.0 || !child.transform().isIdentity() ||
+        !child.transformations().isEmpty()) {
+        return child.mapFromScene(scenePos);
     }
-    return false;
+    return parentLocal - child.pos();
 }
 
 // Items that take input the Qt way (an editable text, an embedded widget) get the finger themselves.
@@ -56,6 +67,99 @@ Clip* nearestClip(QGraphicsItem* item) {
     return nullptr;
 }
 
+// The clip an item under the finger gives the touch to: decided (`true`) with `hit` set, or
+// not (`false`) when the item lets the finger through to what lies below.
+bool decide(QGraphicsItem& item, QPointF scenePos, PointerRouter::Hit& hit) {
+    if (!item.sceneBoundingRect().contains(scenePos) || !item.contains(item.mapFromScene(scenePos))) {
+        return false;
+    }
+    Clip* owner = nearestClip(&item);
+    if (owner == nullptr || takesQtInput(item)) {
+        hit = {nullptr, true};
+        return true;
+    }
+    Clip* candidate = owner;
+    for (QGraphicsItem* parent = owner->parentItem(); parent != nullptr; parent = parent->parentItem()) {
+        if (auto* clip = dynamic_cast<Clip*>(parent); clip != nullptr && !clip->mouseChildren()) {
+            candidate = clip;
+        }
+    }
+    if (candidate->mouseEnabled()) {
+        hit = {candidate, false};
+        return true;
+    }
+    return false;
+}
+
+// Offers `item` and its subtree to `decide` in stacking order, topmost first: the children
+// above the item, the item, then the children stacked behind it. Skipped: hidden subtrees,
+// subtrees the point lies outside of, and the children of an item that clips them away
+// there. Opacity plays no part. `local` is the point in the item's coordinates, used only to
+// skip subtrees; every answer comes from the scene position. True once the hit is decided.
+bool walk(QGraphicsItem& item, QPointF local, QPointF scenePos, PointerRouter::Hit& hit) {
+    if (!item.isVisible() || !mayHold(item, local)) {
+        return false;
+    }
+    const bool childrenReachable =
+        (item.flags() & QGraphicsItem::ItemClipsChildrenToShape) == 0 || item.contains(item.mapFromScene(scenePos));
+    const QList<QGraphicsItem*> children = item.childItems();  // bottom to top, those behind first
+    qsizetype next = children.size() - 1;
+    for (; next >= 0 && (children[next]->flags() & QGraphicsItem::ItemStacksBehindParent) == 0; --next) {
+        if (childrenReachable && walk(*children[next], localOf(*children[next], local, scenePos), scenePos, hit)) {
+            return true;
+        }
+    }
+    if (decide(item, scenePos, hit)) {
+        return true;
+    }
+    for (; next >= 0; --next) {
+        if (childrenReachable && walk(*children[next], localOf(*children[next], local, scenePos), scenePos, hit)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The scene's top-level items that may hold the point, topmost first. Qt stacks top-level
+// items by z and then by the order they entered the scene, which it does not expose; when
+// two candidates tie on z, that order is read from the scene's full stacking order.
+std::vector<QGraphicsItem*> topLevelCandidates(const QGraphicsScene& scene, QPointF scenePos) {
+    // An order other than the two sort orders makes Qt list the items without sorting them;
+    // nothing below depends on the order of this list.
+    const auto unsorted = static_cast<Qt::SortOrder>(-1);
+    std::vector<QGraphicsItem*> tops;
+    for (QGraphicsItem* item : scene.items(unsorted)) {
+        if (item->parentItem() == nullptr && item->isVisible() && mayHold(*item, item->mapFromScene(scenePos))) {
+            tops.push_back(item);
+        }
+    }
+    const auto behind = [](const QGraphicsItem* item) {
+        return (item->flags() & QGraphicsItem::ItemStacksBehindParent) != 0;
+    };
+    const auto above = [&behind](const QGraphicsItem* a, const QGraphicsItem* b) {
+        if (behind(a) != behind(b)) {
+            return behind(b);
+        }
+        return a->zValue() > b->zValue();
+    };
+    std::sort(tops.begin(), tops.end(), above);
+    const auto tie = std::adjacent_find(
+        tops.begin(), tops.end(),
+        [&above](const QGraphicsItem* a, const QGraphicsItem* b) { return !above(a, b) && !above(b, a); });
+    if (tie != tops.end()) {
+        const QList<QGraphicsItem*> stacking = scene.items(Qt::DescendingOrder);
+        std::unordered_map<const QGraphicsItem*, qsizetype> rank;
+        for (qsizetype i = 0; i < stacking.size(); ++i) {
+            if (stacking[i]->parentItem() == nullptr) {
+                rank.emplace(stacking[i], i);
+            }
+        }
+        std::sort(tops.begin(), tops.end(),
+                  [&rank](const QGraphicsItem* a, const QGraphicsItem* b) { return rank.at(a) < rank.at(b); });
+    }
+    return tops;
+}
+
 }  // namespace
 
 PointerRouter::PointerRouter(QGraphicsScene& watched) : QObject(&watched), scene(watched) {
@@ -69,24 +173,11 @@ void PointerRouter::attach(QGraphicsScene& scene) {
 }
 
 PointerRouter::Hit PointerRouter::hitTest(const QGraphicsScene& scene, QPointF scenePos) {
-    // items() in stacking order includes transparent items, which items(pos) would skip.
-    for (QGraphicsItem* item : scene.items(Qt::DescendingOrder)) {
-        if (!item->isVisible() || !item->sceneBoundingRect().contains(scenePos) ||
-            !item->contains(item->mapFromScene(scenePos)) || clippedAway(*item, scenePos)) {
-            continue;
-        }
-        Clip* owner = nearestClip(item);
-        if (owner == nullptr || takesQtInput(*item)) {
-            return {nullptr, true};
-        }
-        Clip* candidate = owner;
-        for (QGraphicsItem* parent = owner->parentItem(); parent != nullptr; parent = parent->parentItem()) {
-            if (auto* clip = dynamic_cast<Clip*>(parent); clip != nullptr && !clip->mouseChildren()) {
-                candidate = clip;
-            }
-        }
-        if (candidate->mouseEnabled()) {
-            return {candidate, false};
+    // A walk down the item tree rather than items(pos), which skips transparent items.
+    Hit hit;
+    for (QGraphicsItem* top : topLevelCandidates(scene, scenePos)) {
+        if (walk(*top, top->mapFromScene(scenePos), scenePos, hit)) {
+            return hit;
         }
     }
     return {};

@@ -30,7 +30,8 @@ public:
         Clip* target = nullptr;
         bool foreign = false;  // an item outside every clip is on top at that point
     };
-    // The clip a finger at `scenePos` is on.
+    // The clip a finger at `scenePos` is on. Walks down the item tree, entering only the
+    // subtrees that reach the point, so it costs what lies near the finger, not the stage.
     [[nodiscard]] static Hit hitTest(const QGraphicsScene& scene, QPointF scenePos);
 
 protected:
