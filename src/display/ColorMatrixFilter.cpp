@@ -95,14 +95,14 @@ void ColorMatrixFilter::draw(QPainter* painter) {
     if (source.isNull()) {
         return;
     }
-    const QTransform world = painter->worldTransform();
-    if (source.cacheKey() != filteredFrom || world != filteredUnder || filtered.isNull()) {
+    // Recolouring depends on the pixels alone, so the same source gives the same image.
+    if (source.cacheKey() != filteredFrom || filtered.isNull()) {
         filtered = source.toImage();
         apply(values, filtered);
         filteredFrom = source.cacheKey();
-        filteredUnder = world;
         ++recolours;
     }
+    const QTransform world = painter->worldTransform();
     painter->setWorldTransform(QTransform());
     painter->drawImage(offset, filtered);
     painter->setWorldTransform(world);

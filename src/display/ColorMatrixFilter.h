@@ -4,7 +4,6 @@
 
 #include <QGraphicsEffect>
 #include <QImage>
-#include <QTransform>
 
 namespace roulette {
 
@@ -13,7 +12,7 @@ namespace roulette {
 // 0..255. The identity matrix switches the effect off, so the item is drawn directly.
 //
 // The recoloured image is kept while Qt hands over the same source pixmap (its cache of the
-// item's drawing, renewed whenever the item or a child changes) under the same transform,
+// item's drawing, renewed whenever the item or a child changes or is drawn at another scale),
 // so a frame where the item did not change recolours nothing.
 class ColorMatrixFilter : public QGraphicsEffect {
 public:
