@@ -128,6 +128,7 @@ TEST_P(CycleClosing, SendsOnlyWhatMeetsItsMinimum) {
         EXPECT_EQ(url.substr(url.size() - std::string(c.sentBatch).size()), c.sentBatch);
     }
     EXPECT_EQ(logged("BETS REJECTED BEFORE SENDING TO SERVER (LIMITS NOT MET)"), c.limitsLogLines);
+    EXPECT_EQ(logged("NOT ALL BETS ACCEPTED"), c.state == GameState::NOT_ALL_BETS_ACCEPTED ? 1u : 0u);
     // Betting is closed in every case.
     EXPECT_FALSE(shell->betSpotsMC->bettingEnabled());
     EXPECT_FALSE(shell->panelShowing);
