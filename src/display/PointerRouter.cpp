@@ -217,7 +217,7 @@ bool PointerRouter::eventFilter(QObject* watched, QEvent* event) {
                 hover(mouse->scenePos(), mouse->widget());
                 return false;
             }
-            moveTo(hitTest(scene, mouse->scenePos()).target);
+            follow(mouse->scenePos());
             mouse->accept();
             return true;
         }
@@ -243,6 +243,7 @@ bool PointerRouter::eventFilter(QObject* watched, QEvent* event) {
 bool PointerRouter::touch(QTouchEvent& event) {
     if (event.type() == QEvent::TouchCancel) {
         pressed = false;
+        spentByPress = false;
         finger = -1;
         downChain.clear();
         return true;
@@ -273,7 +274,7 @@ bool PointerRouter::touch(QTouchEvent& event) {
             release(point.scenePosition());
             finger = -1;
         } else if (point.state() == QEventPoint::Updated) {
-            moveTo(hitTest(scene, point.scenePosition()).target);
+            follow(point.scenePosition());
         }
     }
     event.accept();
@@ -296,7 +297,21 @@ PointerRouter::Hit PointerRouter::press(QPointF scenePos) {
             run(clip->onPointerDown, *target);
         }
     }
+    // A press that took its own clip away (a popup's OK button closes the popup on press)
+    // ends the gesture there: sliding or lifting the finger must not reach what lay beneath,
+    // or closing a popup over the table would also place a chip.
+    spentByPress = hit.target != nullptr && (target == nullptr || target->scene() != &scene || !target->isVisible());
+    if (spentByPress) {
+        overChain.clear();
+        downChain.clear();
+    }
     return hit;
+}
+
+void PointerRouter::follow(QPointF scenePos) {
+    if (!spentByPress) {
+        moveTo(hitTest(scene, scenePos).target);
+    }
 }
 
 void PointerRouter::moveTo(Clip* newTarget) {
@@ -318,6 +333,11 @@ void PointerRouter::moveTo(Clip* newTarget) {
 }
 
 void PointerRouter::release(QPointF scenePos) {
+    if (spentByPress) {
+        spentByPress = false;
+        pressed = false;
+        return;
+    }
     QPointer<Clip> target = hitTest(scene, scenePos).target;
     moveTo(target);
     pressed = false;

@@ -45,11 +45,14 @@ private:
     Hit press(QPointF scenePos);
     bool touch(QTouchEvent& event);
     void moveTo(Clip* target);
+    // The finger moved while down: over and out for what it now lies on.
+    void follow(QPointF scenePos);
     void release(QPointF scenePos);
     void hover(QPointF scenePos, QWidget* widget);
 
     QGraphicsScene& scene;
     bool pressed = false;
+    bool spentByPress = false;  // the press took its own clip away; the gesture reaches nothing more
     Chain overChain;
     Chain downChain;
     bool handCursor = false;

@@ -202,6 +202,43 @@ TEST_F(ClipPointer, AHandlerMayDeleteItsClip) {
     test::tap(view, {50, 50});  // nothing there any more
 }
 
+// A popup over the table closes when its button is pressed; the finger then lifts over the
+// spot beneath, which must not take it as a tap (that would place a chip).
+struct ClosingCase {
+    const char* what;
+    bool deleteOnPress;  // otherwise the popup is only hidden
+    QPointF liftAt;
+};
+
+class ClipPointerPressClosesItsClip : public ClipPointer, public testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(ClipPointerPressClosesItsClip, TheRestOfTheGestureReachesNothingBeneath) {
+    auto* popup = new Clip;
+    popup->setName("popup");
+    popup->addChild("ok", new ShapeClip(box(0, 0, 400, 400), Qt::white));
+    scene.addItem(popup);
+    popup->onPointerDown = [popup, closing = GetParam()](Clip&) {
+        if (closing.deleteOnPress) {
+            delete popup;
+        } else {
+            popup->setVisible(false);
+        }
+    };
+    test::press(view, {50, 50});
+    test::drag(view, GetParam().liftAt);
+    test::release(view, GetParam().liftAt);
+    EXPECT_TRUE(log.empty()) << log.front();
+
+    test::tap(view, {50, 50});  // the next touch works again
+    EXPECT_EQ(log.back(), "tap:table>bs1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Popups, ClipPointerPressClosesItsClip,
+                         testing::Values(ClosingCase{"DeletedLiftedInPlace", true, {50, 50}},
+                                         ClosingCase{"HiddenLiftedInPlace", false, {50, 50}},
+                                         ClosingCase{"HiddenSlidOntoAnotherSpot", false, {200, 50}}),
+                         [](const auto& param) { return std::string(param.param.what); });
+
 TEST_F(ClipPointer, AnOutHandlerMayRemoveWhatTheNextTouchLandsOn) {
     test::tap(view, {50, 50});
     bs1->onPointerOut = [this](Clip&) {
