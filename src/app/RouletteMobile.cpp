@@ -49,6 +49,23 @@ constexpr double kTooltipScale = 2;
 constexpr double kVideoBufferSeconds = 1;
 constexpr double kChipsMargin = 6;
 constexpr double kChipRowHeight = 68;  // the chips' diameter and a little room
+constexpr double kResultGap = 8;
+constexpr double kResultTop = 60;  // below the video refresh button in the top left corner
+
+// The result wheel sits inside the status panel, beside the panel background on its left,
+// clear of the countdown and of the message below the panel. Where the stage leaves no room
+// beside the panel, it sits centred under the message plate.
+void placeResultWheel(GameStatus& status, GameResult& wheel) {
+    const double panelLeft = status.bg()->x();
+    const double besideX = panelLeft - GameResult::kWidth - kResultGap;
+    if (besideX >= 0) {
+        wheel.setPos(besideX, kResultTop);
+        return;
+    }
+    const ShapeClip* plate = status.messagePlate();
+    const double below = plate != nullptr ? plate->y() + plate->boundingRect().bottom() : status.bg()->y();
+    wheel.setPos((GlobalConfig::STAGE_WIDTH - GameResult::kWidth) / 2, below + kResultGap);
+}
 
 template <class T>
 T* named(T* clip, const char* name) {
@@ -334,6 +351,7 @@ void RouletteMobile::layoutScreen() {
     chipsMC->generateChips(state.getProperty("chip_amounts"));
     gameStatusMC->setForMobile();
     gameResultMC->initialize();
+    placeResultWheel(*gameStatusMC, *gameResultMC);
     helpMC->initialize();
     gameHistoryMC->initialize();
     historyMC->initialize();
