@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/StageTestSupport.h"
 #include "display/base/PointerEvents.h"
 #include "games/Balance.h"
 #include "games/GameState.h"
@@ -20,22 +21,6 @@
 
 namespace roulette::test {
 
-inline void setBalanceDocument(const std::map<std::string, std::string>& values) {
-    pugi::xml_document doc;
-    auto root = doc.append_child("balance");
-    for (const auto& [key, value] : values)
-        root.append_child(key.c_str()).text() = value.c_str();
-    Balance::getInstance().xml(doc);
-}
-
-inline void setStateDocument(const std::map<std::string, std::string>& values) {
-    pugi::xml_document doc;
-    auto root = doc.append_child("state");
-    for (const auto& [key, value] : values)
-        root.append_child(key.c_str()).text() = value.c_str();
-    State::getInstance().xml(doc);
-}
-
 // A 768 × 1024 stage in a view that takes real mouse events, on virtual time, with the
 // built-in texts and colours. Records the events a panel raises through `record`.
 class BarsFixture : public testing::Test {
@@ -50,13 +35,7 @@ protected:
         Balance::getInstance().clear();
         State::getInstance().xml(pugi::xml_document());
 
-        scene.setSceneRect(0, 0, 768, 1024);
-        view.setFrameShape(QFrame::NoFrame);
-        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        view.resize(768, 1024);
-        view.show();
+        showAtDesignScale(view);
     }
 
     void TearDown() override {

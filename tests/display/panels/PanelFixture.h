@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/StageTestSupport.h"
 #include "display/base/PointerEvents.h"
 #include "platform/DocumentLoader.h"
 #include "platform/Platform.h"
@@ -26,13 +27,7 @@ protected:
         Language::getInstance().restoreBuiltIn();
         Debug::setStandardErrorEnabled(false);
         Debug::setSink([this](const std::string& line) { trace.push_back(line); });
-        scene.setSceneRect(0, 0, 768, 1024);
-        view.setFrameShape(QFrame::NoFrame);
-        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        view.resize(768, 1024);
-        view.show();
+        showAtDesignScale(view);
     }
 
     ~PanelFixture() override {

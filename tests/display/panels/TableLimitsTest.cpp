@@ -13,29 +13,11 @@
 namespace roulette::test {
 namespace {
 
-void setState(const std::map<std::string, std::string>& values) {
-    pugi::xml_document doc;
-    auto root = doc.append_child("state");
-    for (const auto& [key, value] : values) {
-        root.append_child(key.c_str()).text() = value.c_str();
-    }
-    State::getInstance().xml(doc);
-}
-
-void setTableConfig(const std::map<std::string, std::string>& attributes) {
-    pugi::xml_document doc;
-    auto param = doc.append_child("tableconfig").append_child("gameconfig-param");
-    for (const auto& [key, value] : attributes) {
-        param.append_attribute(key.c_str()) = value.c_str();
-    }
-    TableConfig::getInstance().xml(doc);
-}
-
 class TableLimitsTest : public PanelFixture {
 protected:
     TableLimitsTest() {
         GlobalConfig::TABLE_NAME = "Roulette One";
-        setState({{"currency_code", "€"}, {"table_bet_min_limit", "1"}, {"table_bet_max_limit", "5000"}});
+        setStateDocument({{"currency_code", "€"}, {"table_bet_min_limit", "1"}, {"table_bet_max_limit", "5000"}});
         std::map<std::string, std::string> limits;
         for (const char* type : {"straight", "split", "trio", "corner", "six_number", "column", "dozen", "red", "black",
                                  "even", "odd", "high", "low"}) {
@@ -44,14 +26,14 @@ protected:
         }
         limits["straight_bet_min"] = "0.5";
         limits.erase("trio_bet_max");
-        setTableConfig(limits);
+        setTableConfigDocument(limits);
         panel = new TableLimits(services);
         scene.addItem(panel);
         panel->initialize();
     }
     ~TableLimitsTest() override {
-        setState({});
-        setTableConfig({});
+        setStateDocument({});
+        setTableConfigDocument({});
     }
 
     [[nodiscard]] QString textOf(const QString& path) const { return panel->child<TextField>(path)->text(); }
@@ -74,7 +56,7 @@ TEST_F(TableLimitsTest, TitleLabelsAndTableLimitsWithACurrencySign) {
 }
 
 TEST_F(TableLimitsTest, ThreeLetterCurrencyCodeIsNotShown) {
-    setState({{"currency_code", "EUR"}, {"table_bet_min_limit", "1"}, {"table_bet_max_limit", "5000"}});
+    setStateDocument({{"currency_code", "EUR"}, {"table_bet_min_limit", "1"}, {"table_bet_max_limit", "5000"}});
     panel->initialize();
     EXPECT_EQ(textOf("min"), " 1");
     EXPECT_EQ(textOf("max"), " 5,000");
@@ -91,7 +73,7 @@ TEST_F(TableLimitsTest, ListIsBuiltAtTheFirstTapThenToggledWithoutRebuilding) {
     ASSERT_NE(firstRow, nullptr);
     const auto children = list->childItems().size();
     // Values read at the first tap stay, even when the configuration changes afterwards.
-    setTableConfig({{"straight_bet_min", "9"}});
+    setTableConfigDocument({{"straight_bet_min", "9"}});
     tapPanel();
     EXPECT_FALSE(list->isVisible());
     tapPanel();

@@ -1,6 +1,7 @@
 #include "ui/PopupWindow.h"
 
 #include "display/ShapeClip.h"
+#include "display/StageTestSupport.h"
 #include "display/TextField.h"
 #include "display/base/PointerEvents.h"
 #include "ui/Language.h"
@@ -25,13 +26,7 @@ protected:
         GlobalConfig::STAGE_HEIGHT = 1024;
         GlobalConfig::MOBILE = false;
         Language::getInstance().restoreBuiltIn();
-        scene.setSceneRect(0, 0, 768, 1024);
-        view.setFrameShape(QFrame::NoFrame);
-        view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view.resize(768, 1024);
-        view.show();
+        test::showAtDesignScale(view);
 
         below = new ShapeClip;
         QPainterPath all;

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Chips, FundsTest,
 
 TEST_F(BetSpotsTest, RegulatedSessionChecksTheSessionBalanceLessTheStake) {
     GlobalConfig::AAMS = true;
-    setBalance({{"balance", "1000"}, {"session_balance", "12"}});
+    setBalanceDocument({{"balance", "1000"}, {"session_balance", "12"}});
     main->spot(kSeventeen)->placeBetOnTable(10);
     chips->selectedChip(5);
     main->spot(5)->placeChip();
@@ -56,7 +56,7 @@ TEST_F(BetSpotsTest, RegulatedSessionChecksTheSessionBalanceLessTheStake) {
 TEST_F(BetSpotsTest, LowRiskRefusesBlackAfterRedButNotTheSecondBlack) {
     auto withLowRisk = limits;
     withLowRisk["low_risk"] = "1";
-    setTableConfig(withLowRisk);
+    setTableConfigDocument(withLowRisk);
     pick(5);
     tapSpot(48);
     tapSpot(49);
@@ -67,7 +67,7 @@ TEST_F(BetSpotsTest, LowRiskRefusesBlackAfterRedButNotTheSecondBlack) {
 }
 
 TEST_F(BetSpotsTest, BonusBalanceRefusesTheThirdDozen) {
-    setBalance({{"balance", "1000"}, {"bonus_balance", "3"}});
+    setBalanceDocument({{"balance", "1000"}, {"bonus_balance", "3"}});
     main->balance(1000);
     pick(5);
     tapSpot(43);

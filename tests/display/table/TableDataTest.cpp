@@ -48,7 +48,7 @@ TEST_P(SpotLimitsTest, LimitsComeFromTheKeysOfTheSpotsType) {
     auto config = limits;
     config[std::string(GetParam().type) + "_bet_min"] = "7";
     config[std::string(GetParam().type) + "_bet_max"] = "77";
-    setTableConfig(config);
+    setTableConfigDocument(config);
     main->setupBettingLimits(2, 3000);
     EXPECT_EQ(main->spot(GetParam().index)->min(), 7);
     EXPECT_EQ(main->spot(GetParam().index)->max(), 77);
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Types, SpotLimitsTest,
                          [](const auto& item) { return std::to_string(item.param.index); });
 
 TEST_F(TableDataTest, MissingLimitKeysReadAsZero) {
-    setTableConfig({});
+    setTableConfigDocument({});
     main->setupBettingLimits(1, 1000);
     EXPECT_EQ(main->spot(20)->max(), 0);
     main->spot(20)->placeChip();

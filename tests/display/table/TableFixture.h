@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/StageTestSupport.h"
 #include "display/base/PointerEvents.h"
 #include "games/Balance.h"
 #include "games/BetSpot.h"
@@ -38,22 +39,6 @@ inline std::map<std::string, std::string> defaultLimits() {
     return limits;
 }
 
-inline void setTableConfig(const std::map<std::string, std::string>& attributes) {
-    pugi::xml_document doc;
-    auto param = doc.append_child("tableconfig").append_child("gameconfig-param");
-    for (const auto& [key, value] : attributes)
-        param.append_attribute(key.c_str()) = value.c_str();
-    TableConfig::getInstance().xml(doc);
-}
-
-inline void setBalance(const std::map<std::string, std::string>& values) {
-    pugi::xml_document doc;
-    auto root = doc.append_child("balance");
-    for (const auto& [key, value] : values)
-        root.append_child(key.c_str()).text() = value.c_str();
-    Balance::getInstance().xml(doc);
-}
-
 // Everything a betting table needs on a stage: the chip selector and both views, built in the
 // shell's order, betting open, shown in a 768 × 1024 view that takes real mouse events.
 // Records what the main view announces.
@@ -66,16 +51,10 @@ protected:
         Debug::setStandardErrorEnabled(false);
         Debug::setSink([this](const std::string& line) { trace.push_back(line); });
         limits = defaultLimits();
-        setTableConfig(limits);
-        setBalance({{"balance", "1000"}});
+        setTableConfigDocument(limits);
+        setBalanceDocument({{"balance", "1000"}});
 
-        scene.setSceneRect(0, 0, 768, 1024);
-        view.setFrameShape(QFrame::NoFrame);
-        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        view.resize(768, 1024);
-        view.show();
+        showAtDesignScale(view);
 
         chips = new MobileChips(services);
         chips->setPos(100, 930);
@@ -121,7 +100,7 @@ protected:
 
     // Opens betting with `funds` on the balance document, as the game cycle does.
     void open(double funds) {
-        setBalance({{"balance", Utils::shortestDecimal(funds)}});
+        setBalanceDocument({{"balance", Utils::shortestDecimal(funds)}});
         main->clearTable();
         zoom->clearTable();
         main->balance(funds);
