@@ -10,6 +10,8 @@
 #include "utilities/Debug.h"
 #include "utilities/GlobalConfig.h"
 
+#include <QGraphicsTextItem>
+
 namespace roulette {
 
 namespace {
@@ -123,6 +125,9 @@ void History::drawList() {
         format.align = alignOf(look.column);
         rows[i]->setFormat(format);
         rows[i]->setText(QString::fromStdString(look.text));
+        // A row of fixed width that was drawn before keeps its old, empty picture in the window
+        // unless the whole row is repainted.
+        rows[i]->textItem().update();
     }
 }
 
