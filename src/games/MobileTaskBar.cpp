@@ -15,6 +15,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QGraphicsTextItem>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QPen>
@@ -254,6 +255,9 @@ void MobileTaskBar::setField(const char* panel, const char* part, const std::str
         return;
     }
     target->setText(next);
+    // A readout of fixed width that was drawn before keeps its old picture in the window
+    // unless the whole field is repainted.
+    target->textItem().update();
     if (onReadoutsChanged && std::string_view(part) == "value") {
         onReadoutsChanged();
     }
