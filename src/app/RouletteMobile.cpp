@@ -38,6 +38,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <any>
 
 namespace roulette {
@@ -50,7 +51,8 @@ constexpr double kVideoBufferSeconds = 1;
 constexpr double kChipsMargin = 6;
 constexpr double kChipRowHeight = 68;  // the chips' diameter and a little room
 constexpr double kResultGap = 8;
-constexpr double kResultTop = 60;  // below the video refresh button in the top left corner
+constexpr double kDockedOptionsMargin = 9;  // the betting options' gap to the right edge in the zoomed view
+constexpr double kResultTop = 60;           // below the video refresh button in the top left corner
 
 // The result wheel sits inside the status panel, beside the panel background on its left,
 // clear of the countdown and of the message below the panel. Where the stage leaves no room
@@ -65,6 +67,27 @@ void placeResultWheel(GameStatus& status, GameResult& wheel) {
     const ShapeClip* plate = status.messagePlate();
     const double below = plate != nullptr ? plate->y() + plate->boundingRect().bottom() : status.bg()->y();
     wheel.setPos((GlobalConfig::STAGE_WIDTH - GameResult::kWidth) / 2, below + kResultGap);
+}
+
+// The status panel comes down over the zoomed table while betting is open. It is moved
+// sideways, when the stage leaves room, to the middle of the free stretch between the zoomed
+// table's buttons at the top left and the betting options docked at the top right, so that it
+// covers neither; otherwise it stays centred.
+void placeStatusPanel(GameStatus& status, const BetSpots& zoomed, const MobileBettingOptions& options) {
+    double left = 0;
+    for (Clip* control : {zoomed.panelArrowbtn(), zoomed.logout(), zoomed.trvBtn()}) {
+        if (control != nullptr) {
+            const QRectF drawn =
+                control->mapRectToItem(&zoomed, control->boundingRect() | control->childrenBoundingRect());
+            left = std::max(left, drawn.right() + kResultGap);
+        }
+    }
+    const double right = GlobalConfig::STAGE_WIDTH - options.width() - kDockedOptionsMargin - kResultGap;
+    const double panelLeft = status.bg()->x();
+    if (right - left < GameStatus::kPanelWidth) {
+        return;
+    }
+    status.setX((left + right - GameStatus::kPanelWidth) / 2 - panelLeft);
 }
 
 template <class T>
@@ -359,6 +382,7 @@ void RouletteMobile::layoutScreen() {
 
     // 6-9. The two betting tables, then the zoomed panel out of sight.
     layoutTables();
+    placeStatusPanel(*gameStatusMC, *betSpotsZoomInMC, *bettingOptionsMC);
     hideBetSpotsZoomInMC();
 
     // 10. Panel events.
