@@ -51,8 +51,7 @@ constexpr double kVideoBufferSeconds = 1;
 constexpr double kChipsMargin = 6;
 constexpr double kChipRowHeight = 68;  // the chips' diameter and a little room
 constexpr double kResultGap = 8;
-constexpr double kDockedOptionsMargin = 9;  // the betting options' gap to the right edge in the zoomed view
-constexpr double kResultTop = 60;           // below the video refresh button in the top left corner
+constexpr double kResultTop = 60;  // below the video refresh button in the top left corner
 
 // The result wheel sits inside the status panel, beside the panel background on its left,
 // clear of the countdown and of the message below the panel. Where the stage leaves no room
@@ -82,7 +81,8 @@ void placeStatusPanel(GameStatus& status, const BetSpots& zoomed, const MobileBe
             left = std::max(left, drawn.right() + kResultGap);
         }
     }
-    const double right = GlobalConfig::STAGE_WIDTH - options.width() - kDockedOptionsMargin - kResultGap;
+    const double right =
+        GlobalConfig::STAGE_WIDTH - options.width() - RouletteMobile::kDockedOptionsMargin - kResultGap;
     const double panelLeft = status.bg()->x();
     if (right - left < GameStatus::kPanelWidth) {
         return;

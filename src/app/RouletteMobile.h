@@ -64,6 +64,9 @@ public:
     static constexpr const char* kLogoutPage = "/Contents/Logout.aspx";
     static constexpr int kSlideMs = 200;
     static constexpr double kHiddenPanelX = -480;
+    // The betting options docked in the zoomed view: their gap to the stage's right edge and top.
+    static constexpr double kDockedOptionsMargin = 9;
+    static constexpr double kDockedOptionsY = 4;
 
     RouletteMobile(Platform& platform, StageView& view);
     virtual ~RouletteMobile();

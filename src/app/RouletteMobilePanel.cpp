@@ -40,7 +40,10 @@ void RouletteMobile::dockBettingOptions(double x, double y) {
 void RouletteMobile::showBetSpotsZoomInMC(const std::string& mode) {
     betSpotsZoomInMC->setVisible(true);
     TweenOptions slide;
-    slide.onComplete = [this] { dockBettingOptions(GlobalConfig::STAGE_WIDTH - bettingOptionsMC->width() - 9, 4); };
+    slide.onComplete = [this] {
+        dockBettingOptions(GlobalConfig::STAGE_WIDTH - bettingOptionsMC->width() - kDockedOptionsMargin,
+                           kDockedOptionsY);
+    };
     Tween::to(platform.frames, *betSpotsZoomInMC, "x", 0, std::chrono::milliseconds(kSlideMs), slide);
 
     betSpotsMC->setVisible(false);

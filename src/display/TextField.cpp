@@ -137,6 +137,9 @@ void TextField::relayout() {
             item->setTextWidth(item->document()->idealWidth() + 2 * kGutter);
         }
     }
+    // The text item keeps a cached picture; a change repaints it whole, or a field drawn before
+    // would go on showing its old picture in the window.
+    item->update();
 }
 
 }  // namespace roulette

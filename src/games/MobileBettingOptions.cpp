@@ -12,7 +12,6 @@
 
 #include <QBrush>
 #include <QColor>
-#include <QGraphicsTextItem>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QPen>
@@ -99,18 +98,11 @@ TextField* labelOf(const Clip& control) {
     return control.child<TextField>(QStringLiteral("label"));
 }
 
-// A label of fixed width that was drawn before keeps its old picture in the window unless the
-// whole label is repainted after a change.
-void repaint(TextField& label) {
-    label.textItem().update();
-}
-
 void colourLabel(const Clip& control, const char* styleKey) {
     if (TextField* label = labelOf(control)) {
         TextFormat format = label->format();
         format.color = Style::getInstance().getPropertyAsColor(styleKey);
         label->setFormat(format);
-        repaint(*label);
     }
 }
 
@@ -131,7 +123,6 @@ void setLabel(const Clip& control, const char* languageKey) {
     label->setProperty(kFullTextProperty, QString::fromStdString(checked.fullText));
     label->setProperty(kCutProperty, checked.cut);
     label->setY((kButtonHeight - label->textHeight()) / 2);
-    repaint(*label);
 }
 
 void showPartFrame(const Clip& control, const char* part, const char* label) {

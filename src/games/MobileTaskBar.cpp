@@ -15,7 +15,6 @@
 
 #include <QBrush>
 #include <QColor>
-#include <QGraphicsTextItem>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QPen>
@@ -255,9 +254,6 @@ void MobileTaskBar::setField(const char* panel, const char* part, const std::str
         return;
     }
     target->setText(next);
-    // A readout of fixed width that was drawn before keeps its old picture in the window
-    // unless the whole field is repainted.
-    target->textItem().update();
     if (onReadoutsChanged && std::string_view(part) == "value") {
         onReadoutsChanged();
     }

@@ -10,8 +10,6 @@
 #include "utilities/Debug.h"
 #include "utilities/GlobalConfig.h"
 
-#include <QGraphicsTextItem>
-
 namespace roulette {
 
 namespace {
@@ -125,9 +123,6 @@ void History::drawList() {
         format.align = alignOf(look.column);
         rows[i]->setFormat(format);
         rows[i]->setText(QString::fromStdString(look.text));
-        // A row of fixed width that was drawn before keeps its old, empty picture in the window
-        // unless the whole row is repainted.
-        rows[i]->textItem().update();
     }
 }
 

@@ -4,7 +4,7 @@
 #include "utilities/Config.h"
 #include "utilities/GlobalConfig.h"
 
-#include "../panels/PanelFixture.h"
+#include "PanelFixture.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "../shell/ShellFixture.h"
+#include "ShellFixture.h"
 
 #include "app/RouletteMobileAndroid.h"
 #include "display/ShapeClip.h"

@@ -3,7 +3,7 @@
 #include "display/TextField.h"
 #include "platform/EventDispatcher.h"
 
-#include "../bars/BarsFixture.h"
+#include "BarsFixture.h"
 
 #include <QApplication>
 #include <QGraphicsTextItem>

@@ -1,4 +1,4 @@
-#include "../shell/ShellFixture.h"
+#include "ShellFixture.h"
 
 #include "games/BetSpots.h"
 #include "games/GameStatus.h"
