@@ -4,11 +4,16 @@
 #include "games/State.h"
 #include "games/TableConfig.h"
 
+#include <QApplication>
+#include <QColor>
+#include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QImage>
 
 #include <pugixml.hpp>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -24,6 +29,31 @@ inline void showAtDesignScale(QGraphicsView& view, double width = 768, double he
     view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     view.resize(static_cast<int>(width), static_cast<int>(height));
     view.show();
+}
+
+// What the window shows now, after the pending repaints: what a player sees, unlike a render
+// of the scene, which never shows a stale cached picture.
+[[nodiscard]] inline QImage windowPicture(QGraphicsView& view) {
+    QApplication::processEvents();
+    return view.viewport()->grab().toImage();
+}
+
+// How many pixels of `picture` inside the item's drawn area on the window are close to `colour`
+// (the sum of the three channel differences below `tolerance`).
+[[nodiscard]] inline int inkedPixels(const QImage& picture, const QGraphicsView& view, const QGraphicsItem& item,
+                                     QColor colour, int tolerance) {
+    const QRect area =
+        view.mapFromScene(item.mapRectToScene(item.childrenBoundingRect())).boundingRect() & picture.rect();
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            const int distance = std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                                 std::abs(pixel.blue() - colour.blue());
+            count += distance < tolerance ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 // A server document whose root holds one child element per value, as the state and balance

@@ -30,26 +30,11 @@ protected:
         static_cast<void>(shown());
     }
 
-    [[nodiscard]] QImage shown() {
-        QApplication::processEvents();
-        return view.viewport()->grab().toImage();
-    }
+    [[nodiscard]] QImage shown() { return windowPicture(view); }
     // Pixels of a readout's text colour (yellow titles, white values) in its field's area.
     [[nodiscard]] int inked(const QImage& image, const char* path) const {
         const auto* field = bar->child<TextField>(QString::fromLatin1(path));
-        const QColor colour = QColor::fromRgb(static_cast<QRgb>(field->format().color));
-        const QRect area =
-            view.mapFromScene(field->mapRectToScene(field->childrenBoundingRect())).boundingRect() & image.rect();
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const QColor pixel = image.pixelColor(x, y);
-                const int distance = std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
-                                     std::abs(pixel.blue() - colour.blue());
-                count += distance < 120 ? 1 : 0;
-            }
-        }
-        return count;
+        return inkedPixels(image, view, *field, QColor::fromRgb(static_cast<QRgb>(field->format().color)), 120);
     }
 
     MobileTaskBar* bar = nullptr;

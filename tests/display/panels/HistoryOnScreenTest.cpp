@@ -36,27 +36,10 @@ protected:
     }
     ~HistoryOnScreen() override { Config::HISTORY_JSP_PATH = savedPattern; }
 
-    [[nodiscard]] QImage shown() {
-        QApplication::processEvents();
-        return view.viewport()->grab().toImage();
-    }
+    [[nodiscard]] QImage shown() { return windowPicture(view); }
     // Pixels of the row's text colour inside the row's area on the window.
     [[nodiscard]] int inked(const QImage& image, int row, QColor colour) const {
-        const TextField* field = history->row(row);
-        const QRect area =
-            view.mapFromScene(field->mapRectToScene(field->childrenBoundingRect())).boundingRect() & image.rect();
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const QColor pixel = image.pixelColor(x, y);
-                count += std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
-                                     std::abs(pixel.blue() - colour.blue()) <
-                                 90
-                             ? 1
-                             : 0;
-            }
-        }
-        return count;
+        return inkedPixels(image, view, *history->row(row), colour, 90);
     }
 
     History* history = nullptr;
