@@ -9,6 +9,8 @@
 
 #include <QPainterPath>
 
+#include <memory>
+
 namespace roulette {
 
 namespace {
@@ -30,6 +32,17 @@ TextFormat arialBold(double size, std::uint32_t color) {
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// A word-wrapped HTML message of a fixed width, as both kinds of window show it.
+std::unique_ptr<TextField> wrappedMessage(const std::string& text, const TextFormat& format, double width) {
+    auto field = std::make_unique<TextField>();
+    field->setFormat(format);
+    field->setMultiline(true);
+    field->setWordWrap(true);
+    field->setFieldWidth(width);
+    field->setHtmlText(qs(text));
+    return field;
 }
 
 }  // namespace
@@ -71,12 +84,7 @@ void PopupWindow::generateWindow(const std::string& title, const std::string& te
     popupClose();
     setVisible(false);
 
-    auto messageField = std::make_unique<TextField>();
-    messageField->setFormat(arialBold(11, 0x000000));
-    messageField->setMultiline(true);
-    messageField->setWordWrap(true);
-    messageField->setFieldWidth(kMessageWidth);
-    messageField->setHtmlText(qs(text));
+    auto messageField = wrappedMessage(text, arialBold(11, 0x000000), kMessageWidth);
     const double messageHeight = messageField->textHeight();
 
     WindowOptions options;
@@ -118,14 +126,9 @@ void PopupWindow::generateSimpleWindow(const std::string& text, std::optional<Te
     popupClose();
     setVisible(false);
 
-    auto messageField = std::make_unique<TextField>();
     TextFormat boxFormat = format.value_or(arialBold(10, 0xFFFF00));
     boxFormat.align = TextAlign::Center;
-    messageField->setFormat(boxFormat);
-    messageField->setMultiline(true);
-    messageField->setWordWrap(true);
-    messageField->setFieldWidth(kBoxTextWidth);
-    messageField->setHtmlText(qs(text));
+    auto messageField = wrappedMessage(text, boxFormat, kBoxTextWidth);
     const double textHeight = messageField->textHeight();
 
     WindowOptions options;

@@ -33,9 +33,10 @@ struct CountdownCase {
     std::vector<Second> bySecond;  // index 0 is right after start
 };
 
-class CountdownRun : public testing::TestWithParam<CountdownCase> {
+// A countdown on virtual time that counts the moments it raises.
+class CountdownTest : public testing::Test {
 protected:
-    CountdownRun() {
+    CountdownTest() {
         countdown.onEndingSoon = [this] {
             ++endingSoon;
             colourAtEndingSoon = countdown.color();
@@ -49,6 +50,8 @@ protected:
     int over = 0;
     CountdownColor colourAtEndingSoon = CountdownColor::Green;
 };
+
+class CountdownRun : public CountdownTest, public testing::WithParamInterface<CountdownCase> {};
 
 TEST_P(CountdownRun, ShowsEverySecondAndRaisesItsMomentsOnce) {
     const CountdownCase& run = GetParam();
@@ -100,13 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountdownCase{"Twelve", 12, {{"12", G, 0, 0}, {"11", G, 0, 0}}}),
     CaseName());
 
-TEST(CountdownFiveSeconds, NeverRaisesEndingSoonAndEndsRedAfterFiveSeconds) {
-    VirtualScheduler scheduler;
-    Countdown countdown(scheduler);
-    int endingSoon = 0;
-    int over = 0;
-    countdown.onEndingSoon = [&] { ++endingSoon; };
-    countdown.onOver = [&] { ++over; };
+TEST_F(CountdownTest, FiveSecondsNeverRaiseEndingSoonAndEndRedAfterFiveSeconds) {
     countdown.start(5);
     scheduler.advance(4999);
     EXPECT_EQ(over, 0);
@@ -117,11 +114,7 @@ TEST(CountdownFiveSeconds, NeverRaisesEndingSoonAndEndsRedAfterFiveSeconds) {
     EXPECT_EQ(countdown.color(), CountdownColor::Red);
 }
 
-TEST(CountdownStop, InTheYellowPhaseLeavesAYellowZeroAndRaisesNothing) {
-    VirtualScheduler scheduler;
-    Countdown countdown(scheduler);
-    int over = 0;
-    countdown.onOver = [&] { ++over; };
+TEST_F(CountdownTest, StopInTheYellowPhaseLeavesAYellowZeroAndRaisesNothing) {
     countdown.start(8);
     scheduler.advance(4000);
     ASSERT_EQ(countdown.text(), "04");
@@ -134,13 +127,7 @@ TEST(CountdownStop, InTheYellowPhaseLeavesAYellowZeroAndRaisesNothing) {
     EXPECT_EQ(scheduler.pendingCount(), 0U);
 }
 
-TEST(CountdownRestart, ReplacesTheCountdownInProgressWithAFreshOne) {
-    VirtualScheduler scheduler;
-    Countdown countdown(scheduler);
-    int endingSoon = 0;
-    int over = 0;
-    countdown.onEndingSoon = [&] { ++endingSoon; };
-    countdown.onOver = [&] { ++over; };
+TEST_F(CountdownTest, RestartReplacesTheCountdownInProgressWithAFreshOne) {
     countdown.start(8);
     scheduler.advance(3500);  // yellow, half a second into "05"
     ASSERT_EQ(countdown.color(), CountdownColor::Yellow);
@@ -154,29 +141,23 @@ TEST(CountdownRestart, ReplacesTheCountdownInProgressWithAFreshOne) {
     EXPECT_EQ(over, 1);
 }
 
-TEST(CountdownZero, EndsOnTheNextTurnInsteadOfCountingForever) {
-    for (int seconds : {0, -3}) {
-        VirtualScheduler scheduler;
-        Countdown countdown(scheduler);
-        int over = 0;
-        countdown.onOver = [&] { ++over; };
-        countdown.start(seconds);
-        EXPECT_EQ(over, 0) << "never inside start";
-        EXPECT_EQ(countdown.text(), "00");
-        scheduler.runPending();
-        EXPECT_EQ(over, 1);
-        EXPECT_EQ(countdown.color(), CountdownColor::Red);
-        scheduler.advance(60'000);
-        EXPECT_EQ(over, 1);
-        EXPECT_FALSE(countdown.running());
-    }
+class CountdownOfNoTime : public CountdownTest, public testing::WithParamInterface<int> {};
+
+TEST_P(CountdownOfNoTime, EndsOnTheNextTurnInsteadOfCountingForever) {
+    countdown.start(GetParam());
+    EXPECT_EQ(over, 0) << "never inside start";
+    EXPECT_EQ(countdown.text(), "00");
+    scheduler.runPending();
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(countdown.color(), CountdownColor::Red);
+    scheduler.advance(60'000);
+    EXPECT_EQ(over, 1);
+    EXPECT_FALSE(countdown.running());
 }
 
-TEST(CountdownZero, StoppedBeforeItsTurnRaisesNothing) {
-    VirtualScheduler scheduler;
-    Countdown countdown(scheduler);
-    int over = 0;
-    countdown.onOver = [&] { ++over; };
+INSTANTIATE_TEST_SUITE_P(Seconds, CountdownOfNoTime, testing::Values(0, -3));
+
+TEST_F(CountdownTest, ZeroStoppedBeforeItsTurnRaisesNothing) {
     countdown.start(0);
     countdown.stopTimer();
     scheduler.advance(1000);
