@@ -2,7 +2,7 @@
 
 #include "app/RouletteMobile.h"
 #include "display/StageView.h"
-#include "games/Balance.h"
+#include "stores/Balance.h"
 #include "games/BetSpot.h"
 #include "games/BetSpots.h"
 #include "games/GameState.h"

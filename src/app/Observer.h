@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/JsonLine.h"
+#include "ui/ScreenReport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -28,7 +29,7 @@ class Scheduler;
 // change); "game_start" {game, id, seconds}; "result" {number, game}; "winnings" {amount,
 // game}; "game_end" {how, game}; "laid_out"; "video" {status}. "game" is the game number,
 // left out when not given. With nothing open, every call does nothing.
-class Observer {
+class Observer : public ScreenReport {
 public:
     static Observer& getInstance();
 
@@ -45,9 +46,9 @@ public:
     // Writes a "state" line when the game state code differs from the last one written.
     void checkState();
     void status(std::string_view text, bool visible);
-    void popup(std::string_view kind, std::string_view title, std::string_view message);
-    void popupClosed();
-    void tip(std::string_view text);
+    void popup(std::string_view kind, std::string_view title, std::string_view message) override;
+    void popupClosed() override;
+    void tip(std::string_view text) override;
     void readouts(std::string_view balance, std::string_view bet, std::string_view game);
     void gameStart(std::string_view game, std::string_view id, int seconds);
     void result(int number, std::string_view game = {});
@@ -61,7 +62,7 @@ public:
 
 private:
     Observer() = default;
-    ~Observer();
+    ~Observer() override;
     void write(std::string_view event, const JsonLine& members);
 
     std::FILE* file = nullptr;

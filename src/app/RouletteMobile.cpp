@@ -6,7 +6,7 @@
 #include "display/StageView.h"
 #include "display/TextField.h"
 #include "display/Tween.h"
-#include "games/Balance.h"
+#include "stores/Balance.h"
 #include "games/BetSpots.h"
 #include "games/GameController.h"
 #include "games/GameState.h"
@@ -14,8 +14,8 @@
 #include "games/MobileBettingOptions.h"
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
-#include "games/State.h"
-#include "games/TableConfig.h"
+#include "stores/State.h"
+#include "stores/TableConfig.h"
 #include "login/MobileStartup.h"
 #include "media/VideoManager.h"
 #include "platform/Device.h"
@@ -196,6 +196,8 @@ void RouletteMobile::createPanels() {
     gameHistoryMC = named(new MobileGameHistory(platform), "gameHistoryMC");
     popupMC = named(new PopupWindow(language), "popupMC");
     tooltipMC = named(new ToolTip(platform.frames), "tooltipMC");
+    popupMC->reportTo(&Observer::getInstance());
+    tooltipMC->reportTo(&Observer::getInstance());
     tooltipMC->setScale(kTooltipScale);
 }
 

@@ -5,7 +5,7 @@
 #include "games/MobileBettingOptions.h"
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
-#include "games/TableConfig.h"
+#include "stores/TableConfig.h"
 #include "login/MobileStartup.h"
 #include "media/VideoManager.h"
 #include "tables/History.h"

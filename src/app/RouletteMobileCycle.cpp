@@ -6,7 +6,7 @@
 
 #include "app/Observer.h"
 #include "display/Tween.h"
-#include "games/Balance.h"
+#include "stores/Balance.h"
 #include "games/BetSpots.h"
 #include "games/GameController.h"
 #include "games/GameState.h"

@@ -2,7 +2,7 @@
 
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
-#include "games/Balance.h"
+#include "stores/Balance.h"
 #include "games/BetBatch.h"
 #include "games/BetSpot.h"
 #include "games/BetTableArt.h"
@@ -12,7 +12,7 @@
 #include "games/GameState.h"
 #include "games/MobileChips.h"
 #include "games/RacetrackArt.h"
-#include "games/TableConfig.h"
+#include "stores/TableConfig.h"
 #include "games/TableControls.h"
 #include "games/TableGeometry.h"
 #include "platform/Platform.h"

@@ -1,6 +1,6 @@
 #include "games/BettingOptionsRules.h"
 
-#include "games/Balance.h"
+#include "stores/Balance.h"
 #include "games/GameState.h"
 #include "utilities/GlobalConfig.h"
 #include "utilities/Utils.h"

@@ -2,7 +2,7 @@
 
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
-#include "games/Balance.h"
+#include "stores/Balance.h"
 #include "games/FrameArt.h"
 #include "games/GameState.h"
 #include "games/TaskBarRules.h"

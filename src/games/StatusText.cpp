@@ -1,7 +1,7 @@
 #include "games/StatusText.h"
 
 #include "games/GameState.h"
-#include "games/State.h"
+#include "stores/State.h"
 #include "ui/Language.h"
 #include "utilities/Utf8.h"
 #include "utilities/Utils.h"

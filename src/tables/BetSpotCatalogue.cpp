@@ -181,11 +181,11 @@ std::string BetSpotCatalogue::description(int index) {
 }
 
 bool BetSpotCatalogue::isRed(int number) {
-    return std::find(kRedNumbers.begin(), kRedNumbers.end(), number) != kRedNumbers.end();
+    return WheelColours::isRed(number);
 }
 
 bool BetSpotCatalogue::isBlack(int number) {
-    return number >= 1 && number <= 36 && !isRed(number);
+    return WheelColours::isBlack(number);
 }
 
 std::optional<int> BetSpotCatalogue::wheelPosition(int number) {

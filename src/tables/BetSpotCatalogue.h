@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tables/BetType.h"
+#include "utilities/WheelColours.h"
 
 #include <array>
 #include <initializer_list>
@@ -85,8 +86,7 @@ public:
     [[nodiscard]] static std::string description(int index);
 
     // Colours of the numbers. 0 is neither red nor black.
-    static constexpr std::array<int, 18> kRedNumbers = {1,  3,  5,  7,  9,  12, 14, 16, 18,
-                                                        19, 21, 23, 25, 27, 30, 32, 34, 36};
+    static constexpr std::array<int, 18> kRedNumbers = WheelColours::kRedNumbers;
     [[nodiscard]] static bool isRed(int number);
     [[nodiscard]] static bool isBlack(int number);
     // The numbers in wheel order, starting at 0 (26 lies next to 0).

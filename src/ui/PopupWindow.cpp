@@ -1,9 +1,9 @@
 #include "ui/PopupWindow.h"
 
-#include "app/Observer.h"
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
 #include "ui/Language.h"
+#include "ui/ScreenReport.h"
 #include "utilities/GlobalConfig.h"
 #include "utilities/Utils.h"
 
@@ -157,7 +157,9 @@ void PopupWindow::present(const char* kind) {
     window->setVisible(true);
     shownWindow = window;
     setVisible(true);
-    Observer::getInstance().popup(kind, title().toStdString(), message->text().toStdString());
+    if (screenReport != nullptr) {
+        screenReport->popup(kind, title().toStdString(), message->text().toStdString());
+    }
 }
 
 void PopupWindow::popupClose() {
@@ -170,7 +172,9 @@ void PopupWindow::popupClose() {
     backdrop->setVisible(false);
     shownWindow = nullptr;
     setVisible(false);
-    Observer::getInstance().popupClosed();
+    if (screenReport != nullptr) {
+        screenReport->popupClosed();
+    }
     dispatchEvent(closeEvent);
 }
 

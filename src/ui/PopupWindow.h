@@ -9,6 +9,7 @@
 namespace roulette {
 
 class Language;
+class ScreenReport;
 class ShapeClip;
 class TextField;
 
@@ -51,6 +52,8 @@ public:
     [[nodiscard]] const std::string& closeEventName() const { return closeEvent; }
     // The message of the popup shown (plain text); empty when closed.
     [[nodiscard]] QString messageText() const;
+    // Every popup shown and closed from now on is reported to `report` (nullptr: to no one).
+    void reportTo(ScreenReport* report) { screenReport = report; }
 
 private:
     void showPopup(const char* kind, const std::string& title, const std::string& message, const std::string& code,
@@ -63,6 +66,7 @@ private:
     TextField* message = nullptr;
     std::string closeEvent = kPopupClosed;
     const char* pendingKind = nullptr;
+    ScreenReport* screenReport = nullptr;
 };
 
 }  // namespace roulette

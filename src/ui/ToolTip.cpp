@@ -1,9 +1,9 @@
 #include "ui/ToolTip.h"
 
-#include "app/Observer.h"
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
 #include "display/Tween.h"
+#include "ui/ScreenReport.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -104,12 +104,12 @@ void ToolTip::showTip(const QString& text, const QGraphicsItem& target, const QS
         };
     }
     Tween::to(frames, *this, "opacity", kShownOpacity, std::chrono::milliseconds(kFadeInMs), fadeIn);
-    Observer::getInstance().tip(text.toStdString());
+    reportTip(text);
 }
 
 void ToolTip::updateTip(const QString& text) {
     field->setText(text);
-    Observer::getInstance().tip(text.toStdString());
+    reportTip(text);
 }
 
 void ToolTip::hideTip() {
@@ -122,4 +122,9 @@ QString ToolTip::text() const {
     return field->text();
 }
 
+void ToolTip::reportTip(const QString& text) const {
+    if (screenReport != nullptr) {
+        screenReport->tip(text.toStdString());
+    }
+}
 }  // namespace roulette

@@ -10,6 +10,7 @@
 namespace roulette {
 
 class FrameTicker;
+class ScreenReport;
 class ShapeClip;
 class TextField;
 
@@ -45,12 +46,17 @@ public:
 
     [[nodiscard]] QString text() const;
     [[nodiscard]] const std::optional<QString>& lastTarget() const { return targetName; }
+    // Every tip shown or updated from now on is reported to `report` (nullptr: to no one).
+    void reportTo(ScreenReport* report) { screenReport = report; }
 
 private:
     FrameTicker& frames;
     ShapeClip* background;
     TextField* field;
     std::optional<QString> targetName;
+    ScreenReport* screenReport = nullptr;
+
+    void reportTip(const QString& text) const;
 };
 
 }  // namespace roulette

@@ -1,7 +1,7 @@
 #include "utilities/Utils.h"
 
-#include "tables/BetSpotCatalogue.h"
 #include "utilities/Utf8.h"
+#include "utilities/WheelColours.h"
 
 #include <array>
 #include <cctype>
@@ -216,9 +216,9 @@ bool Utils::isEmail(std::string_view text) {
 std::string Utils::findRouletteBetspotColor(int number) {
     if (number == -1)
         return "C";
-    if (BetSpotCatalogue::isRed(number))
+    if (WheelColours::isRed(number))
         return "RED";
-    if (BetSpotCatalogue::isBlack(number))
+    if (WheelColours::isBlack(number))
         return "BLACK";
     return "GREEN";
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "games/Balance.h"
-#include "games/State.h"
-#include "games/TableConfig.h"
+#include "stores/Balance.h"
+#include "stores/State.h"
+#include "stores/TableConfig.h"
 
 #include <QApplication>
 #include <QColor>

@@ -2,9 +2,9 @@
 
 #include "display/StageTestSupport.h"
 #include "display/base/PointerEvents.h"
-#include "games/Balance.h"
+#include "stores/Balance.h"
 #include "games/GameState.h"
-#include "games/State.h"
+#include "stores/State.h"
 #include "platform/testing/TestPlatform.h"
 #include "ui/Language.h"
 #include "ui/Style.h"

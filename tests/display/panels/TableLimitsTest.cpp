@@ -2,8 +2,8 @@
 
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
-#include "games/State.h"
-#include "games/TableConfig.h"
+#include "stores/State.h"
+#include "stores/TableConfig.h"
 #include "utilities/GlobalConfig.h"
 
 #include "PanelFixture.h"

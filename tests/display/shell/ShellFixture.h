@@ -3,7 +3,7 @@
 #include "app/Observer.h"
 #include "app/RouletteMobile.h"
 #include "display/StageView.h"
-#include "games/Balance.h"
+#include "stores/Balance.h"
 #include "games/GameState.h"
 #include "login/MobileStartup.h"
 #include "platform/testing/TestPlatform.h"

@@ -7,7 +7,7 @@
 #include "app/Observer.h"
 #include "app/RouletteMobile.h"
 #include "display/StageView.h"
-#include "games/Balance.h"
+#include "stores/Balance.h"
 #include "login/MobileStartup.h"
 #include "platform/qt/QtPlatform.h"
 #include "support/WaitUntil.h"

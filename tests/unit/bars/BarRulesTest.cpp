@@ -1,4 +1,4 @@
-#include "games/Balance.h"
+#include "stores/Balance.h"
 #include "games/BettingOptionsRules.h"
 #include "games/GameState.h"
 #include "games/TaskBarRules.h"

@@ -1,8 +1,8 @@
 #include "app/StartupChain.h"
 
 #include "games/GameState.h"
-#include "games/State.h"
-#include "games/TableConfig.h"
+#include "stores/State.h"
+#include "stores/TableConfig.h"
 #include "platform/DocumentLoader.h"
 #include "platform/testing/FakeHttpTransport.h"
 #include "platform/testing/VirtualScheduler.h"

@@ -1,4 +1,4 @@
-#include "games/State.h"
+#include "stores/State.h"
 
 #include "utilities/DocumentEntries.h"
 #include "utilities/Utils.h"

@@ -1,4 +1,4 @@
-#include "games/TableConfig.h"
+#include "stores/TableConfig.h"
 
 #include "utilities/DocumentEntries.h"
 #include "utilities/Utils.h"

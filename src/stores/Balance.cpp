@@ -1,4 +1,4 @@
-#include "games/Balance.h"
+#include "stores/Balance.h"
 
 #include "platform/LocalMessenger.h"
 #include "utilities/Debug.h"
