@@ -2,6 +2,7 @@
 
 #include "app/GameStateName.h"
 #include "games/GameState.h"
+#include "platform/EventParams.h"
 #include "platform/Scheduler.h"
 #include "utilities/Debug.h"
 
@@ -12,6 +13,12 @@ namespace roulette {
 Observer& Observer::getInstance() {
     static Observer instance;
     return instance;
+}
+
+Observer::Observer() {
+    // The state holder is made first, so it outlives this listener's owner.
+    GameState::getInstance().addEventListener(
+        GameState::kChanged, [this](const EventParams& change) { writeState(change.argAs<int>(0)); }, lifetime.token());
 }
 
 Observer::~Observer() {
@@ -67,11 +74,10 @@ void Observer::write(std::string_view event, const JsonLine& members) {
     std::fflush(file);
 }
 
-void Observer::checkState() {
+void Observer::writeState(int code) {
     if (!active()) {
         return;
     }
-    const int code = GameState::state();
     if (lastState == code) {
         return;
     }
@@ -83,7 +89,9 @@ void Observer::record(std::string_view event, JsonLine members) {
     if (!active()) {
         return;
     }
-    checkState();
+    if (!lastState) {
+        writeState(GameState::state());
+    }
     write(event, members);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/JsonLine.h"
+#include "platform/Lifetime.h"
 #include "ui/ScreenReport.h"
 
 #include <cstdint>
@@ -20,9 +21,9 @@ class Scheduler;
 // so another process can read the file while it grows. Lines pass through the trace's
 // redaction, so no secret can reach the file.
 //
-// Before any other line is written, a change of the game state code since the last "state"
-// line is written first, so the file keeps the order in which things happened even where
-// the state was written by code that does not report it.
+// A "state" line is written as soon as the game state code changes, and the first line of an
+// observation is always a "state" line with the code then current, so a reader knows the
+// state of every line that follows.
 //
 // Events: "state" {code, name}; "status" {text, visible} (only on a change); "popup" {kind,
 // title, message}; "popup_closed"; "tip" {text}; "readouts" {balance, bet, game} (only on a
@@ -43,8 +44,6 @@ public:
 
     void record(std::string_view event, JsonLine members = {});
 
-    // Writes a "state" line when the game state code differs from the last one written.
-    void checkState();
     void status(std::string_view text, bool visible);
     void popup(std::string_view kind, std::string_view title, std::string_view message) override;
     void popupClosed() override;
@@ -61,9 +60,11 @@ public:
     Observer& operator=(const Observer&) = delete;
 
 private:
-    Observer() = default;
+    Observer();
     ~Observer() override;
     void write(std::string_view event, const JsonLine& members);
+    // Writes a "state" line when `code` differs from the last one written.
+    void writeState(int code);
 
     std::FILE* file = nullptr;
     std::function<void(const std::string&)> sink;
@@ -71,6 +72,7 @@ private:
     std::optional<int> lastState;
     std::optional<std::string> lastStatus;
     std::optional<std::string> lastReadouts;
+    Lifetime lifetime;
 };
 
 }  // namespace roulette

@@ -207,8 +207,6 @@ private:
     void layoutTables();
     void wirePanelEvents();
     void dockBettingOptions(double x, double y);
-    // Sets the game state code and reports it to the observer at once.
-    static void setState(int code);
     void settle(const XmlMessage& result);
     void wireObserver();
     void gameEnded(const char* how);

@@ -6,7 +6,6 @@
 
 #include "app/Observer.h"
 #include "display/Tween.h"
-#include "stores/Balance.h"
 #include "games/BetSpots.h"
 #include "games/GameController.h"
 #include "games/GameState.h"
@@ -17,6 +16,7 @@
 #include "media/VideoManager.h"
 #include "platform/Platform.h"
 #include "platform/Timer.h"
+#include "stores/Balance.h"
 #include "tables/GameResult.h"
 #include "tables/History.h"
 #include "ui/Language.h"
@@ -70,11 +70,6 @@ XmlMessage messageOf(const EventParams& event) {
 
 }  // namespace
 
-void RouletteMobile::setState(int code) {
-    GameState::state(code);
-    Observer::getInstance().checkState();
-}
-
 double RouletteMobile::balanceAmount() const {
     return Utils::toNumber(balance.getProperty("balance"));
 }
@@ -103,10 +98,6 @@ void RouletteMobile::wireObserver() {
     gameStatusMC->onMessageChanged = [this] {
         Observer::getInstance().status(gameStatusMC->messageText(), gameStatusMC->messageShown());
     };
-    // The status panel sets BETS_CLOSING itself; report it when it happens.
-    gameStatusMC->addEventListener(
-        GameStatus::kWarnEndBetting, [](const EventParams&) { Observer::getInstance().checkState(); },
-        lifetime.token());
     taskBarMC->onReadoutsChanged = [this] {
         Observer::getInstance().readouts(taskBarMC->balanceText(), taskBarMC->betText(), taskBarMC->GameID());
     };
@@ -123,7 +114,7 @@ void RouletteMobile::startGame(const EventParams& event) {
     Observer::getInstance().gameStart(Config::GAME_NUMBER, Config::GAME_ID, seconds);
 
     gameStatusMC->startTimer(seconds);
-    setState(GameState::BETS_OPEN);
+    GameState::state(GameState::BETS_OPEN);
     gameStatusMC->updateStatus();
     betSpotsMC->clearTable();
 
@@ -157,13 +148,13 @@ void RouletteMobile::endBetting() {
         } else {
             Config::log("BETS REJECTED BEFORE SENDING TO SERVER (LIMITS NOT MET)");
             betSpotsMC->clearTable();
-            setState(GameState::BETS_REJECTED);
+            GameState::state(GameState::BETS_REJECTED);
             gameStatusMC->updateStatus();
             hidePanels();
             gameOutcome = kEndRefused;
         }
     } else {
-        setState(GameState::BETS_CLOSED);
+        GameState::state(GameState::BETS_CLOSED);
         gameStatusMC->updateStatus();
         hidePanels();
         checkIdle();
@@ -179,7 +170,7 @@ void RouletteMobile::endBetting() {
 
 void RouletteMobile::sendBets(const std::string& batch) {
     bettingOptionsMC->disableBettingOptions();
-    setState(GameState::SENDING_BETS);
+    GameState::state(GameState::SENDING_BETS);
     gameStatusMC->updateStatus();
     gameOutcome = kEndRefused;
 
@@ -211,10 +202,10 @@ void RouletteMobile::postBetsResponse() {
         showErrorMessage(language.getProperty("error"), language.getProperty("sessionexpired"), "501" + code);
     } else if (!newBalance.empty()) {
         if (betSpotsMC->rejectedBetCount() > 0) {
-            setState(GameState::NOT_ALL_BETS_ACCEPTED);
+            GameState::state(GameState::NOT_ALL_BETS_ACCEPTED);
             Config::log("NOT ALL BETS ACCEPTED");
         } else {
-            setState(GameState::BETS_ACCEPTED);
+            GameState::state(GameState::BETS_ACCEPTED);
             Config::log("BETS ACCEPTED");
         }
         betsAccepted = true;
@@ -233,7 +224,7 @@ void RouletteMobile::postBetsResponse() {
             Config::log("BETS REJECTED ERROR ID - 7003");
         }
         betSpotsMC->clearTable();
-        setState(GameState::BETS_REJECTED);
+        GameState::state(GameState::BETS_REJECTED);
         delayCall(platform.scheduler, kStatusRefreshDelay, owner, [this] { gameStatusMC->updateStatus(); });
     }
     if (GlobalConfig::AAMS) {
@@ -252,7 +243,7 @@ void RouletteMobile::handlePlaceBetError() {
     showErrorMessage(language.getProperty("error"), language.getProperty("generic_communication_error"),
                      "7002: " + Config::GAME_NUMBER);
     betSpotsMC->clearTable();
-    setState(GameState::BETS_REJECTED);
+    GameState::state(GameState::BETS_REJECTED);
     gameStatusMC->updateStatus();
     Config::log("BETS REJECTED ERROR ID - 7002 (NO CONNECTION)");
     // The next game's bets go out as a new request: nothing of this one may answer for them.
@@ -282,7 +273,7 @@ void RouletteMobile::settle(const XmlMessage& result) {
     Observer::getInstance().result(number, Config::GAME_NUMBER);
 
     if (GameState::state() >= GameState::BETS_CLOSED) {
-        setState(GameState::RESULT);
+        GameState::state(GameState::RESULT);
         gameStatusMC->updateStatus();
         gameStatusMC->showGameResult(text);
         bettingOptionsMC->disableBettingOptions();
@@ -306,7 +297,7 @@ void RouletteMobile::settle(const XmlMessage& result) {
         bettingOptionsMC->disableBettingOptions();
         betSpotsMC->disableBetting();
         chipsMC->disableChips();
-        setState(GameState::GAME_OVER);
+        GameState::state(GameState::GAME_OVER);
         gameStatusMC->updateStatus();
         gameEnded(gameOutcome);
     }
@@ -331,13 +322,13 @@ void RouletteMobile::showWinnings() {
 
 void RouletteMobile::endGame() {
     bettingOptionsMC->disableBettingOptions();
-    setState(GameState::GAME_OVER);  // the status panel keeps showing the result and the winnings
+    GameState::state(GameState::GAME_OVER);  // the status panel keeps showing the result and the winnings
     taskBarMC->updateBet(0);
     gameEnded(kEndSettled);
 }
 
 void RouletteMobile::gameCancelled(const EventParams& event) {
-    setState(GameState::CANCELLED);
+    GameState::state(GameState::CANCELLED);
     gameStatusMC->updateStatus();
     showErrorMessage(language.getProperty("error"), language.getProperty("game_cancelled"),
                      "7005: " + Config::GAME_NUMBER);

@@ -16,7 +16,6 @@
 #include "utilities/GlobalConfig.h"
 #include "utilities/SettingsFile.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -124,11 +123,6 @@ int main(int argc, char* argv[]) {
     if (!cl.observeFile.empty() && !observer.open(cl.observeFile, platform.scheduler)) {
         std::cerr << "roulette-mobile: cannot write " << cl.observeFile << '\n';
         return kUsageError;
-    }
-    // The game state is a plain value that reports nothing: look at it whenever the loop is idle.
-    if (observer.active()) {
-        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                         [&observer] { observer.checkState(); });
     }
 
     roulette::StageView view(platform.frames);

@@ -1,13 +1,23 @@
 #pragma once
 
+#include "platform/EventDispatcher.h"
+#include "platform/EventParams.h"
+
 namespace roulette {
 
 // The client's one current state code, shared by the whole process, and the name of every
 // code. Other parts compare the numbers (betting open is BETS_OPEN <= code < BETS_CLOSED,
-// bets not sent is code < SENDING_BETS), so the numbers are fixed. Writing the state stores
-// the number and does nothing else: no event, no trace, no check of the value.
-class GameState {
+// bets not sent is code < SENDING_BETS), so the numbers are fixed.
+//
+// Writing the state stores the number, any number, and when it differs from the code before,
+// then raises kChanged with the new code (argument 0) on the one instance (`getInstance`).
+// Writing the current code again raises nothing.
+// Only the observer listens: what the panels do never depends on the event, they read
+// `state()` when they need it.
+class GameState : public EventDispatcher {
 public:
+    static constexpr const char* kChanged = "GameStateChanged";
+
     static constexpr int INITIALISING = 0;
     static constexpr int NO_GAME = 1;
     static constexpr int BETS_OPEN = 2;
@@ -44,14 +54,26 @@ public:
     static constexpr int MOBILE_LOGGED_IN = 104;
     static constexpr int MOBILE_LOGIN_FAILED = 105;
 
-    GameState() = delete;
+    // The source of kChanged.
+    static GameState& getInstance() {
+        static GameState instance;
+        return instance;
+    }
 
     // The current code; INITIALISING until the first write.
     [[nodiscard]] static int state() { return CURRENT_STATE; }
-    // Replaces the current code with any number, known or not.
-    static void state(int code) { CURRENT_STATE = code; }
+    // Replaces the current code with any number, known or not, and reports a change.
+    static void state(int code) {
+        if (code == CURRENT_STATE) {
+            return;
+        }
+        CURRENT_STATE = code;
+        getInstance().dispatchEvent(EventParams(kChanged, {code}));
+    }
 
 private:
+    GameState() = default;
+
     static inline int CURRENT_STATE = INITIALISING;
 };
 

@@ -1,102 +1,127 @@
 #include "games/GameState.h"
 
+#include "app/GameStateName.h"
+#include "platform/EventParams.h"
+#include "platform/Lifetime.h"
+
 #include <gtest/gtest.h>
 
-#include <set>
+#include <string>
+#include <vector>
 
 namespace roulette {
 namespace {
 
-struct Code {
-    const char* name;
-    int value;
-    int expected;
-};
-
-// The published numbers: other parts compare them, and the servers' documents use them.
-constexpr Code kCodes[] = {
-    {"INITIALISING", GameState::INITIALISING, 0},
-    {"NO_GAME", GameState::NO_GAME, 1},
-    {"BETS_OPEN", GameState::BETS_OPEN, 2},
-    {"WAITING_FOR_BETS", GameState::WAITING_FOR_BETS, 3},
-    {"PLACING_BETS", GameState::PLACING_BETS, 4},
-    {"BETS_CLOSING", GameState::BETS_CLOSING, 5},
-    {"BETS_CLOSED", GameState::BETS_CLOSED, 6},
-    {"SENDING_BETS", GameState::SENDING_BETS, 7},
-    {"BETS_ACCEPTED", GameState::BETS_ACCEPTED, 8},
-    {"NOT_ALL_BETS_ACCEPTED", GameState::NOT_ALL_BETS_ACCEPTED, 9},
-    {"BETS_REJECTED", GameState::BETS_REJECTED, 10},
-    {"WAITING_FOR_DECISION", GameState::WAITING_FOR_DECISION, 11},
-    {"WAITING_FOR_INSURANCE", GameState::WAITING_FOR_INSURANCE, 12},
-    {"DECISION_CLOSING", GameState::DECISION_CLOSING, 13},
-    {"WAITING_FOR_CARD", GameState::WAITING_FOR_CARD, 14},
-    {"DEALING", GameState::DEALING, 15},
-    {"DEAL_HIDDEN", GameState::DEAL_HIDDEN, 16},
-    {"WAITING_FOR_RESULT", GameState::WAITING_FOR_RESULT, 20},
-    {"CANCELLED", GameState::CANCELLED, 21},
-    {"SOCKET_FAILURE", GameState::SOCKET_FAILURE, 22},
-    {"RESULT", GameState::RESULT, 23},
-    {"GAME_OVER", GameState::GAME_OVER, 24},
-    {"WHEEL_POWERED_OFF", GameState::WHEEL_POWERED_OFF, 51},
-    {"WHEEL_SWITCHED_ON", GameState::WHEEL_SWITCHED_ON, 52},
-    {"NO_BALL_IN_WHEEL", GameState::NO_BALL_IN_WHEEL, 53},
-    {"BALL_WRONG_DIRECTION", GameState::BALL_WRONG_DIRECTION, 54},
-    {"SENSOR_BROKEN", GameState::SENSOR_BROKEN, 55},
-    {"BALL_LAUNCH_FAILED_RETRYING", GameState::BALL_LAUNCH_FAILED_RETRYING, 56},
-    {"UNDEFINED_ERROR", GameState::UNDEFINED_ERROR, 57},
-    {"UNKNOWN_GAME_STATE", GameState::UNKNOWN_GAME_STATE, 58},
-    {"MOBILE_STARTUP", GameState::MOBILE_STARTUP, 101},
-    {"MOBILE_FREE_PLAY", GameState::MOBILE_FREE_PLAY, 102},
-    {"MOBILE_REAL_PLAY", GameState::MOBILE_REAL_PLAY, 103},
-    {"MOBILE_LOGGED_IN", GameState::MOBILE_LOGGED_IN, 104},
-    {"MOBILE_LOGIN_FAILED", GameState::MOBILE_LOGIN_FAILED, 105},
-};
-
-class GameStateCode : public ::testing::TestWithParam<Code> {};
-
-TEST_P(GameStateCode, HasItsPublishedNumber) {
-    EXPECT_EQ(GetParam().value, GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Codes, GameStateCode, ::testing::ValuesIn(kCodes),
-                         [](const ::testing::TestParamInfo<Code>& param) { return param.param.name; });
-
-TEST(GameStateCodes, NoTwoCodesShareANumber) {
-    std::set<int> numbers;
-    for (const auto& code : kCodes) {
-        EXPECT_TRUE(numbers.insert(code.value).second) << code.name;
-    }
-}
-
-class GameStateValue : public ::testing::Test {
+// The code of every change event the state holder raised while the test ran, and the code
+// read back inside the listener.
+class GameStateChange : public testing::Test {
 protected:
-    ~GameStateValue() override { GameState::state(GameState::INITIALISING); }
+    GameStateChange() {
+        GameState::state(GameState::INITIALISING);
+        GameState::getInstance().addEventListener(
+            GameState::kChanged,
+            [this](const EventParams& change) {
+                changes.push_back(change.argAs<int>(0));
+                readInListener.push_back(GameState::state());
+            },
+            lifetime.token());
+    }
+    ~GameStateChange() override { GameState::state(GameState::INITIALISING); }
+
+    std::vector<int> changes;
+    std::vector<int> readInListener;
+    Lifetime lifetime;
 };
 
-TEST_F(GameStateValue, StoresWhateverIsWrittenAndNothingElse) {
+TEST_F(GameStateChange, EachChangeIsRaisedOnceAfterTheNewCodeIsStored) {
     GameState::state(GameState::BETS_OPEN);
-    EXPECT_EQ(GameState::state(), GameState::BETS_OPEN);
+    GameState::state(GameState::BETS_CLOSING);
     GameState::state(GameState::BETS_OPEN);
-    EXPECT_EQ(GameState::state(), GameState::BETS_OPEN);
-    GameState::state(42);  // no code carries 42; it is stored all the same
-    EXPECT_EQ(GameState::state(), 42);
-    GameState::state(GameState::MOBILE_STARTUP);
-    EXPECT_EQ(GameState::state(), GameState::MOBILE_STARTUP);
+    const std::vector<int> expected{GameState::BETS_OPEN, GameState::BETS_CLOSING, GameState::BETS_OPEN};
+    EXPECT_EQ(changes, expected);
+    EXPECT_EQ(readInListener, expected);
 }
 
-// The comparisons the panels and the game cycle make, across the codes they meet.
-TEST(GameStateOrder, BettingOpenClosedAndSentFollowTheNumbers) {
-    const auto bettingOpen = [](int code) { return code >= GameState::BETS_OPEN && code < GameState::BETS_CLOSED; };
-    EXPECT_TRUE(bettingOpen(GameState::BETS_OPEN));
-    EXPECT_TRUE(bettingOpen(GameState::BETS_CLOSING));
-    EXPECT_FALSE(bettingOpen(GameState::INITIALISING));
-    EXPECT_FALSE(bettingOpen(GameState::BETS_CLOSED));
-    EXPECT_FALSE(bettingOpen(GameState::MOBILE_STARTUP));
-    EXPECT_GE(GameState::MOBILE_LOGIN_FAILED, GameState::BETS_CLOSED) << "start-screen codes count as closed";
-    EXPECT_LT(GameState::INITIALISING, GameState::SENDING_BETS) << "initialising counts as bets not sent";
-    EXPECT_LT(GameState::BETS_CLOSED, GameState::SENDING_BETS);
-    EXPECT_GE(GameState::RESULT, GameState::BETS_CLOSED);
+TEST_F(GameStateChange, WritingTheCurrentCodeAgainRaisesNothing) {
+    GameState::state(GameState::INITIALISING);
+    GameState::state(GameState::RESULT);
+    GameState::state(GameState::RESULT);
+    EXPECT_EQ(changes, std::vector<int>{GameState::RESULT});
+    EXPECT_EQ(GameState::state(), GameState::RESULT);
 }
+
+TEST_F(GameStateChange, ANumberNoCodeCarriesIsStoredAndRaisedAllTheSame) {
+    GameState::state(42);
+    EXPECT_EQ(GameState::state(), 42);
+    EXPECT_EQ(changes, std::vector<int>{42});
+}
+
+struct Named {
+    int number;
+    const char* name;
+};
+
+// The names the observation gives the numbers: readers of the file and the other parts'
+// comparisons rely on both, so a renumbered or misnamed code shows here.
+constexpr Named kNamed[] = {
+    {0, "INITIALISING"},
+    {1, "NO_GAME"},
+    {2, "BETS_OPEN"},
+    {3, "WAITING_FOR_BETS"},
+    {4, "PLACING_BETS"},
+    {5, "BETS_CLOSING"},
+    {6, "BETS_CLOSED"},
+    {7, "SENDING_BETS"},
+    {8, "BETS_ACCEPTED"},
+    {9, "NOT_ALL_BETS_ACCEPTED"},
+    {10, "BETS_REJECTED"},
+    {11, "WAITING_FOR_DECISION"},
+    {12, "WAITING_FOR_INSURANCE"},
+    {13, "DECISION_CLOSING"},
+    {14, "WAITING_FOR_CARD"},
+    {15, "DEALING"},
+    {16, "DEAL_HIDDEN"},
+    {20, "WAITING_FOR_RESULT"},
+    {21, "CANCELLED"},
+    {22, "SOCKET_FAILURE"},
+    {23, "RESULT"},
+    {24, "GAME_OVER"},
+    {51, "WHEEL_POWERED_OFF"},
+    {52, "WHEEL_SWITCHED_ON"},
+    {53, "NO_BALL_IN_WHEEL"},
+    {54, "BALL_WRONG_DIRECTION"},
+    {55, "SENSOR_BROKEN"},
+    {56, "BALL_LAUNCH_FAILED_RETRYING"},
+    {57, "UNDEFINED_ERROR"},
+    {58, "UNKNOWN_GAME_STATE"},
+    {101, "MOBILE_STARTUP"},
+    {102, "MOBILE_FREE_PLAY"},
+    {103, "MOBILE_REAL_PLAY"},
+    {104, "MOBILE_LOGGED_IN"},
+    {105, "MOBILE_LOGIN_FAILED"},
+    // Numbers between and around the codes carry none.
+    {-1, "UNKNOWN"},
+    {17, "UNKNOWN"},
+    {19, "UNKNOWN"},
+    {25, "UNKNOWN"},
+    {50, "UNKNOWN"},
+    {59, "UNKNOWN"},
+    {100, "UNKNOWN"},
+    {106, "UNKNOWN"},
+};
+
+class GameStateName : public testing::TestWithParam<Named> {};
+
+TEST_P(GameStateName, NamesTheNumber) {
+    EXPECT_EQ(gameStateName(GetParam().number), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, GameStateName, testing::ValuesIn(kNamed),
+                         [](const testing::TestParamInfo<Named>& param) {
+                             const int number = param.param.number;
+                             return number < 0 ? std::string("Minus") + std::to_string(-number)
+                                               : "N" + std::to_string(number);
+                         });
 
 }  // namespace
 }  // namespace roulette

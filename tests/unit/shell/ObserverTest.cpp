@@ -31,11 +31,14 @@ protected:
     std::vector<std::string> lines;
 };
 
-TEST_F(ObserverTest, EveryLineCarriesTimeAndEventAndAStateChangeComesFirst) {
+// The first line states the code the observation started in; a change is written when it happens.
+TEST_F(ObserverTest, EveryLineCarriesTimeAndEventAndAStateChangeIsWrittenAtOnce) {
     clock.advance(1500);
     Observer::getInstance().laidOut();
-    GameState::state(GameState::BETS_OPEN);
     clock.advance(20);
+    GameState::state(GameState::BETS_OPEN);
+    EXPECT_EQ(lines.size(), 3u) << "the change waits for no other line";
+    clock.advance(5);
     Observer::getInstance().popup("error", "Error (7002: 815)", "No \"connection\"");
     Observer::getInstance().popupClosed();
     EXPECT_EQ(
@@ -44,9 +47,23 @@ TEST_F(ObserverTest, EveryLineCarriesTimeAndEventAndAStateChangeComesFirst) {
             R"j({"t":1500,"event":"state","code":101,"name":"MOBILE_STARTUP"})j",
             R"j({"t":1500,"event":"laid_out"})j",
             R"j({"t":1520,"event":"state","code":2,"name":"BETS_OPEN"})j",
-            R"j({"t":1520,"event":"popup","kind":"error","title":"Error (7002: 815)","message":"No \"connection\""})j",
-            R"j({"t":1520,"event":"popup_closed"})j",
+            R"j({"t":1525,"event":"popup","kind":"error","title":"Error (7002: 815)","message":"No \"connection\""})j",
+            R"j({"t":1525,"event":"popup_closed"})j",
         }));
+}
+
+TEST_F(ObserverTest, EveryChangeOfTheStateIsOneLineAndTheSameCodeAgainIsNone) {
+    GameState::state(GameState::BETS_OPEN);
+    GameState::state(GameState::BETS_OPEN);
+    GameState::state(GameState::BETS_CLOSING);
+    GameState::state(GameState::BETS_OPEN);
+    Observer::getInstance().laidOut();
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         R"j({"t":0,"event":"state","code":2,"name":"BETS_OPEN"})j",
+                         R"j({"t":0,"event":"state","code":5,"name":"BETS_CLOSING"})j",
+                         R"j({"t":0,"event":"state","code":2,"name":"BETS_OPEN"})j",
+                         R"j({"t":0,"event":"laid_out"})j",
+                     }));
 }
 
 TEST_F(ObserverTest, StatusAndReadoutsAreWrittenOnlyWhenTheyChange) {
@@ -57,8 +74,8 @@ TEST_F(ObserverTest, StatusAndReadoutsAreWrittenOnlyWhenTheyChange) {
     observer.readouts("100", "0", "815");
     observer.readouts("100", "0", "815");
     observer.readouts("95", "5", "815");
-    observer.checkState();
-    ASSERT_EQ(lines.size(), 5u);  // the state line, two statuses, two readouts
+    GameState::state(GameState::MOBILE_STARTUP);  // the code it already has
+    ASSERT_EQ(lines.size(), 5u);                  // the state line, two statuses, two readouts
     EXPECT_EQ(lines[2], R"j({"t":0,"event":"status","text":"PLACE YOUR BETS","visible":false})j");
     EXPECT_EQ(lines[4], R"j({"t":0,"event":"readouts","balance":"95","bet":"5","game":"815"})j");
 }
@@ -74,6 +91,7 @@ TEST(ObserverFile, WritesOneFlushedLinePerEventAndNothingWhenClosed) {
     VirtualScheduler clock;
     Observer& observer = Observer::getInstance();
     observer.result(17);  // not open: nothing
+    GameState::state(GameState::BETS_OPEN);
     ASSERT_TRUE(observer.open(path.string(), clock));
     observer.result(17);
     {
@@ -82,11 +100,21 @@ TEST(ObserverFile, WritesOneFlushedLinePerEventAndNothingWhenClosed) {
         std::string second;
         std::getline(in, first);
         std::getline(in, second);
-        EXPECT_NE(first.find("\"event\":\"state\""), std::string::npos);
+        EXPECT_EQ(first, R"j({"t":0,"event":"state","code":2,"name":"BETS_OPEN"})j");
         EXPECT_EQ(second, R"j({"t":0,"event":"result","number":17})j");
     }
     observer.close();
     observer.winnings("10");
+    GameState::state(GameState::INITIALISING);
+    {
+        std::ifstream in(path);
+        std::string line;
+        int count = 0;
+        while (std::getline(in, line)) {
+            ++count;
+        }
+        EXPECT_EQ(count, 2) << "nothing is written once closed";
+    }
     EXPECT_FALSE(observer.open("/nonexistent-dir/x.jsonl", clock));
     std::filesystem::remove(path);
 }
