@@ -349,7 +349,6 @@ void RouletteMobile::endGame() {
 
 void RouletteMobile::gameCancelled(const EventParams& event) {
     gameNumber = Config::GAME_NUMBER;
-    resultDue.reset();  // a cancelled game is not settled
     setState(GameState::CANCELLED);
     gameStatusMC->updateStatus();
     showGameError("game_cancelled", popup_codes::kGameCancelled);
