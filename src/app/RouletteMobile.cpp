@@ -6,7 +6,6 @@
 #include "display/StageView.h"
 #include "display/TextField.h"
 #include "display/Tween.h"
-#include "stores/Balance.h"
 #include "games/BetSpots.h"
 #include "games/GameController.h"
 #include "games/GameState.h"
@@ -14,12 +13,14 @@
 #include "games/MobileBettingOptions.h"
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
-#include "stores/State.h"
-#include "stores/TableConfig.h"
 #include "login/MobileStartup.h"
 #include "media/VideoManager.h"
 #include "platform/Device.h"
+#include "platform/EventNames.h"
 #include "platform/Platform.h"
+#include "stores/Balance.h"
+#include "stores/State.h"
+#include "stores/TableConfig.h"
 #include "tables/GameResult.h"
 #include "tables/History.h"
 #include "tables/MobileGameHistory.h"
@@ -253,9 +254,9 @@ void RouletteMobile::wireConstruction() {
     hooks.failed = [this](const StartupChain::Failure& failure) { startupFailed(failure); };
     chain = std::make_unique<StartupChain>(assetLoader, std::move(hooks));
     assetLoader.addEventListener(
-        DocumentLoader::kComplete, [this](const EventParams&) { assetLoaded(); }, lifetime.token());
+        events::kComplete, [this](const EventParams&) { assetLoaded(); }, lifetime.token());
     assetLoader.addEventListener(
-        DocumentLoader::kError,
+        events::kError,
         [this](const EventParams& event) {
             // A logout page that cannot be loaded still lets the player leave.
             if (event.argAs<std::string>(0) == "logout") {
@@ -265,7 +266,7 @@ void RouletteMobile::wireConstruction() {
         lifetime.token());
 
     mobileStartupMC->addEventListener(
-        MobileStartup::kLoginSuccess, [this](const EventParams&) { chain->startRealPlay(); }, lifetime.token());
+        events::kLoginSuccess, [this](const EventParams&) { chain->startRealPlay(); }, lifetime.token());
     mobileStartupMC->addEventListener(
         MobileStartup::FREE_PLAY, [this](const EventParams&) { chain->startFreePlay(); }, lifetime.token());
 
@@ -346,8 +347,7 @@ void RouletteMobile::startupFailed(const StartupChain::Failure& failure) {
         mobileStartupMC->freePlayError();
         return;
     }
-    showErrorMessage(language.getProperty("error"), language.getProperty("generic_communication_error"),
-                     "7002: " + Config::GAME_NUMBER);
+    showCommunicationError();
     if (chain->freePlay()) {
         mobileStartupMC->freePlayError();
     } else {
@@ -365,9 +365,9 @@ void RouletteMobile::layoutScreen() {
     // 4. Task bar.
     taskBarMC->initialize();
     taskBarMC->addEventListener(
-        "help", [this](const EventParams&) { helpMC->showHelp(); }, lifetime.token());
+        events::kHelp, [this](const EventParams&) { helpMC->showHelp(); }, lifetime.token());
     taskBarMC->addEventListener(
-        "history", [this](const EventParams&) { gameHistoryMC->showHistory(); }, lifetime.token());
+        events::kHistory, [this](const EventParams&) { gameHistoryMC->showHistory(); }, lifetime.token());
 
     // 5. The other panels.
     gameStatusMC->initialize();
@@ -380,7 +380,7 @@ void RouletteMobile::layoutScreen() {
     helpMC->initialize();
     gameHistoryMC->initialize();
     historyMC->initialize();
-    historyMC->initialize2();
+    historyMC->requestHistory();
 
     // 6-9. The two betting tables, then the zoomed panel out of sight.
     layoutTables();
@@ -440,30 +440,30 @@ void RouletteMobile::layoutTables() {
 void RouletteMobile::wirePanelEvents() {
     const OwnerToken owner = lifetime.token();
     gameStatusMC->addEventListener(
-        "TimerEnded", [this](const EventParams&) { endBetting(); }, owner);
+        events::kTimerEnded, [this](const EventParams&) { endBetting(); }, owner);
     betSpotsMC->addEventListener(
-        "UpdateBet", [this](const EventParams& e) { updateBetAmount(e); }, owner);
+        events::kUpdateBet, [this](const EventParams& e) { updateBetAmount(e); }, owner);
     betSpotsMC->addEventListener(
-        "ShowWinnings", [this](const EventParams&) { showWinnings(); }, owner);
+        events::kShowWinnings, [this](const EventParams&) { showWinnings(); }, owner);
     betSpotsMC->addEventListener(
-        "EndGame", [this](const EventParams&) { endGame(); }, owner);
+        events::kEndGame, [this](const EventParams&) { endGame(); }, owner);
     BetSpots* zoomed = betSpotsZoomInMC;
     betSpotsMC->addEventListener(
-        "ClearTableEvent", [zoomed](const EventParams&) { zoomed->clearTable(); }, owner);
+        events::kClearTableEvent, [zoomed](const EventParams&) { zoomed->clearTable(); }, owner);
     betSpotsMC->addEventListener(
-        "RepeatEvent", [zoomed](const EventParams&) { zoomed->repeat(); }, owner);
+        events::kRepeatEvent, [zoomed](const EventParams&) { zoomed->repeat(); }, owner);
     betSpotsMC->addEventListener(
-        "DoubleBetEvent", [zoomed](const EventParams&) { zoomed->doubleBet(); }, owner);
+        events::kDoubleBetEvent, [zoomed](const EventParams&) { zoomed->doubleBet(); }, owner);
     betSpotsMC->addEventListener(
-        "UndoEvent", [zoomed](const EventParams&) { zoomed->undo(); }, owner);
+        events::kUndoEvent, [zoomed](const EventParams&) { zoomed->undo(); }, owner);
     betSpotsMC->addEventListener(
-        "DisableBettingEvent", [zoomed](const EventParams&) { zoomed->disableBetting(); }, owner);
+        events::kDisableBettingEvent, [zoomed](const EventParams&) { zoomed->disableBetting(); }, owner);
     betSpotsMC->addEventListener(
-        "EnableBettingEvent", [zoomed](const EventParams&) { zoomed->enableBetting(); }, owner);
+        events::kEnableBettingEvent, [zoomed](const EventParams&) { zoomed->enableBetting(); }, owner);
     betSpotsMC->addEventListener(
-        "ClearAllLastBetsEvent", [zoomed](const EventParams&) { zoomed->clearAllLastBets(); }, owner);
+        events::kClearAllLastBetsEvent, [zoomed](const EventParams&) { zoomed->clearAllLastBets(); }, owner);
     betSpotsMC->addEventListener(
-        "MobileTip",
+        events::kMobileTip,
         [this](const EventParams& e) {
             tooltipMC->showTip(tipText(e), *videoMC, QStringLiteral("absolute"), QStringLiteral("center"), -50, 20, 0,
                                true);
@@ -475,7 +475,7 @@ void RouletteMobile::wirePanelEvents() {
 
     // Chip cloning follows the panel in front; only one direction is on at a time.
     betSpotsMC->addEventListener(
-        "CloneChipEvent",
+        events::kCloneChipEvent,
         [this](const EventParams& e) {
             if (cloneDirection == CloneDirection::MainToZoomed) {
                 betSpotsZoomInMC->cloneChip(e);
@@ -483,7 +483,7 @@ void RouletteMobile::wirePanelEvents() {
         },
         owner);
     betSpotsZoomInMC->addEventListener(
-        "CloneChipEvent",
+        events::kCloneChipEvent,
         [this](const EventParams& e) {
             if (cloneDirection == CloneDirection::ZoomedToMain) {
                 betSpotsMC->cloneChip(e);
@@ -493,13 +493,13 @@ void RouletteMobile::wirePanelEvents() {
 
     BetSpots* main = betSpotsMC;
     bettingOptionsMC->addEventListener(
-        "Repeat", [main](const EventParams&) { main->repeat(); }, owner);
+        events::kRepeat, [main](const EventParams&) { main->repeat(); }, owner);
     bettingOptionsMC->addEventListener(
-        "DoubleBet", [main](const EventParams&) { main->doubleBet(); }, owner);
+        events::kDoubleBet, [main](const EventParams&) { main->doubleBet(); }, owner);
     bettingOptionsMC->addEventListener(
-        "Undo", [main](const EventParams&) { main->undo(); }, owner);
+        events::kUndo, [main](const EventParams&) { main->undo(); }, owner);
     bettingOptionsMC->addEventListener(
-        "ShowHideNeighbourSpecialBets",
+        events::kShowHideNeighbourSpecialBets,
         [main, zoomed](const EventParams&) {
             main->showHideNeighbourSpecialBets();
             zoomed->showHideNeighbourSpecialBets();

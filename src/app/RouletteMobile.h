@@ -56,7 +56,9 @@ struct Platform;
 // - only one direction of chip cloning between the two betting tables is on at a time.
 // The game cycle (RouletteMobileCycle.cpp) guarantees that every game started by "StartGame"
 // ends exactly once (`onGameEnded`): when its winnings are shown, at its result when no bets
-// were taken, or at its cancellation; a game joined after its start is never counted.
+// were taken, or at its cancellation; a game joined after its start is never counted. A delayed
+// step of a game never acts on the next one: when the next game starts, the result and the
+// winnings still due are settled and shown at once and the game's other delayed steps dropped.
 // The platform and the stage window outlive the shell.
 class RouletteMobile {
 public:
@@ -140,6 +142,11 @@ protected:
     void handleGenericCommunicationError();
     void showErrorMessage(const std::string& title, const std::string& message, const std::string& code,
                           const std::string& kind = "error");
+    // The error popup with the language text `message` and `code` followed by ": " and the
+    // game number.
+    void showGameError(const std::string& message, const std::string& code);
+    // The error popup of a request that failed (code 7002).
+    void showCommunicationError();
     // The status panel slides up out of the stage and the game-in-progress marker plays.
     void hidePanels();
     // The status panel slides in from above.
@@ -210,11 +217,24 @@ private:
     void settle(const XmlMessage& result);
     void wireObserver();
     void gameEnded(const char* how);
+    // The token the delayed steps of the game under way are bound to.
+    [[nodiscard]] OwnerToken gameToken() const;
+    // At the start of a game: the previous game's result and winnings still due are settled
+    // and shown now, and its other delayed steps are dropped.
+    void finishPreviousGame();
     // The amount of the Balance store's "balance"; empty reads as 0.
     [[nodiscard]] double balanceAmount() const;
 
     std::optional<EventDispatcher::ListenerId> idleListener;
     bool gameUnderWay = false;
+    // The number of the game the cycle plays: taken at its start, at its result and at its
+    // cancellation, so that what is reported of a game names it even after the next game's
+    // number has arrived.
+    std::string gameNumber;
+    // A result waiting for the video delay.
+    std::optional<XmlMessage> resultDue;
+    // The life of the game under way; the next game's start ends it.
+    std::unique_ptr<Lifetime> gameSteps = std::make_unique<Lifetime>();
     const char* gameOutcome = kEndEmpty;
     int gamesStarted = 0;
     int gamesEnded = 0;

@@ -1,7 +1,9 @@
 // The game cycle's half of RouletteMobile: betting opens on the game channel's "StartGame",
 // closes when the status panel's countdown ends, the bets go out as one place-bets request,
 // the result settles them, the winnings and the balance follow; a cancellation may end a game
-// at any point. The delayed steps are one-shot calls that are never cancelled.
+// at any point. The delayed steps are one-shot calls bound to their own game: a game's
+// result and winnings still waiting when the next game starts are settled and shown at once,
+// and its other delayed steps are dropped, so that none of them acts on the next game.
 #include "app/RouletteMobile.h"
 
 #include "app/Observer.h"
@@ -14,6 +16,7 @@
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
 #include "media/VideoManager.h"
+#include "platform/EventNames.h"
 #include "platform/Platform.h"
 #include "platform/Timer.h"
 #include "stores/Balance.h"
@@ -25,6 +28,7 @@
 #include "utilities/Debug.h"
 #include "utilities/DocumentEntries.h"
 #include "utilities/GlobalConfig.h"
+#include "utilities/PopupCodes.h"
 #include "utilities/Utils.h"
 
 #include <cctype>
@@ -81,17 +85,15 @@ BetSpots& RouletteMobile::tableInFront() const {
 void RouletteMobile::wireGameChannel() {
     const OwnerToken owner = lifetime.token();
     socket->addEventListener(
-        GameController::kStartGame, [this](const EventParams& e) { startGame(e); }, owner);
+        events::kStartGame, [this](const EventParams& e) { startGame(e); }, owner);
     socket->addEventListener(
-        GameController::kShowResult, [this](const EventParams& e) { showResult(e); }, owner);
+        events::kShowResult, [this](const EventParams& e) { showResult(e); }, owner);
     socket->addEventListener(
-        GameController::kGameCancelled, [this](const EventParams& e) { gameCancelled(e); }, owner);
+        events::kGameCancelled, [this](const EventParams& e) { gameCancelled(e); }, owner);
     socket->addEventListener(
-        GameController::kUpdateGameId, [this](const EventParams&) { updateGameID(); }, owner);
+        events::kUpdateGameId, [this](const EventParams&) { updateGameID(); }, owner);
     socket->addEventListener(
-        GameController::kSocketClosed, [this](const EventParams&) { videoMC->stopVideo(); }, owner);
-    socket->addEventListener(
-        GameController::kSocketConnected, [](const EventParams&) {}, owner);
+        events::kSocketClosed, [this](const EventParams&) { videoMC->stopVideo(); }, owner);
 }
 
 void RouletteMobile::wireObserver() {
@@ -103,8 +105,24 @@ void RouletteMobile::wireObserver() {
     };
 }
 
+OwnerToken RouletteMobile::gameToken() const {
+    return gameSteps->token();
+}
+
+void RouletteMobile::finishPreviousGame() {
+    if (resultDue) {
+        const XmlMessage result = *resultDue;
+        settle(result);
+    }
+    betSpotsMC->finishSettlement();
+    betSpotsZoomInMC->finishSettlement();
+    gameSteps = std::make_unique<Lifetime>();
+}
+
 void RouletteMobile::startGame(const EventParams& event) {
     const int seconds = event.arg.empty() ? 0 : event.argAs<int>(0);
+    finishPreviousGame();
+    gameNumber = Config::GAME_NUMBER;
     ++gamesStarted;
     gameUnderWay = true;
     // The flag belongs to one game: a cancelled game must not leave the next one settling bets
@@ -177,12 +195,7 @@ void RouletteMobile::sendBets(const std::string& batch) {
     const std::string url = Config::PLACE_BETS_JSP + "?table_id=" + GlobalConfig::TABLE_ID +
                             "&game_id=" + Config::GAME_ID + "&user_id=" + GlobalConfig::USER_ID +
                             "&vt_id=" + GlobalConfig::VIRTUAL_TABLE_ID + batch;
-    sendBetsLoader.removeEventListeners(DocumentLoader::kComplete);
-    sendBetsLoader.removeEventListeners(DocumentLoader::kError);
-    sendBetsLoader.addEventListener(
-        DocumentLoader::kComplete, [this](const EventParams&) { postBetsResponse(); }, lifetime.token());
-    sendBetsLoader.addEventListener(
-        DocumentLoader::kError, [this](const EventParams&) { handlePlaceBetError(); }, lifetime.token());
+    sendBetsLoader.answerTo([this] { postBetsResponse(); }, [this] { handlePlaceBetError(); }, lifetime.token());
     sendBetsLoader.add(url, "sendbets");
     sendBetsLoader.start();
     betsAccepted = false;
@@ -194,12 +207,11 @@ void RouletteMobile::postBetsResponse() {
     if (response == nullptr) {
         return;  // a completion brought about by removing a failed request
     }
-    const std::string code = ": " + Config::GAME_NUMBER;
     const pugi::xml_node error = DocumentEntries::entry(*response, "error");
     const std::string newBalance = DocumentEntries::text(DocumentEntries::entry(*response, "balance"));
-    const OwnerToken owner = lifetime.token();
+    const OwnerToken owner = gameToken();
     if (DocumentEntries::text(DocumentEntries::entry(*response, "session")) == "offline") {
-        showErrorMessage(language.getProperty("error"), language.getProperty("sessionexpired"), "501" + code);
+        showGameError("sessionexpired", popup_codes::kSessionExpired);
     } else if (!newBalance.empty()) {
         if (betSpotsMC->rejectedBetCount() > 0) {
             GameState::state(GameState::NOT_ALL_BETS_ACCEPTED);
@@ -216,12 +228,11 @@ void RouletteMobile::postBetsResponse() {
     } else if (error) {
         const std::string id = error.attribute("id").value();
         if (!id.empty()) {
-            showErrorMessage(language.getProperty("error"), language.getProperty("error_" + id), id + code);
+            showGameError("error_" + id, id);
             Config::log("BETS REJECTED ERROR ID - " + id);
         } else {
-            showErrorMessage(language.getProperty("error"), language.getProperty("generic_placebets_error"),
-                             "7003" + code);
-            Config::log("BETS REJECTED ERROR ID - 7003");
+            showGameError("generic_placebets_error", popup_codes::kPlaceBetsError);
+            Config::log(std::string("BETS REJECTED ERROR ID - ") + popup_codes::kPlaceBetsError);
         }
         betSpotsMC->clearTable();
         GameState::state(GameState::BETS_REJECTED);
@@ -240,15 +251,13 @@ void RouletteMobile::postBetsResponse() {
 }
 
 void RouletteMobile::handlePlaceBetError() {
-    showErrorMessage(language.getProperty("error"), language.getProperty("generic_communication_error"),
-                     "7002: " + Config::GAME_NUMBER);
+    showCommunicationError();
     betSpotsMC->clearTable();
     GameState::state(GameState::BETS_REJECTED);
     gameStatusMC->updateStatus();
-    Config::log("BETS REJECTED ERROR ID - 7002 (NO CONNECTION)");
+    Config::log(std::string("BETS REJECTED ERROR ID - ") + popup_codes::kCommunicationError + " (NO CONNECTION)");
     // The next game's bets go out as a new request: nothing of this one may answer for them.
-    sendBetsLoader.removeEventListeners(DocumentLoader::kComplete);
-    sendBetsLoader.removeEventListeners(DocumentLoader::kError);
+    sendBetsLoader.stopAnswering();
     sendBetsLoader.remove("sendbets");
 }
 
@@ -258,19 +267,23 @@ void RouletteMobile::showResult(const EventParams& event) {
     if (videoMC->videoStopped() && GlobalConfig::MOBILE_PLATFORM != "iOS") {
         videoMC->connectToMainHub();
     }
+    // The result belongs to the game whose number is current when it arrives.
+    gameNumber = Config::GAME_NUMBER;
     // The video lags the table by `delay` whole seconds; the result is settled when it is seen.
-    delayCall(platform.scheduler, Milliseconds(videoMC->delay() * kMsPerSecond), lifetime.token(),
+    resultDue = result;
+    delayCall(platform.scheduler, Milliseconds(videoMC->delay() * kMsPerSecond), gameToken(),
               [this, result] { settle(result); });
 }
 
 void RouletteMobile::settle(const XmlMessage& result) {
+    resultDue.reset();
     GAME_RESULT = result;
     const std::string text = result.text();
     const int number = leadingNumber(text);
     gameResultMC->setVisible(true);
     gameResultMC->playnumber(firstWord(text));
     historyMC->updateHistory(result);
-    Observer::getInstance().result(number, Config::GAME_NUMBER);
+    Observer::getInstance().result(number, gameNumber);
 
     if (GameState::state() >= GameState::BETS_CLOSED) {
         GameState::state(GameState::RESULT);
@@ -289,8 +302,7 @@ void RouletteMobile::settle(const XmlMessage& result) {
         }
     } else {
         if (taskBarMC->getCurrentBet() > 0) {
-            showErrorMessage(language.getProperty("error"), language.getProperty("generic_communication_error"),
-                             "7002: " + Config::GAME_NUMBER);
+            showCommunicationError();
             gameOutcome = kEndRefused;
         }
         betSpotsMC->clearTable();
@@ -316,7 +328,7 @@ void RouletteMobile::showWinnings() {
         if (socket) {
             socket->broadcastWinnings(won);
         }
-        Observer::getInstance().winnings(Utils::shortestDecimal(won), Config::GAME_NUMBER);
+        Observer::getInstance().winnings(Utils::shortestDecimal(won), gameNumber);
     }
 }
 
@@ -328,12 +340,12 @@ void RouletteMobile::endGame() {
 }
 
 void RouletteMobile::gameCancelled(const EventParams& event) {
+    gameNumber = Config::GAME_NUMBER;
     GameState::state(GameState::CANCELLED);
     gameStatusMC->updateStatus();
-    showErrorMessage(language.getProperty("error"), language.getProperty("game_cancelled"),
-                     "7005: " + Config::GAME_NUMBER);
+    showGameError("game_cancelled", popup_codes::kGameCancelled);
     betSpotsMC->clearTable();
-    delayCall(platform.scheduler, kCancelledBalanceDelay, lifetime.token(), [this] { loadBalance(); });
+    delayCall(platform.scheduler, kCancelledBalanceDelay, gameToken(), [this] { loadBalance(); });
     historyMC->updateHistory(messageOf(event));
     if (Clip* blink = betSpotsMC->gameProgressBlink()) {
         blink->setVisible(false);
@@ -348,7 +360,7 @@ void RouletteMobile::gameEnded(const char* how) {
     }
     gameUnderWay = false;
     ++gamesEnded;
-    Observer::getInstance().gameEnd(how, Config::GAME_NUMBER);
+    Observer::getInstance().gameEnd(how, gameNumber);
     if (onGameEnded) {
         onGameEnded(gamesEnded, how);
     }
@@ -383,12 +395,8 @@ void RouletteMobile::loadBalance() {
     if (!GlobalConfig::FREE_PLAY) {
         Debug::log("BALANCE CALL: " + path);
     }
-    balanceLoader.removeEventListeners(DocumentLoader::kComplete);
-    balanceLoader.removeEventListeners(DocumentLoader::kError);
-    balanceLoader.addEventListener(
-        DocumentLoader::kComplete, [this](const EventParams&) { updateBalance(); }, lifetime.token());
-    balanceLoader.addEventListener(
-        DocumentLoader::kError, [this](const EventParams&) { handleGenericCommunicationError(); }, lifetime.token());
+    balanceLoader.answerTo([this] { updateBalance(); }, [this] { handleGenericCommunicationError(); },
+                           lifetime.token());
     balanceLoader.add(path, "balance");
     balanceLoader.start();
 }
@@ -417,15 +425,23 @@ void RouletteMobile::updateBalance() {
         chipsMC->disableChips();
         betSpotsMC->clearTable();
         showErrorMessage(language.getProperty("information"),
-                         language.getProperty(GlobalConfig::AAMS ? "lowsessionbalance" : "lowbalance"), "200",
-                         "information");
+                         language.getProperty(GlobalConfig::AAMS ? "lowsessionbalance" : "lowbalance"),
+                         popup_codes::kLowBalance, "information");
     }
 }
 
 void RouletteMobile::handleGenericCommunicationError() {
-    showErrorMessage(language.getProperty("error"), language.getProperty("generic_communication_error"),
-                     "7002: " + Config::GAME_NUMBER);
-    Config::log("GENERIC COMMUNICATION ERROR ID - 7002 (NO CONNECTION)");
+    showCommunicationError();
+    Config::log(std::string("GENERIC COMMUNICATION ERROR ID - ") + popup_codes::kCommunicationError +
+                " (NO CONNECTION)");
+}
+
+void RouletteMobile::showCommunicationError() {
+    showGameError("generic_communication_error", popup_codes::kCommunicationError);
+}
+
+void RouletteMobile::showGameError(const std::string& message, const std::string& code) {
+    showErrorMessage(language.getProperty("error"), language.getProperty(message), code + ": " + Config::GAME_NUMBER);
 }
 
 void RouletteMobile::showGameStatus() {
@@ -451,10 +467,11 @@ void RouletteMobile::checkIdle() {
     if (*gamesIdle != static_cast<int>(Config::IDLE_LIMIT)) {
         return;
     }
-    showErrorMessage(language.getProperty("information"), language.getProperty("idlemessage"), "500", "information");
+    showErrorMessage(language.getProperty("information"), language.getProperty("idlemessage"), popup_codes::kIdlePause,
+                     "information");
     if (!idleListener) {
         idleListener = popupMC->addEventListener(
-            PopupWindow::kPopupClosed, [this](const EventParams&) { restartVideo(); }, lifetime.token());
+            events::kPopupClosed, [this](const EventParams&) { restartVideo(); }, lifetime.token());
     }
     videoMC->stopVideo();
 }
@@ -463,7 +480,7 @@ void RouletteMobile::restartVideo() {
     // The pause ends with the popup whether or not the video had stopped, so that the next run
     // of idle games pauses again.
     if (idleListener) {
-        popupMC->removeEventListener(PopupWindow::kPopupClosed, *idleListener);
+        popupMC->removeEventListener(events::kPopupClosed, *idleListener);
         idleListener.reset();
     }
     gamesIdle = 0;

@@ -1,9 +1,10 @@
 #include "app/StartupChain.h"
 
 #include "games/GameState.h"
+#include "platform/DocumentLoader.h"
+#include "platform/EventNames.h"
 #include "stores/State.h"
 #include "stores/TableConfig.h"
-#include "platform/DocumentLoader.h"
 #include "ui/Language.h"
 #include "ui/Style.h"
 #include "utilities/Config.h"
@@ -71,9 +72,9 @@ struct StartupChain::RegistryPaths {
 
 StartupChain::StartupChain(DocumentLoader& assets, Hooks chainHooks) : loader(assets), hooks(std::move(chainHooks)) {
     loader.addEventListener(
-        DocumentLoader::kComplete, [this](const EventParams&) { completed(); }, lifetime.token());
+        events::kComplete, [this](const EventParams&) { completed(); }, lifetime.token());
     loader.addEventListener(
-        DocumentLoader::kError,
+        events::kError,
         [this](const EventParams& event) {
             failedRequest(event.argAs<std::string>(0), event.arg.size() > 1 ? event.argAs<std::string>(1) : "");
         },

@@ -6,5 +6,4 @@ target_sources(roulette_display PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ColorMatrixFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Tween.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TwoFingerTap.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/StageView.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/DemoStage.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/StageView.cpp)

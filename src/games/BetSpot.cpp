@@ -3,6 +3,7 @@
 #include "games/BetSpots.h"
 #include "games/ChipGraphic.h"
 #include "games/MobileChips.h"
+#include "platform/EventNames.h"
 #include "ui/Language.h"
 #include "utilities/Debug.h"
 #include "utilities/Utils.h"
@@ -26,7 +27,7 @@ BetSpot::BetSpot(BetSpots& owner, Clip* spotArt) : table(owner), art(spotArt) {
 void BetSpot::placeChip() {
     placeBetOnTable(chips != nullptr ? chips->selectedChip() : 0);
     table.bringToTop(mainChip, id());
-    table.dispatchEvent(EventParams("SendChip", {this}));
+    table.dispatchEvent(EventParams(events::kSendChip, {this}));
 }
 
 bool BetSpot::placeBetOnTable(double value, bool updateTotals) {
@@ -107,7 +108,11 @@ void BetSpot::doubleBet() {
     }
 }
 
-bool BetSpot::isWinningNumber(int number) {
+bool BetSpot::isWinningNumber(int number) const {
+    return stake.hasStake() && stake.winsOn(number);
+}
+
+bool BetSpot::settle(int number) {
     if (!stake.settle(number))
         return false;
     Debug::log("WINNINGS FOR " + std::to_string(id()) + ": " + Utils::shortestDecimal(stake.winAmount));

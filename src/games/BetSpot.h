@@ -37,8 +37,11 @@ public:
     void repeat();
     // The stake becomes twice the last bet, unless that passes the spot maximum.
     void doubleBet();
-    // Records the stake as the last bet and settles for `number`; true if the spot won.
-    [[nodiscard]] bool isWinningNumber(int number);
+    // Whether the spot has a stake and wins on `number`; changes nothing.
+    [[nodiscard]] bool isWinningNumber(int number) const;
+    // Records a stake above 0 as the last bet and settles for `number`: a winning spot takes
+    // stake × payout as its winnings. True if the spot won.
+    [[nodiscard]] bool settle(int number);
 
     void highlight();
     void hideHighlight();

@@ -2,7 +2,6 @@
 
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
-#include "stores/Balance.h"
 #include "games/BetBatch.h"
 #include "games/BetSpot.h"
 #include "games/BetTableArt.h"
@@ -12,11 +11,13 @@
 #include "games/GameState.h"
 #include "games/MobileChips.h"
 #include "games/RacetrackArt.h"
-#include "stores/TableConfig.h"
 #include "games/TableControls.h"
 #include "games/TableGeometry.h"
+#include "platform/EventNames.h"
 #include "platform/Platform.h"
 #include "platform/Timer.h"
+#include "stores/Balance.h"
+#include "stores/TableConfig.h"
 #include "tables/BetSpotCatalogue.h"
 #include "tables/BetSpotData.h"
 #include "tables/BetSpotHighlights.h"
@@ -88,7 +89,8 @@ BetSpots::BetSpots(Platform& services) : platform(services) {
     acceptedBets = 0;
     rejectedBets = 0;
     addEventListener(
-        "SendChip", [this](const EventParams& event) { dispatchEvent(EventParams("CloneChipEvent", event.arg)); },
+        events::kSendChip,
+        [this](const EventParams& event) { dispatchEvent(EventParams(events::kCloneChipEvent, event.arg)); },
         lifetime.token());
 }
 
@@ -222,7 +224,7 @@ void BetSpots::enableBetting() {
     betting = true;
     for (const auto& [index, spot] : spots)
         spot->enable();
-    dispatchEvent("EnableBettingEvent");
+    dispatchEvent(events::kEnableBettingEvent);
 }
 
 void BetSpots::disableBetting() {
@@ -231,14 +233,14 @@ void BetSpots::disableBetting() {
         spot->disable();
     hideTip();
     disableNSBets();
-    dispatchEvent("DisableBettingEvent");
+    dispatchEvent(events::kDisableBettingEvent);
 }
 
 void BetSpots::clearTable() {
     undoAll();
     updateBets();
     marker->setVisible(false);
-    dispatchEvent("ClearTableEvent");
+    dispatchEvent(events::kClearTableEvent);
 }
 
 void BetSpots::repeat() {
@@ -248,7 +250,7 @@ void BetSpots::repeat() {
     for (const auto& [index, spot] : spots)
         spot->repeat();
     updateBets();
-    dispatchEvent("RepeatEvent");
+    dispatchEvent(events::kRepeatEvent);
 }
 
 void BetSpots::doubleBet() {
@@ -265,7 +267,7 @@ void BetSpots::doubleBet() {
         showTip(text, chipHolder(44), 44);
         Config::log("DOUBLE PRESSED - BUT CROSSING TABLE LIMIT");
     }
-    dispatchEvent("DoubleBetEvent");
+    dispatchEvent(events::kDoubleBetEvent);
 }
 
 void BetSpots::undo() {
@@ -278,7 +280,7 @@ void BetSpots::undo() {
         doubleFlag = false;
     }
     updateBets();
-    dispatchEvent("UndoEvent");
+    dispatchEvent(events::kUndoEvent);
 }
 
 void BetSpots::undoAll() {
@@ -287,16 +289,20 @@ void BetSpots::undoAll() {
 }
 
 void BetSpots::updateBets() {
-    const double stake = getTotalBet();
-    dispatchEvent(EventParams("UpdateBet", {stake}));
+    const double stake = refreshTotalBet();
+    dispatchEvent(EventParams(events::kUpdateBet, {stake}));
     currentBalance = Utils::toNumber(Balance::getInstance().getProperty("balance")) - stake;
 }
 
-double BetSpots::getTotalBet() {
+double BetSpots::getTotalBet() const {
     double sum = 0;
     for (const auto& [index, spot] : spots)
         sum = Utils::floatCorrection(sum + Utils::floatCorrection(spot->chipAmount()));
-    total = sum;
+    return sum;
+}
+
+double BetSpots::refreshTotalBet() {
+    total = getTotalBet();
     return total;
 }
 
@@ -312,7 +318,7 @@ double BetSpots::getLastBetAmount() const {
 void BetSpots::clearAllLastBets() {
     for (const auto& [index, spot] : spots)
         spot->lastbet(0);
-    dispatchEvent("ClearAllLastBetsEvent");
+    dispatchEvent(events::kClearAllLastBetsEvent);
 }
 
 void BetSpots::showHideNeighbourSpecialBets() {
@@ -360,10 +366,6 @@ std::string BetSpots::getBetsBatchString() {
     return batch.text;
 }
 
-int BetSpots::getBetBatch(const std::vector<int>& accepted) {
-    return BetBatch::coveredNumbers(accepted);
-}
-
 double BetSpots::calculateWinnings(int number) {
     const auto straight = BetSpotCatalogue::straightIndex(number);
     if (!straight) {
@@ -379,7 +381,7 @@ double BetSpots::calculateWinnings(int number) {
     if (Clip* holder = chipHolder(winningSpot))
         marker->setPos(holder->pos());
     for (const auto& [index, spot] : spots) {
-        if (spot->isWinningNumber(number)) {
+        if (spot->settle(number)) {
             sum = Utils::floatCorrection(sum + spot->winnings());
         } else {
             spot->setOpacity(0);
@@ -393,12 +395,17 @@ double BetSpots::calculateWinnings(int number) {
     return winAmount;
 }
 
+void BetSpots::finishSettlement() {
+    if (settlementTimer && settlementTimer->running())
+        settlementEnded();
+}
+
 void BetSpots::settlementEnded() {
     acceptedBets = 0;
     rejectedBets = 0;
     settlementTimer->stop();
-    dispatchEvent("ShowWinnings");
-    dispatchEvent("EndGame");
+    dispatchEvent(events::kShowWinnings);
+    dispatchEvent(events::kEndGame);
 }
 
 void BetSpots::highlight(const std::string& name) {
@@ -434,7 +441,7 @@ void BetSpots::showTip(const std::string& text, Clip* anchor, int, bool fade) {
         tooltip->showTip(QString::fromStdString(text), *anchor, QStringLiteral("top"), QStringLiteral("center"),
                          -18 - holder.width() / 2, 18 + holder.height() / 2, 0, fade);
     }
-    dispatchEvent(EventParams("MobileTip", {text}));
+    dispatchEvent(EventParams(events::kMobileTip, {text}));
 }
 
 void BetSpots::hideTip() {
@@ -493,7 +500,7 @@ double BetSpots::balance() const {
 
 void BetSpots::balance(double value) {
     if (GameState::state() < GameState::SENDING_BETS)
-        currentBalance = value - getTotalBet();
+        currentBalance = value - refreshTotalBet();
     else
         currentBalance = value;
 }

@@ -58,7 +58,10 @@ public:
     void undo();
     void undoAll();
     void updateBets();
-    [[nodiscard]] double getTotalBet();
+    // The sum of the stakes on the table.
+    [[nodiscard]] double getTotalBet() const;
+    // Sums the stakes and keeps the sum as `totalBet`; returns it.
+    double refreshTotalBet();
     [[nodiscard]] double getLastBetAmount() const;
     void clearAllLastBets();
     void showHideNeighbourSpecialBets();
@@ -71,11 +74,12 @@ public:
     // the count of numbers covered. Spots below their minimum are emptied and counted rejected.
     // Both counts start again from 0 at every batch.
     [[nodiscard]] std::string getBetsBatchString();
-    // How many different numbers 0 to 36 the accepted spots cover.
-    [[nodiscard]] static int getBetBatch(const std::vector<int>& accepted);
     // Settles every spot for `number` and returns the total won; "ShowWinnings" and "EndGame"
     // follow 2500 ms later. A number outside 0 to 36 settles nothing and wins nothing.
     double calculateWinnings(int number);
+    // A settlement still waiting for its 2500 ms ends now ("ShowWinnings" and "EndGame" at
+    // once); nothing when none waits.
+    void finishSettlement();
 
     // Operations of the spots.
     void highlight(const std::string& name);
@@ -96,6 +100,7 @@ public:
     void chipsMC(MobileChips* selector) { chips = selector; }
     [[nodiscard]] double min() const { return minLimit; }
     [[nodiscard]] double max() const { return maxLimit; }
+    // The sum kept by the last `refreshTotalBet`.
     [[nodiscard]] double totalBet() const { return total; }
     // Funds left for new chips, rounded.
     [[nodiscard]] double balance() const;

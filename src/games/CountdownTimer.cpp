@@ -2,6 +2,7 @@
 
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
+#include "platform/EventNames.h"
 #include "platform/Platform.h"
 
 #include <QBrush>
@@ -34,8 +35,8 @@ CountdownTimer::CountdownTimer(Platform& platform, QGraphicsItem* parent) : Clip
     setMouseEnabled(false);
 
     clock.onChange = [this] { redraw(); };
-    clock.onEndingSoon = [this] { dispatchEvent(kTimeEndingSoon); };
-    clock.onOver = [this] { dispatchEvent(kTimeOver); };
+    clock.onEndingSoon = [this] { dispatchEvent(events::kTimeEndingSoon); };
+    clock.onOver = [this] { dispatchEvent(events::kTimeOver); };
     redraw();
 }
 

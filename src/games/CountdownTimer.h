@@ -3,6 +3,7 @@
 #include "display/Clip.h"
 #include "games/Countdown.h"
 #include "platform/EventDispatcher.h"
+#include "platform/EventNames.h"
 
 namespace roulette {
 
@@ -15,9 +16,6 @@ struct Platform;
 // start with 5 s or fewer), "TimeOver" at the end (never after `stopTimer`).
 class CountdownTimer : public Clip, public EventDispatcher {
 public:
-    static constexpr const char* kTimeEndingSoon = "TimeEndingSoon";
-    static constexpr const char* kTimeOver = "TimeOver";
-
     explicit CountdownTimer(Platform& platform, QGraphicsItem* parent = nullptr);
 
     // Shows "00" in green.

@@ -1,5 +1,6 @@
 #include "games/GameController.h"
 
+#include "platform/EventNames.h"
 #include "utilities/Config.h"
 #include "utilities/GlobalConfig.h"
 #include "utilities/Utf8.h"
@@ -49,7 +50,7 @@ void GameController::processGame(const XmlMessage& message) {
     }
     Config::GAME_NUMBER = message.text();
     Config::GAME_ID = id;
-    dispatchEvent(kUpdateGameId);
+    dispatchEvent(events::kUpdateGameId);
 }
 
 void GameController::processGameState(const XmlMessage& message) {
@@ -58,7 +59,7 @@ void GameController::processGameState(const XmlMessage& message) {
     }
     // Betting follows the timer message and the countdown, so the other states are ignored.
     if (message.text() == "UNKNOWN_GAME_STATE") {
-        dispatchElement(kErrorState, message);
+        dispatchElement(events::kErrorState, message);
     }
 }
 
@@ -67,15 +68,15 @@ void GameController::processGameTimer(const XmlMessage& message) {
     if (!seconds || *seconds <= kMinimumBettingSeconds || gameTimerRunning()) {
         return;
     }
-    dispatchEvent(EventParams(kStartGame, {*seconds - kCountdownLeadSeconds}));
+    dispatchEvent(EventParams(events::kStartGame, {*seconds - kCountdownLeadSeconds}));
     gameTimer = std::make_unique<Timer>(clock(), Milliseconds(static_cast<std::int64_t>(*seconds) * 1000), 1);
-    gameTimer->onTimer = [this] { dispatchEvent(EventParams(kEndBetting, {0})); };
+    gameTimer->onTimer = [this] { dispatchEvent(EventParams(events::kEndBetting, {0})); };
     gameTimer->start();
 }
 
 void GameController::kickOutUser(const XmlMessage& message) {
     if (message.hasAttribute("id") && message.attribute("id") == GlobalConfig::USER_ID) {
-        dispatchEvent(kKickOutUser);
+        dispatchEvent(events::kKickOutUser);
     }
 }
 

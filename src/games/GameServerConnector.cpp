@@ -1,5 +1,6 @@
 #include "games/GameServerConnector.h"
 
+#include "platform/EventNames.h"
 #include "platform/Platform.h"
 #include "utilities/Debug.h"
 #include "utilities/GlobalConfig.h"
@@ -53,7 +54,7 @@ pugi::xml_document GameServerConnector::tableSubscribe() {
 }
 
 void GameServerConnector::subscribeToSocket() {
-    dispatchEvent(kSocketConnected);
+    dispatchEvent(events::kSocketConnected);
     const pugi::xml_document message = sessionSubscribe();
     Debug::log("[SOCKET] GAME SUBSCRIBE XML : " + serialise(message));
     sendMessage(message);
@@ -89,9 +90,9 @@ void GameServerConnector::processSocketMessages(const XmlMessage& message) {
         {"dealer",
          [](GameServerConnector& c, const XmlMessage& m) {
              c.dealer = upperCase(m.text());
-             c.dispatchEvent(kUpdateDealer);
+             c.dispatchEvent(events::kUpdateDealer);
          }},
-        {"table", [](GameServerConnector& c, const XmlMessage& m) { c.dispatchElement(kTableName, m); }},
+        {"table", [](GameServerConnector& c, const XmlMessage& m) { c.dispatchElement(events::kTableName, m); }},
         {"seat", [](GameServerConnector& c, const XmlMessage& m) { c.processSeat(m); }},
         {"bet", [](GameServerConnector& c, const XmlMessage& m) { c.processBet(m); }},
         {"game", [](GameServerConnector& c, const XmlMessage& m) { c.processGame(m); }},
@@ -101,20 +102,20 @@ void GameServerConnector::processSocketMessages(const XmlMessage& message) {
         {"decision", [](GameServerConnector& c, const XmlMessage& m) { c.processDecision(m); }},
         {"decisioninc", [](GameServerConnector& c, const XmlMessage& m) { c.processDecisionInc(m); }},
         {"insured", [](GameServerConnector& c, const XmlMessage& m) { c.processInsurance(m); }},
-        {"wheelerror", [](GameServerConnector& c, const XmlMessage& m) { c.dispatchElement(kErrorState, m); }},
+        {"wheelerror", [](GameServerConnector& c, const XmlMessage& m) { c.dispatchElement(events::kErrorState, m); }},
         {"gamestate", [](GameServerConnector& c, const XmlMessage& m) { c.processGameState(m); }},
         {"timer", [](GameServerConnector& c, const XmlMessage& m) { c.processGameTimer(m); }},
-        {"gametimer", [](GameServerConnector& c, const XmlMessage& m) { c.dispatchElement(kStartTimer, m); }},
+        {"gametimer", [](GameServerConnector& c, const XmlMessage& m) { c.dispatchElement(events::kStartTimer, m); }},
         {"offertimer", [](GameServerConnector& c, const XmlMessage& m) { c.processInsuranceTimer(m); }},
-        {"gameresult", [](GameServerConnector& c, const XmlMessage& m) { c.dispatchElement(kShowResult, m); }},
+        {"gameresult", [](GameServerConnector& c, const XmlMessage& m) { c.dispatchElement(events::kShowResult, m); }},
         {"pairresult", [](GameServerConnector& c, const XmlMessage& m) { c.processBaccaratPairResult(m); }},
         {"scorecard", [](GameServerConnector& c, const XmlMessage& m) { c.processScorecard(m); }},
         {"handresult", [](GameServerConnector& c, const XmlMessage& m) { c.processBJResult(m); }},
-        {"canceled", [](GameServerConnector& c, const XmlMessage& m) { c.dispatchElement(kGameCancelled, m); }},
+        {"canceled", [](GameServerConnector& c, const XmlMessage& m) { c.dispatchElement(events::kGameCancelled, m); }},
         {"command",
          [](GameServerConnector& c, const XmlMessage& m) {
              if (hasChildNamed(m.element(), "broadcastBet")) {
-                 c.dispatchElement(kWinner, m);
+                 c.dispatchElement(events::kWinner, m);
              }
          }},
         {"response", [](GameServerConnector&, const XmlMessage&) {}},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/SocketManager.h"
+#include "platform/EventNames.h"
 
 #include <memory>
 #include <string>
@@ -27,19 +28,6 @@ struct Platform;
 // Every value put into an outgoing message is XML-escaped by the writer.
 class GameServerConnector : public SocketManager {
 public:
-    static constexpr const char* kSocketConnected = "SocketConnected";
-    static constexpr const char* kUpdateGameId = "UpdateGameID";
-    static constexpr const char* kStartGame = "StartGame";
-    static constexpr const char* kEndBetting = "EndBetting";
-    static constexpr const char* kShowResult = "ShowResult";
-    static constexpr const char* kGameCancelled = "GameCancelled";
-    static constexpr const char* kErrorState = "ErrorState";
-    static constexpr const char* kUpdateDealer = "UpdateDealer";
-    static constexpr const char* kTableName = "TableName";
-    static constexpr const char* kStartTimer = "StartTimer";
-    static constexpr const char* kWinner = "Winner";
-    static constexpr const char* kKickOutUser = "KickOutUser";
-
     GameServerConnector(Scheduler& scheduler, std::unique_ptr<XmlSocket> socket);
     // On the platform's scheduler, with a new socket of the platform.
     explicit GameServerConnector(Platform& platform);

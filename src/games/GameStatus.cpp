@@ -6,6 +6,7 @@
 #include "games/CountdownTimer.h"
 #include "games/GameState.h"
 #include "games/StatusText.h"
+#include "platform/EventNames.h"
 #include "platform/Platform.h"
 #include "ui/Language.h"
 #include "ui/Style.h"
@@ -59,9 +60,9 @@ GameStatus::GameStatus(Platform& services, QGraphicsItem* parent)
     };
     countdownBlink.onTimer = [this] { countdown->setVisible(!countdown->isVisible()); };
     countdown->addEventListener(
-        CountdownTimer::kTimeEndingSoon, [this](const EventParams&) { timeEndingSoon(); }, lifetime.token());
+        events::kTimeEndingSoon, [this](const EventParams&) { timeEndingSoon(); }, lifetime.token());
     countdown->addEventListener(
-        CountdownTimer::kTimeOver, [this](const EventParams&) { timeOver(); }, lifetime.token());
+        events::kTimeOver, [this](const EventParams&) { timeOver(); }, lifetime.token());
 }
 
 void GameStatus::initialize() {
@@ -220,12 +221,12 @@ void GameStatus::timeEndingSoon() {
     }
     GameState::state(GameState::BETS_CLOSING);
     updateStatus();
-    dispatchEvent(kWarnEndBetting);
+    dispatchEvent(events::kWarnEndBetting);
 }
 
 void GameStatus::timeOver() {
     countdownBlink.start();
-    dispatchEvent(kTimerEnded);
+    dispatchEvent(events::kTimerEnded);
 }
 
 double GameStatus::panelBottom() const {

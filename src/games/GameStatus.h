@@ -2,6 +2,7 @@
 
 #include "display/Clip.h"
 #include "platform/EventDispatcher.h"
+#include "platform/EventNames.h"
 #include "platform/Lifetime.h"
 #include "platform/Timer.h"
 
@@ -32,8 +33,6 @@ struct Platform;
 // run out, once per `startTimer`, never after a stop by BETS_REJECTED or CANCELLED.
 class GameStatus : public Clip, public EventDispatcher {
 public:
-    static constexpr const char* kTimerEnded = "TimerEnded";
-    static constexpr const char* kWarnEndBetting = "WarnEndBetting";
     static constexpr double kMessageSize = 14;
     static constexpr double kResultSize = 16;
     static constexpr int kBlinkMs = 400;

@@ -5,6 +5,7 @@
 #include "games/BettingOptionsRules.h"
 #include "games/FrameArt.h"
 #include "games/GameState.h"
+#include "platform/EventNames.h"
 #include "ui/Language.h"
 #include "ui/Style.h"
 #include "utilities/GlobalConfig.h"
@@ -158,7 +159,7 @@ MobileBettingOptions::MobileBettingOptions(Platform& platform, QGraphicsItem* pa
     repeatButton->onTap = [this](Clip&) { repeatTapped(); };
     doubleButton->onTap = [this](Clip&) { doubleTapped(); };
     undoButton->onTap = [this](Clip&) { undoTapped(); };
-    nsButton->onTap = [this](Clip&) { dispatchEvent(kShowHideNeighbourSpecialBets); };
+    nsButton->onTap = [this](Clip&) { dispatchEvent(events::kShowHideNeighbourSpecialBets); };
 }
 
 void MobileBettingOptions::initialize() {
@@ -256,7 +257,7 @@ void MobileBettingOptions::repeatTapped() {
     if (!BettingOptionsRules::tapsAct(GameState::state())) {
         return;
     }
-    dispatchEvent(kRepeat);
+    dispatchEvent(events::kRepeat);
     if (BettingOptionsRules::doubleFollowsRepeat(lastBetTotal, BettingOptionsRules::currentBalance(),
                                                  GlobalConfig::TABLE_MAX)) {
         repeatButton->setVisible(false);
@@ -271,7 +272,7 @@ void MobileBettingOptions::doubleTapped() {
     if (!BettingOptionsRules::tapsAct(GameState::state())) {
         return;
     }
-    dispatchEvent(kDoubleBet);
+    dispatchEvent(events::kDoubleBet);
     showRepeat();
     disableRepeatAndDouble();
 }
@@ -280,7 +281,7 @@ void MobileBettingOptions::undoTapped() {
     if (!BettingOptionsRules::tapsAct(GameState::state())) {
         return;
     }
-    dispatchEvent(kUndo);
+    dispatchEvent(events::kUndo);
     showRepeat();
 }
 

@@ -2,6 +2,7 @@
 
 #include "display/Clip.h"
 #include "platform/EventDispatcher.h"
+#include "platform/EventNames.h"
 
 #include <string>
 
@@ -25,11 +26,6 @@ struct Platform;
 // Notifications, without arguments: "Repeat", "DoubleBet", "Undo", "ShowHideNeighbourSpecialBets".
 class MobileBettingOptions : public Clip, public EventDispatcher {
 public:
-    static constexpr const char* kRepeat = "Repeat";
-    static constexpr const char* kDoubleBet = "DoubleBet";
-    static constexpr const char* kUndo = "Undo";
-    static constexpr const char* kShowHideNeighbourSpecialBets = "ShowHideNeighbourSpecialBets";
-
     explicit MobileBettingOptions(Platform& platform, QGraphicsItem* parent = nullptr);
 
     // Labels through checkText, backgrounds, every button closed.

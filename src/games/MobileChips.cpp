@@ -4,6 +4,7 @@
 #include "games/ChipGraphic.h"
 #include "games/GameState.h"
 #include "games/GeneralButtonEvent.h"
+#include "platform/EventNames.h"
 #include "platform/Platform.h"
 #include "utilities/Utils.h"
 
@@ -128,7 +129,7 @@ void MobileChips::select(int position) {
     ring->setOpacity(1);
     selectedValue = getChipValue(position);
     selectedIndex = position;
-    dispatchEvent(EventParams("buttonClick",
+    dispatchEvent(EventParams(events::kButtonClick,
                               {GeneralButtonEvent{graphics[position], static_cast<int>(std::trunc(selectedValue))}}));
     moveRing(position);
 }

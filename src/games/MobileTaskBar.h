@@ -2,6 +2,7 @@
 
 #include "display/Clip.h"
 #include "platform/EventDispatcher.h"
+#include "platform/EventNames.h"
 
 #include <functional>
 #include <optional>
@@ -22,8 +23,8 @@ struct Platform;
 // players (on iOS only when the mobile settings' "opt2" is "true").
 class MobileTaskBar : public Clip, public EventDispatcher {
 public:
-    static constexpr const char* HELP = "help";
-    static constexpr const char* HISTORY = "history";
+    static constexpr const char* HELP = events::kHelp;
+    static constexpr const char* HISTORY = events::kHistory;
     static constexpr const char* CASHIER = "cashier";
 
     // The bar's background is drawn once, at creation; the device's sound volume is set to 1.

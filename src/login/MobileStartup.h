@@ -2,6 +2,7 @@
 
 #include "display/Clip.h"
 #include "platform/EventDispatcher.h"
+#include "platform/EventNames.h"
 
 #include <string>
 
@@ -25,8 +26,7 @@ struct Platform;
 // - `launchSite()`: opens the operator's main site in the browser.
 class MobileStartup : public Clip, public EventDispatcher {
 public:
-    static constexpr const char* FREE_PLAY = "free_play";
-    static constexpr const char* kLoginSuccess = "login_success";
+    static constexpr const char* FREE_PLAY = events::kFreePlay;
     static constexpr const char* kStorageArea = "mobile";
     static constexpr bool kHasRealPlay = false;
 

@@ -1,6 +1,7 @@
 #include "net/SocketManager.h"
 
 #include "platform/DocumentLoader.h"
+#include "platform/EventNames.h"
 #include "utilities/Debug.h"
 
 #include <sstream>
@@ -83,7 +84,7 @@ void SocketManager::connected() {
     timer.stop();
     retries = kRetriesPerConnection;
     Debug::log("[SOCKET] CONNECTION SUCCESSFUL");
-    dispatchEvent(kSocketOpen);
+    dispatchEvent(events::kSocketOpen);
 }
 
 void SocketManager::closed() {
@@ -146,7 +147,7 @@ void SocketManager::tick() {
     }
     timer.stop();
     state = ConnectionState::GivenUp;
-    dispatchEvent(kSocketClosed);
+    dispatchEvent(events::kSocketClosed);
 }
 
 void SocketManager::sendMessage(const pugi::xml_document& message) {

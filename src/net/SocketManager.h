@@ -2,6 +2,7 @@
 
 #include "net/XmlMessage.h"
 #include "platform/EventDispatcher.h"
+#include "platform/EventNames.h"
 #include "platform/Lifetime.h"
 #include "platform/Scheduler.h"
 #include "platform/Timer.h"
@@ -35,8 +36,6 @@ namespace roulette {
 // - `sendMessage` while the socket is not open drops the message silently.
 class SocketManager : public EventDispatcher {
 public:
-    static constexpr const char* kSocketOpen = "SocketOpen";
-    static constexpr const char* kSocketClosed = "SocketClosed";
     static constexpr int kInitialRetries = 100;
     static constexpr int kRetriesPerConnection = 20;
     static constexpr Milliseconds kRetryPeriod{5000};

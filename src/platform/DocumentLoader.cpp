@@ -1,6 +1,9 @@
 #include "platform/DocumentLoader.h"
 
+#include "platform/EventNames.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace roulette {
 
@@ -115,6 +118,19 @@ void DocumentLoader::remove(const std::string& id) {
     completionAfterRemoval();
 }
 
+void DocumentLoader::answerTo(std::function<void()> onComplete, std::function<void()> onError, OwnerToken owner) {
+    stopAnswering();
+    addEventListener(
+        events::kComplete, [complete = std::move(onComplete)](const EventParams&) { complete(); }, owner);
+    addEventListener(
+        events::kError, [error = std::move(onError)](const EventParams&) { error(); }, owner);
+}
+
+void DocumentLoader::stopAnswering() {
+    removeEventListeners(events::kComplete);
+    removeEventListeners(events::kError);
+}
+
 void DocumentLoader::removeAll() {
     for (const auto& request : requests) {
         request->removed = true;
@@ -192,7 +208,7 @@ void DocumentLoader::finished(const std::shared_ptr<Request>& request, const Htt
         return;
     }
     request->state = RequestState::Failed;
-    dispatchEvent(EventParams(kError, {std::any(request->id), std::any(reason)}));
+    dispatchEvent(EventParams(events::kError, {std::any(request->id), std::any(reason)}));
 }
 
 void DocumentLoader::checkComplete() {
@@ -205,7 +221,7 @@ void DocumentLoader::checkComplete() {
         return;
     }
     completeReported = true;
-    dispatchEvent(kComplete);
+    dispatchEvent(events::kComplete);
 }
 
 void DocumentLoader::completionAfterRemoval() {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/EventDispatcher.h"
+#include "platform/EventNames.h"
 #include "platform/HttpTransport.h"
 #include "platform/Lifetime.h"
 #include "platform/Scheduler.h"
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +22,9 @@ enum class RequestType { Xml, Text };
 // refusal, a status outside 2xx, or an XML request whose answer is not well-formed).
 //
 // Events (EventParams):
-// - kError, arg {id (std::string), reason (std::string)}: once per request that failed
+// - events::kError, arg {id (std::string), reason (std::string)}: once per request that failed
 //   its last attempt;
-// - kComplete, no arg: once each time every request of the loader has arrived; a request
+// - events::kComplete, no arg: once each time every request of the loader has arrived; a request
 //   that failed has not arrived, so completion then waits for it to be removed.
 // A removed request never reports again. Notifications never fire inside `add`, `start`
 // or `remove`. A loader made with a Scheduler also reports the completion that a removal
@@ -30,8 +32,6 @@ enum class RequestType { Xml, Text };
 // Scheduler reports completion only when a request arrives.
 class DocumentLoader : public EventDispatcher {
 public:
-    static constexpr const char* kComplete = "complete";
-    static constexpr const char* kError = "error";
     static constexpr int kAttempts = 3;
 
     DocumentLoader(std::string name, HttpTransport& transport);
@@ -44,6 +44,11 @@ public:
     void start();
     void remove(const std::string& id);
     void removeAll();
+    // Completion goes to `onComplete` and every failed request to `onError`, and to them
+    // alone: the listeners of kComplete and kError added before are removed.
+    void answerTo(std::function<void()> onComplete, std::function<void()> onError, OwnerToken owner);
+    // Removes every listener of kComplete and kError.
+    void stopAnswering();
 
     [[nodiscard]] const std::string& name() const { return loaderName; }
     [[nodiscard]] bool has(const std::string& id) const;

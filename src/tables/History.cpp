@@ -3,6 +3,7 @@
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
 #include "net/XmlMessage.h"
+#include "platform/EventNames.h"
 #include "platform/Platform.h"
 #include "tables/PanelArt.h"
 #include "ui/Language.h"
@@ -37,9 +38,9 @@ History::History(Platform& platform, QGraphicsItem* parent)
     bg->addChild(QStringLiteral("MHistoryBG"), PanelArt::plate(QRectF(0, 0, kWidth, kHeight), QColor(0, 0, 0, 170)));
     setMouseEnabled(false);
     loader.addEventListener(
-        DocumentLoader::kComplete, [this](const EventParams&) { historyArrived(); }, lifetime.token());
+        events::kComplete, [this](const EventParams&) { historyArrived(); }, lifetime.token());
     loader.addEventListener(
-        DocumentLoader::kError, [this](const EventParams& event) { historyFailed(event); }, lifetime.token());
+        events::kError, [this](const EventParams& event) { historyFailed(event); }, lifetime.token());
 }
 
 void History::initialize() {
@@ -63,7 +64,7 @@ void History::initialize() {
     }
 }
 
-void History::initialize2() {
+void History::requestHistory() {
     loader.removeAll();
     loader.add(historyUrl, "history", RequestType::Xml);
     loader.start();

@@ -18,7 +18,7 @@ class XmlMessage;
 
 // The strip of recent results at the side of the game screen (`HistoryAsset`: the container
 // `bg` holding `MHistoryBG`, and fifteen rows "row0" to "row14"). `initialize` completes the
-// address of the history document, `initialize2` requests it; once it has arrived the strip
+// address of the history document, `requestHistory` requests it; once it has arrived the strip
 // shows its first fifteen results, newest at the top, red numbers left, black right, zero
 // and a cancelled game's "X" centred. `updateHistory` puts an announced result or
 // cancellation at the top by the rules of RecentResults. A document that fails to load is
@@ -33,7 +33,7 @@ public:
     explicit History(Platform& platform, QGraphicsItem* parent = nullptr);
 
     void initialize();
-    void initialize2();
+    void requestHistory();
     // An announced `gameresult` or `canceled` element.
     void updateHistory(const pugi::xml_node& element);
     void updateHistory(const XmlMessage& message);

@@ -2,6 +2,7 @@
 
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
+#include "platform/EventNames.h"
 #include "platform/Platform.h"
 #include "tables/GameHistoryEntries.h"
 #include "tables/PanelArt.h"
@@ -70,7 +71,7 @@ MobileGameHistory::MobileGameHistory(Platform& platform, QGraphicsItem* parent)
     closeBtn->onTap = [this](Clip&) { close(); };
 
     loader.addEventListener(
-        DocumentLoader::kComplete, [this](const EventParams&) { historyArrived(); }, lifetime.token());
+        events::kComplete, [this](const EventParams&) { historyArrived(); }, lifetime.token());
     setPos((GlobalConfig::STAGE_WIDTH - kWidth) / 2, (GlobalConfig::STAGE_HEIGHT - kHeight) / 2);
 }
 

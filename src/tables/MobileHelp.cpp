@@ -3,6 +3,7 @@
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
 #include "platform/Device.h"
+#include "platform/EventNames.h"
 #include "platform/Platform.h"
 #include "tables/HelpMarkup.h"
 #include "tables/HelpText.h"
@@ -49,9 +50,9 @@ MobileHelp::MobileHelp(Platform& platform, QGraphicsItem* parent)
     closeBtn->onTap = [this](Clip&) { close(); };
 
     loader.addEventListener(
-        DocumentLoader::kComplete, [this](const EventParams&) { helpArrived(); }, lifetime.token());
+        events::kComplete, [this](const EventParams&) { helpArrived(); }, lifetime.token());
     loader.addEventListener(
-        DocumentLoader::kError, [this](const EventParams&) { loading = false; }, lifetime.token());
+        events::kError, [this](const EventParams&) { loading = false; }, lifetime.token());
     setPos((GlobalConfig::STAGE_WIDTH - kWidth) / 2, (GlobalConfig::STAGE_HEIGHT - kHeight) / 2);
 }
 

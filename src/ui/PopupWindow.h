@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/EventDispatcher.h"
+#include "platform/EventNames.h"
 #include "ui/BaseWindow.h"
 
 #include <optional>
@@ -27,7 +28,6 @@ class TextField;
 // The stage size and the mobile layout come from GlobalConfig at the time of showing.
 class PopupWindow : public BaseWindow, public EventDispatcher {
 public:
-    static constexpr const char* kPopupClosed = "PopupClosed";
     static constexpr double kMessageWidth = 320;
     static constexpr double kWindowWidth = 330;
     static constexpr double kMobileScale = 1.5;
@@ -36,10 +36,10 @@ public:
 
     // A popup with a red header.
     void showError(const std::string& title, const std::string& message, const std::string& code = {},
-                   const std::string& closeEvent = kPopupClosed);
+                   const std::string& closeEvent = events::kPopupClosed);
     // A popup with a blue header.
     void showInfo(const std::string& title, const std::string& message, const std::string& code = {},
-                  const std::string& closeEvent = kPopupClosed);
+                  const std::string& closeEvent = events::kPopupClosed);
     // Builds and shows the popup; every "#id#" of the title becomes the code, or "-1" without one.
     void generateWindow(const std::string& title, const std::string& message, const std::string& code,
                         std::uint32_t headerTopColor, std::uint32_t headerBottomColor);
@@ -64,7 +64,7 @@ private:
     Clip* shownWindow = nullptr;
     ShapeClip* backdrop;
     TextField* message = nullptr;
-    std::string closeEvent = kPopupClosed;
+    std::string closeEvent = events::kPopupClosed;
     const char* pendingKind = nullptr;
     ScreenReport* screenReport = nullptr;
 };

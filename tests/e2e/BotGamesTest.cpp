@@ -1,7 +1,9 @@
 // roulette-mobile, headless with a bet plan, against a real roulette-studio: five games with
 // scripted results (two settled, one cancelled by the operator after the bets were taken, one
 // whose only bet is below its minimum, one without a bet). What the client showed (readouts,
-// statuses, winnings) must agree game by game with the studio's ledger.
+// statuses, winnings) must agree game by game with the studio's ledger. Then the same bet in
+// every game at the studio's shortest timings, where the next game opens before the last
+// one's winnings are shown: every game's bet must still go out and be settled.
 #include "integration/studio/StudioProcess.h"
 
 #include "support/WaitUntil.h"
@@ -50,6 +52,8 @@ const char* const kPlan =
 
 struct ObservedGame {
     std::string id;
+    std::string number;   // the game number of its start
+    std::string endedAs;  // the game number its end named
     std::string how;
     double betSent = 0;  // the bet readout when the bets went out
     bool sent = false;
@@ -95,6 +99,7 @@ std::vector<ObservedGame> gamesOf(const std::vector<QJsonObject>& lines) {
             }
             games.push_back({});
             games.back().id = line.value("id").toString().toStdString();
+            games.back().number = line.value("game").toString().toStdString();
             continue;
         }
         if (games.empty()) {
@@ -114,6 +119,7 @@ std::vector<ObservedGame> gamesOf(const std::vector<QJsonObject>& lines) {
             game.winnings = number(line.value("amount").toString());
         } else if (event == "game_end") {
             game.how = line.value("how").toString().toStdString();
+            game.endedAs = line.value("game").toString().toStdString();
         }
     }
     if (!games.empty()) {
@@ -126,6 +132,59 @@ bool contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+// The studio's ledger of the one player, by game id.
+struct Ledger {
+    std::map<std::string, double> betTotal;
+    std::map<std::string, double> winTotal;
+    std::map<std::string, double> balanceAfter;
+    double granted = 0;  // the balance after the grant
+
+    [[nodiscard]] static double of(const std::map<std::string, double>& totals, const std::string& game) {
+        return totals.count(game) != 0 ? totals.at(game) : 0;
+    }
+};
+
+Ledger ledgerOf(StudioProcess& studio) {
+    Ledger ledger;
+    const QJsonArray rows = studio.controlGet("/ledger?limit=1000").array();
+    for (auto entry = rows.end(); entry != rows.begin();) {  // oldest first
+        --entry;
+        const QJsonObject row = entry->toObject();
+        const std::string game = row.value("game_id").toString().toStdString();
+        const QString kind = row.value("kind").toString();
+        const double amount = number(row.value("amount").toString());
+        const double balance = number(row.value("balance").toString());
+        if (kind == "grant") {
+            ledger.granted = balance;
+            continue;
+        }
+        if (kind == "bet") {
+            ledger.betTotal[game] -= amount;
+        } else if (kind == "win") {
+            ledger.winTotal[game] += amount;
+        }
+        ledger.balanceAfter[game] = balance;
+    }
+    return ledger;
+}
+
+// Writes the plan and starts the client on the studio's settings, headless, in free play.
+void startClient(QProcess& client, StudioProcess& studio, const QTemporaryDir& work, const char* plan, int games,
+                 const QString& observePath) {
+    const QString planPath = work.path() + "/plan.txt";
+    {
+        QFile file(planPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(plan);
+    }
+    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    client.setStandardOutputFile(QProcess::nullDevice());
+    client.start(QStringLiteral(ROULETTE_MOBILE_BIN),
+                 {"--config", studio.dataDir() + "/client.ini", "--storage", work.path() + "/storage", "--headless",
+                  "--play", "free", "--bot", planPath, "--games", QString::number(games), "--observe", observePath});
+    ASSERT_TRUE(client.waitForStarted());
+}
+
 TEST(BotGames, ReadoutsStatusesAndWinningsAgreeWithTheLedger) {
     StudioProcess studio(kStudioTimings);
     studio.start();
@@ -133,20 +192,12 @@ TEST(BotGames, ReadoutsStatusesAndWinningsAgreeWithTheLedger) {
 
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
-    const QString planPath = work.path() + "/plan.txt";
     const QString observePath = work.path() + "/observe.jsonl";
-    {
-        QFile plan(planPath);
-        ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
-        plan.write(kPlan);
-    }
     QProcess client;
-    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    client.setStandardOutputFile(QProcess::nullDevice());
-    client.start(QStringLiteral(ROULETTE_MOBILE_BIN),
-                 {"--config", studio.dataDir() + "/client.ini", "--storage", work.path() + "/storage", "--headless",
-                  "--play", "free", "--bot", planPath, "--games", "5", "--observe", observePath});
-    ASSERT_TRUE(client.waitForStarted());
+    startClient(client, studio, work, kPlan, 5, observePath);
+    if (HasFatalFailure()) {
+        return;
+    }
 
     const auto gameStarts = [&observePath] {
         int count = 0;
@@ -187,30 +238,8 @@ TEST(BotGames, ReadoutsStatusesAndWinningsAgreeWithTheLedger) {
     const std::vector<ObservedGame> games = gamesOf(readObservation(observePath));
     ASSERT_EQ(games.size(), 5u);
 
-    // The ledger of the one player, by game.
-    std::map<std::string, double> betTotal;
-    std::map<std::string, double> winTotal;
-    std::map<std::string, double> balanceAfter;
-    const QJsonArray ledger = studio.controlGet("/ledger?limit=1000").array();
-    for (auto entry = ledger.end(); entry != ledger.begin();) {  // oldest first
-        --entry;
-        const QJsonObject row = entry->toObject();
-        const std::string game = row.value("game_id").toString().toStdString();
-        const double amount = number(row.value("amount").toString());
-        if (row.value("kind").toString() == "bet") {
-            betTotal[game] -= amount;
-        } else if (row.value("kind").toString() == "win") {
-            winTotal[game] += amount;
-        }
-        balanceAfter[game] = number(row.value("balance").toString());
-    }
-    double balance = 0;
-    for (auto entry = ledger.end(); entry != ledger.begin();) {
-        --entry;
-        if (entry->toObject().value("kind").toString() == "grant") {
-            balance = number(entry->toObject().value("balance").toString());
-        }
-    }
+    const Ledger ledger = ledgerOf(studio);
+    double balance = ledger.granted;
 
     const std::vector<std::string> expectedHow = {"settled", "settled", "cancelled", "refused", "empty"};
     const std::vector<double> expectedWin = {180, 10, 0, 0, 0};
@@ -221,11 +250,11 @@ TEST(BotGames, ReadoutsStatusesAndWinningsAgreeWithTheLedger) {
         EXPECT_EQ(game.how, expectedHow[i]);
         EXPECT_DOUBLE_EQ(game.betSent, expectedBet[i]);
         EXPECT_EQ(game.sent, expectedBet[i] > 0);
-        EXPECT_DOUBLE_EQ(game.betSent, betTotal.count(game.id) != 0 ? betTotal.at(game.id) : 0);
-        EXPECT_DOUBLE_EQ(game.winnings, winTotal.count(game.id) != 0 ? winTotal.at(game.id) : 0);
+        EXPECT_DOUBLE_EQ(game.betSent, Ledger::of(ledger.betTotal, game.id));
+        EXPECT_DOUBLE_EQ(game.winnings, Ledger::of(ledger.winTotal, game.id));
         EXPECT_DOUBLE_EQ(game.winnings, expectedWin[i]);
-        if (balanceAfter.count(game.id) != 0) {
-            balance = balanceAfter.at(game.id);
+        if (ledger.balanceAfter.count(game.id) != 0) {
+            balance = ledger.balanceAfter.at(game.id);
         }
         EXPECT_DOUBLE_EQ(game.balanceAfter, balance);
         ASSERT_FALSE(game.states.empty());
@@ -243,6 +272,52 @@ TEST(BotGames, ReadoutsStatusesAndWinningsAgreeWithTheLedger) {
             EXPECT_TRUE(contains(game.states, "BETS_CLOSED"));
             EXPECT_EQ(game.states.back(), "RESULT");
         }
+    }
+    EXPECT_EQ(studio.stop(), 0);
+}
+
+// The studio's shortest timings in real seconds: the next game opens 1 s after a result,
+// before the client shows the winnings of the last one (2.5 s after its result).
+const QStringList kShortestTimings = {"--second-ms",    "1000", "--betting-seconds", "11",
+                                      "--spin-seconds", "1",    "--pause-seconds",   "1"};
+
+TEST(BotGames, AtTheShortestTimingsEveryGameSendsItsBetAndIsSettledAsItself) {
+    constexpr int kGames = 4;
+    StudioProcess studio(kShortestTimings);
+    studio.start();
+    // 17 in every game: 5 on straight 17 wins 180 each time.
+    (void)studio.controlPost("/results", QJsonObject{{"results", QJsonArray{17, 17, 17, 17, 17, 17}}});
+
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString observePath = work.path() + "/observe.jsonl";
+    QProcess client;
+    startClient(client, studio, work, "chip 5\ntap bs20\n", kGames, observePath);
+    if (HasFatalFailure()) {
+        return;
+    }
+    // A game lasts 13 s; the first may wait for the game under way when the client arrived.
+    ASSERT_TRUE(waitUntil([&client] { return client.state() == QProcess::NotRunning; }, 120s));
+    EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(client.exitCode(), 0);
+
+    const std::vector<ObservedGame> games = gamesOf(readObservation(observePath));
+    ASSERT_GE(games.size(), static_cast<std::size_t>(kGames));
+    const Ledger ledger = ledgerOf(studio);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kGames); ++i) {
+        const ObservedGame& game = games[i];
+        SCOPED_TRACE("game " + std::to_string(i + 1) + " (" + game.id + ")");
+        EXPECT_TRUE(game.sent);
+        EXPECT_DOUBLE_EQ(game.betSent, 5);
+        EXPECT_DOUBLE_EQ(Ledger::of(ledger.betTotal, game.id), 5);
+        EXPECT_EQ(game.how, "settled");
+        EXPECT_EQ(game.endedAs, game.number);
+        EXPECT_DOUBLE_EQ(Ledger::of(ledger.winTotal, game.id), 180);
+        EXPECT_DOUBLE_EQ(game.winnings, 180);
+        ASSERT_FALSE(game.states.empty());
+        EXPECT_EQ(game.states.front(), "BETS_OPEN");
+        EXPECT_TRUE(contains(game.states, "BETS_ACCEPTED"));
+        EXPECT_EQ(game.states.back(), "GAME_OVER");
     }
     EXPECT_EQ(studio.stop(), 0);
 }

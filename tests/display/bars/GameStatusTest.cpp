@@ -5,6 +5,7 @@
 #include "games/CountdownTimer.h"
 
 #include "BarsFixture.h"
+#include "platform/EventNames.h"
 
 namespace roulette::test {
 namespace {
@@ -24,7 +25,7 @@ protected:
         scene.addItem(status);
         status->initialize();
         status->setForMobile();
-        record(*status, {GameStatus::kTimerEnded, GameStatus::kWarnEndBetting});
+        record(*status, {events::kTimerEnded, events::kWarnEndBetting});
     }
 
     // Opens betting as the game cycle does: countdown first, then the state and a refresh.
@@ -75,23 +76,23 @@ TEST_F(GameStatusTest, EightSecondCountdownClosesBettingAfterEightSeconds) {
         EXPECT_EQ(countdownText(), texts[second - 1]);
         EXPECT_EQ(countdownColour(), second < 3 ? kGreen : kYellow);
         EXPECT_EQ(GameState::state(), second < 3 ? GameState::BETS_OPEN : GameState::BETS_CLOSING);
-        EXPECT_EQ(count(GameStatus::kWarnEndBetting), second < 3 ? 0 : 1);
+        EXPECT_EQ(count(events::kWarnEndBetting), second < 3 ? 0 : 1);
     }
     EXPECT_EQ(status->messageText(), "CLOSING BETS SOON");
-    EXPECT_EQ(count(GameStatus::kTimerEnded), 0);
+    EXPECT_EQ(count(events::kTimerEnded), 0);
     advance(999);
-    EXPECT_EQ(count(GameStatus::kTimerEnded), 0);
+    EXPECT_EQ(count(events::kTimerEnded), 0);
     advance(1);
     EXPECT_EQ(countdownText(), "00");
     EXPECT_EQ(countdownColour(), kRed);
-    EXPECT_EQ(count(GameStatus::kTimerEnded), 1);
+    EXPECT_EQ(count(events::kTimerEnded), 1);
     EXPECT_TRUE(status->countdownBlinking());
 }
 
 TEST_F(GameStatusTest, RedZeroBlinksUntilTheNextCountdown) {
     openBetting(2);
     advance(2000);
-    ASSERT_EQ(count(GameStatus::kTimerEnded), 1);
+    ASSERT_EQ(count(events::kTimerEnded), 1);
     std::vector<bool> shown;
     for (int tick = 0; tick < 4; ++tick) {
         advance(GameStatus::kBlinkMs);
@@ -106,7 +107,7 @@ TEST_F(GameStatusTest, RedZeroBlinksUntilTheNextCountdown) {
     EXPECT_EQ(countdownColour(), kGreen);
     advance(5000);
     EXPECT_TRUE(status->timerMC()->isVisible());
-    EXPECT_EQ(count(GameStatus::kTimerEnded), 1);
+    EXPECT_EQ(count(events::kTimerEnded), 1);
 }
 
 TEST_F(GameStatusTest, ShortCountdownNeverWarnsButStillEnds) {
@@ -114,8 +115,8 @@ TEST_F(GameStatusTest, ShortCountdownNeverWarnsButStillEnds) {
         events.clear();
         openBetting(seconds);
         advance(seconds * 1000);
-        EXPECT_EQ(count(GameStatus::kWarnEndBetting), 0) << seconds;
-        EXPECT_EQ(count(GameStatus::kTimerEnded), 1) << seconds;
+        EXPECT_EQ(count(events::kWarnEndBetting), 0) << seconds;
+        EXPECT_EQ(count(events::kTimerEnded), 1) << seconds;
         EXPECT_EQ(GameState::state(), GameState::BETS_OPEN) << seconds;
     }
 }
@@ -128,15 +129,15 @@ TEST_F(GameStatusTest, CountdownAfterACancelledGameRunsToItsEnd) {
     GameState::state(GameState::BETS_OPEN);
     status->updateStatus();
     advance(8000);
-    EXPECT_EQ(count(GameStatus::kTimerEnded), 1);
+    EXPECT_EQ(count(events::kTimerEnded), 1);
 }
 
 TEST_F(GameStatusTest, NoWarningWhenTheStateIsAlreadyClosing) {
     openBetting(8);
     GameState::state(GameState::BETS_CLOSING);
     advance(8000);
-    EXPECT_EQ(count(GameStatus::kWarnEndBetting), 0);
-    EXPECT_EQ(count(GameStatus::kTimerEnded), 1);
+    EXPECT_EQ(count(events::kWarnEndBetting), 0);
+    EXPECT_EQ(count(events::kTimerEnded), 1);
 }
 
 struct StopCase {
@@ -157,7 +158,7 @@ TEST_P(CountdownStop, InTheYellowPhaseLeavesAYellowZeroAndNeverEndsBetting) {
     EXPECT_EQ(countdownColour(), kYellow);
     EXPECT_EQ(status->messageText(), GetParam().message);
     advance(30'000);
-    EXPECT_EQ(count(GameStatus::kTimerEnded), 0);
+    EXPECT_EQ(count(events::kTimerEnded), 0);
     EXPECT_FALSE(status->countdownBlinking());
     EXPECT_EQ(countdownText(), "00");
 }

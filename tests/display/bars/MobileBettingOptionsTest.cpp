@@ -3,6 +3,7 @@
 #include "games/BettingOptionsRules.h"
 
 #include "BarsFixture.h"
+#include "platform/EventNames.h"
 
 #include <QImage>
 #include <QPainter>
@@ -19,8 +20,7 @@ protected:
         bar->setPos(600, 100);
         scene.addItem(bar);
         bar->initialize();
-        record(*bar, {MobileBettingOptions::kRepeat, MobileBettingOptions::kDoubleBet, MobileBettingOptions::kUndo,
-                      MobileBettingOptions::kShowHideNeighbourSpecialBets});
+        record(*bar, {events::kRepeat, events::kDoubleBet, events::kUndo, events::kShowHideNeighbourSpecialBets});
         GameState::state(GameState::BETS_OPEN);
     }
 
@@ -87,10 +87,10 @@ TEST_P(RepeatThenDouble, RepeatTapOffersDoubleOnlyWhenBalanceAndTableMaximumAllo
     EXPECT_TRUE(MobileBettingOptions::open(*bar->nsMC()));
     tapRepeat();
     if (!row.opensAtStart) {
-        EXPECT_EQ(count(MobileBettingOptions::kRepeat), 0);
+        EXPECT_EQ(count(events::kRepeat), 0);
         return;
     }
-    EXPECT_EQ(count(MobileBettingOptions::kRepeat), 1);
+    EXPECT_EQ(count(events::kRepeat), 1);
     if (!row.doubleAfterRepeat) {
         EXPECT_EQ(shown(), Shown::RepeatClosed);
         return;
@@ -98,10 +98,10 @@ TEST_P(RepeatThenDouble, RepeatTapOffersDoubleOnlyWhenBalanceAndTableMaximumAllo
     ASSERT_EQ(shown(), Shown::DoubleOpen);
     EXPECT_FALSE(MobileBettingOptions::greyed(*bar->doubleBetMC()));
     tapDouble();
-    EXPECT_EQ(count(MobileBettingOptions::kDoubleBet), 1);
+    EXPECT_EQ(count(events::kDoubleBet), 1);
     EXPECT_EQ(shown(), Shown::RepeatClosed);
     tapRepeat();
-    EXPECT_EQ(count(MobileBettingOptions::kRepeat), 1);
+    EXPECT_EQ(count(events::kRepeat), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Funds, RepeatThenDouble,
@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Funds, RepeatThenDouble,
 TEST_F(BettingOptionsTest, UndoAfterARepeatShowsRepeatOpenAgainOnceTheTableIsEmpty) {
     // As the game cycle does: undo empties the repeated stake, the total falls to 0 and the
     // bar checks the last bet again.
-    bar->addEventListener(MobileBettingOptions::kRepeat, [this](const EventParams&) { bar->enableUndo(); });
-    bar->addEventListener(MobileBettingOptions::kUndo, [this](const EventParams&) {
+    bar->addEventListener(events::kRepeat, [this](const EventParams&) { bar->enableUndo(); });
+    bar->addEventListener(events::kUndo, [this](const EventParams&) {
         bar->disableUndo();
         bar->checkForRepeatAndDouble(30);
     });
@@ -125,7 +125,7 @@ TEST_F(BettingOptionsTest, UndoAfterARepeatShowsRepeatOpenAgainOnceTheTableIsEmp
     ASSERT_EQ(shown(), Shown::DoubleOpen);
     ASSERT_TRUE(MobileBettingOptions::open(*bar->undoMC()));
     tapOn(*bar->undoMC());
-    EXPECT_EQ(count(MobileBettingOptions::kUndo), 1);
+    EXPECT_EQ(count(events::kUndo), 1);
     EXPECT_EQ(shown(), Shown::RepeatOpen);
     EXPECT_FALSE(MobileBettingOptions::open(*bar->undoMC()));
 }
@@ -154,11 +154,11 @@ TEST_P(TapsByState, RepeatDoubleAndUndoActOnlyWhileChipsMayChange) {
     tapRepeat();
     tapOn(*bar->undoMC());
     const int expected = GetParam().acts ? 1 : 0;
-    EXPECT_EQ(count(MobileBettingOptions::kRepeat), expected);
-    EXPECT_EQ(count(MobileBettingOptions::kUndo), expected);
+    EXPECT_EQ(count(events::kRepeat), expected);
+    EXPECT_EQ(count(events::kUndo), expected);
     // The racetrack toggle acts at any state while it is open.
     tapOn(*bar->nsMC());
-    EXPECT_EQ(count(MobileBettingOptions::kShowHideNeighbourSpecialBets), 1);
+    EXPECT_EQ(count(events::kShowHideNeighbourSpecialBets), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, TapsByState,

@@ -1,16 +1,18 @@
 #include "display/StageView.h"
 
-#include "display/DemoStage.h"
 #include "display/ShapeClip.h"
+#include "display/TextField.h"
 #include "platform/FrameTicker.h"
 #include "platform/testing/VirtualScheduler.h"
 
 #include "PointerEvents.h"
 
 #include <QtGui/qtestsupport_gui.h>
+#include <QBrush>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPainterPath>
 #include <QPointingDevice>
 #include <QTemporaryDir>
 #include <QTouchEvent>
@@ -24,6 +26,23 @@
 
 namespace roulette {
 namespace {
+
+// A green stage with a white title across it from y 120.
+void drawTitledStage(QGraphicsScene& scene) {
+    auto* root = new Clip();
+    QPainterPath stage;
+    stage.addRect(0, 0, 768, 1024);
+    root->addChild(QStringLiteral("bg"), new ShapeClip(stage, QBrush(QColor(0x0b, 0x5e, 0x2f))));
+    TextFormat format;
+    format.size = 56;
+    format.bold = true;
+    format.color = 0xFFFFFF;
+    format.align = TextAlign::Center;
+    auto* title = root->addChild(QStringLiteral("title"), new TextField(QStringLiteral("ROULETTE"), format));
+    title->setFieldWidth(768);
+    title->setPos(0, 120);
+    scene.addItem(root);
+}
 
 class StageViewTest : public testing::Test {
 protected:
@@ -72,7 +91,7 @@ TEST_F(StageViewTest, HeadlessShowsNoWindow) {
 }
 
 TEST_F(StageViewTest, SavesTheStageAsAPngAtDesignSize) {
-    buildDemoStage(view.stage());
+    drawTitledStage(view.stage());
     view.present(true);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

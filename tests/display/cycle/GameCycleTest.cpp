@@ -5,6 +5,7 @@
 #include "games/GameStatus.h"
 #include "games/MobileBettingOptions.h"
 #include "games/MobileTaskBar.h"
+#include "platform/EventNames.h"
 #include "tables/GameResult.h"
 #include "tables/History.h"
 
@@ -295,7 +296,7 @@ TEST_F(Cycle, CancellationDuringBettingStopsTheCountdownAndSendsNothing) {
     openGame(7);
     bet(kStraight17, 5);
     int timerEnded = 0;
-    shell->gameStatusMC->addEventListener(GameStatus::kTimerEnded, [&timerEnded](const EventParams&) { ++timerEnded; });
+    shell->gameStatusMC->addEventListener(events::kTimerEnded, [&timerEnded](const EventParams&) { ++timerEnded; });
     const std::size_t balanceLoads = requestsTo(kFreeBalance);
     cancel();
     EXPECT_EQ(GameState::state(), GameState::CANCELLED);
@@ -331,6 +332,63 @@ TEST_F(Cycle, AGameJoinedAfterItsStartIsNotCountedAsEnded) {
     result("4");
     EXPECT_EQ(GameState::state(), GameState::GAME_OVER);
     EXPECT_TRUE(observedOf("game_end").empty());
+}
+
+// The studio at its shortest timings: 11 s of betting, 1 s of spin and 1 s of pause, so the
+// next game opens 1 s after a result, before the winnings of the last one (2.5 s after its
+// result) and 5 s after its bet answer, when the status panel would slide out.
+class CycleShortestTimings : public CycleFixture {
+protected:
+    static constexpr int kResultAfterOpen = 12000;
+    static constexpr int kPause = 1000;
+
+    // Game `number` from its opening to its result, with 5 on straight 17; returns with the
+    // virtual clock at the next game's opening.
+    void playGame(int number, const std::string& resultText) {
+        const std::int64_t opened = test.scheduler.nowMs();
+        openGame(number);
+        bet(kStraight17, 5);
+        endCountdown();
+        EXPECT_EQ(GameState::state(), GameState::BETS_ACCEPTED) << "game " << number;
+        test.scheduler.advance(opened + kResultAfterOpen - test.scheduler.nowMs());
+        result(resultText);
+        test.scheduler.advance(opened + kResultAfterOpen + kPause - test.scheduler.nowMs());
+    }
+    [[nodiscard]] static bool names(const std::string& line, const std::string& game) {
+        return line.find("\"game\":\"" + game + "\"") != std::string::npos;
+    }
+};
+
+TEST_F(CycleShortestTimings, EveryGameSendsItsBetAndEndsAsItself) {
+    playGame(7, "17");
+    playGame(8, "3");
+    openGame(9);
+    test.scheduler.advance(1500);  // past game 8's winnings and its slide-out
+    EXPECT_EQ(GameState::state(), GameState::BETS_OPEN);
+    EXPECT_TRUE(shell->betSpotsMC->bettingEnabled());
+    EXPECT_TRUE(shell->gameStatusMC->isVisible());
+    EXPECT_DOUBLE_EQ(shell->gameStatusMC->y(), 0);
+    EXPECT_FALSE(shell->betSpotsMC->gameProgressBlink()->isVisible());
+    bet(kStraight17, 5);
+    endCountdown();
+    EXPECT_EQ(GameState::state(), GameState::BETS_ACCEPTED);
+    EXPECT_EQ(placeBetsRequests(), 3u);
+    EXPECT_NE(lastPlaceBetsUrl().find("game_id=g9&"), std::string::npos);
+
+    const std::vector<std::string> ends = observedOf("game_end");
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_TRUE(names(ends[0], "7")) << ends[0];
+    EXPECT_TRUE(names(ends[1], "8")) << ends[1];
+    for (const std::string& end : ends) {
+        EXPECT_NE(end.find("\"how\":\"settled\""), std::string::npos) << end;
+    }
+    const std::vector<std::string> won = observedOf("winnings");
+    ASSERT_EQ(won.size(), 1u);  // 180 on 17 in game 7; game 8's 3 wins nothing
+    EXPECT_TRUE(names(won[0], "7")) << won[0];
+    const std::vector<std::string> results = observedOf("result");
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_TRUE(names(results[0], "7")) << results[0];
+    EXPECT_TRUE(names(results[1], "8")) << results[1];
 }
 
 TEST_F(Cycle, RepeatAndDoubleFollowTheLastBet) {

@@ -29,7 +29,7 @@ protected:
         scene.addItem(history);
         history->setX(768 - History::kWidth);
         history->initialize();
-        history->initialize2();
+        history->requestHistory();
         // The window shows the stage scaled to the screen, as on a 1080-pixel-high display.
         view.scale(kScreenScale, kScreenScale);
         static_cast<void>(shown());

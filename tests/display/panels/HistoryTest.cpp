@@ -32,7 +32,7 @@ protected:
         history = new History(services);
         scene.addItem(history);
         history->initialize();
-        history->initialize2();
+        history->requestHistory();
     }
     ~HistoryTest() override { Config::HISTORY_JSP_PATH = savedPattern; }
 

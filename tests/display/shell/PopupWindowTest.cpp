@@ -1,3 +1,4 @@
+#include "platform/EventNames.h"
 #include "ui/PopupWindow.h"
 
 #include "display/ShapeClip.h"
@@ -36,7 +37,7 @@ protected:
         scene.addItem(below);
         popup = new PopupWindow(Language::getInstance());
         scene.addItem(popup);
-        popup->addEventListener(PopupWindow::kPopupClosed, [this](const EventParams& e) { closed.push_back(e.type); });
+        popup->addEventListener(events::kPopupClosed, [this](const EventParams& e) { closed.push_back(e.type); });
         popup->addEventListener("Custom", [this](const EventParams& e) { closed.push_back(e.type); });
     }
     ~PopupWindowTest() override {

@@ -9,6 +9,7 @@
 #include "games/MobileBettingOptions.h"
 #include "games/MobileTaskBar.h"
 #include "media/VideoManager.h"
+#include "platform/EventNames.h"
 #include "tables/History.h"
 #include "tables/TableLimits.h"
 #include "ui/PopupWindow.h"
@@ -133,7 +134,7 @@ TEST_P(ShellLaterFailure, ShowsTheCommunicationErrorAndLetsTheNextChoiceStartOve
     failing.insert(GetParam().path);
     makeShell();
     if (GetParam().realPlay) {
-        shell->startScreen().dispatchEvent(MobileStartup::kLoginSuccess);
+        shell->startScreen().dispatchEvent(events::kLoginSuccess);
         settle();
     } else {
         playFree();

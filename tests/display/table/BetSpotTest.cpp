@@ -126,14 +126,20 @@ TEST_F(BetSpotTest, WinnersOfTheFirstFourAndASpotWithoutStake) {
     ASSERT_EQ(spot.winners(), ",0,1,2,3,");
     for (int result : {0, 3}) {
         spot.placeBetOnTable(1);
+        spot.lastbet(0);
         EXPECT_TRUE(spot.isWinningNumber(result)) << result;
+        EXPECT_EQ(spot.lastbet(), 0) << "asking settles nothing";
+        EXPECT_TRUE(spot.settle(result)) << result;
+        EXPECT_EQ(spot.lastbet(), 1);
         spot.clean();
     }
     spot.placeBetOnTable(1);
     EXPECT_FALSE(spot.isWinningNumber(13));
+    EXPECT_FALSE(spot.settle(13));
     spot.clean();
     spot.lastbet(4);
     EXPECT_FALSE(spot.isWinningNumber(0));
+    EXPECT_FALSE(spot.settle(0));
     EXPECT_EQ(spot.lastbet(), 4);
 }
 
@@ -141,7 +147,7 @@ TEST_F(BetSpotTest, WinningSpotWithPayoutZeroWinsNothingAndIsEmptied) {
     BetSpot& spot = *main->spot(kSeventeen);
     spot.payout(0);
     spot.placeBetOnTable(5);
-    EXPECT_TRUE(spot.isWinningNumber(17));
+    EXPECT_TRUE(spot.settle(17));
     EXPECT_EQ(spot.winnings(), 0);
     EXPECT_EQ(spot.chipAmount(), 0);
     EXPECT_EQ(spot.stackChip(), nullptr);

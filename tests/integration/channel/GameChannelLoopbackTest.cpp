@@ -2,6 +2,7 @@
 // out on the wire, and how the channel survives a peer that misbehaves.
 
 #include "games/GameController.h"
+#include "platform/EventNames.h"
 #include "platform/qt/QtPlatform.h"
 #include "support/LoopbackTcpPeer.h"
 #include "support/WaitUntil.h"
@@ -33,7 +34,7 @@ protected:
         GlobalConfig::USER_ID = "u42";
         GlobalConfig::TABLE_ID = "7";
         GlobalConfig::GAME = "roulette";
-        channel->addEventListener(GameServerConnector::kStartGame,
+        channel->addEventListener(events::kStartGame,
                                   [this](const EventParams& event) { started.push_back(event.argAs<int>()); });
     }
 

@@ -3,6 +3,7 @@
 
 #include "games/GameController.h"
 #include "integration/studio/StudioProcess.h"
+#include "platform/EventNames.h"
 #include "platform/qt/QtPlatform.h"
 #include "support/WaitUntil.h"
 #include "utilities/Config.h"
@@ -59,9 +60,8 @@ protected:
     void openChannel() {
         channel = std::make_unique<GameController>(platform);
         for (const char* type :
-             {SocketManager::kSocketOpen, SocketManager::kSocketClosed, GameServerConnector::kSocketConnected,
-              GameServerConnector::kUpdateGameId, GameServerConnector::kStartGame, GameServerConnector::kShowResult,
-              GameServerConnector::kGameCancelled, GameServerConnector::kKickOutUser}) {
+             {events::kSocketOpen, events::kSocketClosed, events::kSocketConnected, events::kUpdateGameId,
+              events::kStartGame, events::kShowResult, events::kGameCancelled, events::kKickOutUser}) {
             channel->addEventListener(type, [this](const EventParams& event) { events.push_back(event.type); });
         }
         channel->connectToSocket("127.0.0.1", studio.socketPort());

@@ -93,7 +93,7 @@ TEST_F(PanelsStudio, RecentResultsOfTheTableFillTheStrip) {
         GlobalConfig::SERVER_PATH + "/cgibin/roulette/history.jsp?count=#COUNT#&table_id=#TABLE_ID#";
     History history(*platform);
     history.initialize();
-    history.initialize2();
+    history.requestHistory();
     ASSERT_TRUE(waitUntil([&] { return history.results().loaded(); }, std::chrono::seconds(10)));
     ASSERT_FALSE(history.results().entries().empty());
     const RecentResult& newest = history.results().entries().front();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "games/GameController.h"
+#include "platform/EventNames.h"
 #include "platform/testing/FakeXmlSocket.h"
 #include "platform/testing/VirtualScheduler.h"
 #include "unit/channel/TraceRecorder.h"
@@ -59,11 +60,9 @@ protected:
         GlobalConfig::TABLE_ID = kTableId;
         GlobalConfig::CASINO_ID = "c1";
         for (const char* type :
-             {SocketManager::kSocketOpen, SocketManager::kSocketClosed, GameServerConnector::kSocketConnected,
-              GameServerConnector::kUpdateGameId, GameServerConnector::kStartGame, GameServerConnector::kEndBetting,
-              GameServerConnector::kShowResult, GameServerConnector::kGameCancelled, GameServerConnector::kErrorState,
-              GameServerConnector::kUpdateDealer, GameServerConnector::kTableName, GameServerConnector::kStartTimer,
-              GameServerConnector::kWinner, GameServerConnector::kKickOutUser}) {
+             {events::kSocketOpen, events::kSocketClosed, events::kSocketConnected, events::kUpdateGameId,
+              events::kStartGame, events::kEndBetting, events::kShowResult, events::kGameCancelled, events::kErrorState,
+              events::kUpdateDealer, events::kTableName, events::kStartTimer, events::kWinner, events::kKickOutUser}) {
             channel.addEventListener(type, [this](const EventParams& event) {
                 events.push_back({event.type, scheduler.nowMs(), describeArgument(event)});
             });

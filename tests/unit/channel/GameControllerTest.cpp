@@ -1,5 +1,6 @@
 #include "games/GameController.h"
 
+#include "platform/EventNames.h"
 #include "unit/channel/ChannelFixture.h"
 
 #include <gmock/gmock.h>
@@ -29,7 +30,7 @@ protected:
 
 TEST_F(GameControllerTest, GameMessageSetsNumberAndIdThenAnnouncesThem) {
     std::string numberSeen;
-    channel.addEventListener(GameServerConnector::kUpdateGameId,
+    channel.addEventListener(events::kUpdateGameId,
                              [&numberSeen](const EventParams&) { numberSeen = Config::GAME_NUMBER; });
     deliver("<game id=\"g-881\">1001</game>");
 

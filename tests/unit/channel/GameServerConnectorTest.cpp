@@ -1,5 +1,6 @@
 #include "games/GameServerConnector.h"
 
+#include "platform/EventNames.h"
 #include "unit/channel/ChannelFixture.h"
 
 #include <gmock/gmock.h>
@@ -134,7 +135,7 @@ TEST_F(SubscribeFlow, DealerNameIsKeptInUpperCase) {
 TEST_F(SubscribeFlow, AnElementArgumentOutlivesItsProcessing) {
     open();
     std::optional<XmlMessage> kept;
-    channel.addEventListener(GameServerConnector::kShowResult,
+    channel.addEventListener(events::kShowResult,
                              [&kept](const EventParams& event) { kept = event.argAs<XmlMessage>(); });
     deliver("<gameresult id=\"31\">17 red</gameresult>");
     scheduler.advance(3000);

@@ -1,5 +1,6 @@
 #include "net/SocketManager.h"
 
+#include "platform/EventNames.h"
 #include "platform/testing/FakeXmlSocket.h"
 #include "platform/testing/VirtualScheduler.h"
 #include "unit/channel/TraceRecorder.h"
@@ -47,7 +48,7 @@ class SocketManagerTest : public ::testing::Test {
 protected:
     SocketManagerTest() {
         channel.journal = &journal;
-        for (const char* type : {SocketManager::kSocketOpen, SocketManager::kSocketClosed}) {
+        for (const char* type : {events::kSocketOpen, events::kSocketClosed}) {
             channel.addEventListener(type, [this](const EventParams& event) {
                 journal.push_back(event.type);
                 events.push_back({event.type, scheduler.nowMs()});

@@ -1,5 +1,6 @@
 #include "platform/DocumentLoader.h"
 
+#include "platform/EventNames.h"
 #include "platform/testing/FakeHttpTransport.h"
 #include "platform/testing/VirtualScheduler.h"
 
@@ -21,9 +22,8 @@ protected:
     DocumentLoaderTest() { listen(*loader); }
 
     void listen(DocumentLoader& target) {
-        target.addEventListener(DocumentLoader::kComplete,
-                                [this](const EventParams&) { events.push_back("complete"); });
-        target.addEventListener(DocumentLoader::kError, [this](const EventParams& e) {
+        target.addEventListener(events::kComplete, [this](const EventParams&) { events.push_back("complete"); });
+        target.addEventListener(events::kError, [this](const EventParams& e) {
             events.push_back("error " + e.argAs<std::string>(0));
             reasons.push_back(e.argAs<std::string>(1));
         });
@@ -209,7 +209,7 @@ TEST_F(DocumentLoaderTest, LoaderDestroyedWithRequestsInFlightIsSilent) {
 }
 
 TEST_F(DocumentLoaderTest, ListenerMayDestroyTheLoaderOnCompletion) {
-    loader->addEventListener(DocumentLoader::kComplete, [this](const EventParams&) { loader.reset(); });
+    loader->addEventListener(events::kComplete, [this](const EventParams&) { loader.reset(); });
     http.script(kUrlA, {FakeHttpTransport::ok(kGood)});
     loader->add(kUrlA, "a");
     loader->start();
