@@ -5,6 +5,7 @@
 #include "platform/EventParams.h"
 #include "platform/Scheduler.h"
 #include "utilities/Debug.h"
+#include "utilities/PrivateFile.h"
 
 #include <utility>
 
@@ -27,7 +28,7 @@ Observer::~Observer() {
 
 bool Observer::open(const std::string& path, const Scheduler& scheduler) {
     close();
-    file = std::fopen(path.c_str(), "w");
+    file = PrivateFile::open(path, PrivateFile::Mode::Truncate);
     if (file == nullptr) {
         return false;
     }

@@ -20,21 +20,35 @@ std::string nameOf(const pugi::xml_node& node) {
     return local;
 }
 
-void write(HtmlSubset& subset, const pugi::xml_node& parent) {
-    for (const pugi::xml_node node : parent.children()) {
+void open(HtmlSubset& subset, const pugi::xml_node& element) {
+    HtmlSubset::Attributes attributes;
+    for (const pugi::xml_attribute attribute : element.attributes()) {
+        attributes.emplace_back(attribute.name(), attribute.value());
+    }
+    subset.open(nameOf(element), attributes);
+}
+
+// Feeds every node below `root` in document order. The walk climbs back through parent
+// links instead of recursing, so a document nested any depth takes no stack.
+void write(HtmlSubset& subset, const pugi::xml_node& root) {
+    pugi::xml_node node = root.first_child();
+    while (node) {
         if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
             subset.text(HtmlSubset::escaped(node.value()));
         } else if (node.type() == pugi::node_element) {
-            const std::string name = nameOf(node);
-            HtmlSubset::Attributes attributes;
-            for (const pugi::xml_attribute attribute : node.attributes()) {
-                attributes.emplace_back(attribute.name(), attribute.value());
+            open(subset, node);
+            if (node.first_child()) {
+                node = node.first_child();
+                continue;
             }
-            subset.open(name, attributes);
-            write(subset, node);
-            subset.close(name);
+            subset.close(nameOf(node));
         }
         // comments, processing instructions and declarations leave nothing
+        while (!node.next_sibling() && node.parent() != root) {
+            node = node.parent();
+            subset.close(nameOf(node));
+        }
+        node = node.next_sibling();
     }
 }
 

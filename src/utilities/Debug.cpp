@@ -1,13 +1,17 @@
 #include "utilities/Debug.h"
 
 #include "platform/HttpTransport.h"
+#include "utilities/PrivateFile.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <fstream>
+#include <cstdio>
 #include <iostream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace roulette {
@@ -16,8 +20,49 @@ namespace {
 constexpr const char* kBlank = "***";
 constexpr std::size_t kMinSecretLength = 4;
 
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The trace file and its rotation: lines are never split between two files.
+class TraceFile {
+public:
+    TraceFile(std::string filePath, std::FILE* opened, std::uintmax_t limit)
+        : path(std::move(filePath)), file(opened), maxBytes(limit) {
+        struct stat status {};
+        written = ::fstat(::fileno(opened), &status) == 0 ? static_cast<std::uintmax_t>(status.st_size) : 0;
+    }
+
+    void write(const std::string& line) {
+        if (written > 0 && written + line.size() + 1 > maxBytes) {
+            rotate();
+        }
+        if (!file) {
+            return;
+        }
+        std::fwrite(line.data(), 1, line.size(), file.get());
+        std::fputc('\n', file.get());
+        std::fflush(file.get());
+        written += line.size() + 1;
+    }
+
+private:
+    void rotate() {
+        file.reset();
+        std::rename(path.c_str(), (path + ".1").c_str());
+        // When the rename failed, the old trace is cut instead: the size stays bounded.
+        file.reset(PrivateFile::open(path, PrivateFile::Mode::Truncate));
+        written = 0;
+    }
+
+    std::string path;
+    std::unique_ptr<std::FILE, FileCloser> file;
+    std::uintmax_t maxBytes;
+    std::uintmax_t written = 0;
+};
+
 struct TraceOutputs {
-    std::unique_ptr<std::ofstream> file;
+    std::unique_ptr<TraceFile> file;
     std::function<void(const std::string&)> sink;
     bool standardError = true;
     std::vector<std::string> secrets;
@@ -226,20 +271,20 @@ void Debug::log(std::string_view text) {
     if (o.standardError)
         std::cerr << line << '\n';
     if (o.file)
-        *o.file << line << std::endl;
+        o.file->write(line);
     if (o.sink)
         o.sink(line);
 }
 
-bool Debug::setTraceFile(const std::string& path) {
+bool Debug::setTraceFile(const std::string& path, std::uintmax_t maxBytes) {
     auto& o = outputs();
     o.file.reset();
     if (path.empty())
         return true;
-    auto file = std::make_unique<std::ofstream>(path, std::ios::app);
-    if (!*file)
+    std::FILE* file = PrivateFile::open(path, PrivateFile::Mode::Append);
+    if (file == nullptr)
         return false;
-    o.file = std::move(file);
+    o.file = std::make_unique<TraceFile>(path, file, maxBytes);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,10 +16,14 @@ class Debug {
 public:
     static void log(std::string_view text);
 
+    // Past this size the trace file is renamed to its path + ".1" (replacing an older one) and
+    // started afresh, so a message flood keeps at most twice this on disk.
+    static constexpr std::uintmax_t kMaxTraceFileBytes = 8 * 1024 * 1024;
+
     // Where the trace goes besides standard error, appended to; empty stops writing to a
-    // file. False when the file cannot be opened for writing (the trace then goes on
-    // without it).
-    static bool setTraceFile(const std::string& path);
+    // file. The file is created readable by its owner alone, as lines hold the player's ids.
+    // False when the file cannot be opened for writing (the trace then goes on without it).
+    static bool setTraceFile(const std::string& path, std::uintmax_t maxBytes = kMaxTraceFileBytes);
     // Also hand every (redacted) line to `sink`; tests read the trace through it.
     static void setSink(std::function<void(const std::string&)> sink);
     static void setStandardErrorEnabled(bool enabled);

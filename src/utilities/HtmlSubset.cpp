@@ -160,6 +160,10 @@ void HtmlSubset::open(std::string_view name, const Attributes& attributes) {
         separateWords();
         return;
     }
+    if (stack.size() >= kMaxDepth) {
+        ++unwrittenDepth;
+        return;
+    }
     if (kind == "a" && !isOpenableLink(attributeOf(attributes, "href"))) {
         return;  // the text of a link to anything but a web address stays, as plain text
     }
@@ -180,6 +184,10 @@ void HtmlSubset::close(std::string_view name) {
     }
     if (!multiline && (kind == "p" || kind == "ul" || kind == "li")) {
         separateWords();
+        return;
+    }
+    if (unwrittenDepth > 0) {
+        --unwrittenDepth;
         return;
     }
     if (std::find(stack.begin(), stack.end(), kind) == stack.end()) {

@@ -17,11 +17,15 @@ namespace roulette {
 //
 // Elements are fed in document order (names in lower case); every element written is closed,
 // in order, by the time finish() returns, so a close without an open is dropped and misnested
-// closes are repaired.
+// closes are repaired. At most kMaxDepth written elements are open at once: an element nested
+// deeper is not written, its text stays, so a hostile document can neither exhaust the rich
+// text engine nor hide its text.
 class HtmlSubset {
 public:
     using Attributes = std::vector<std::pair<std::string, std::string>>;  // names in lower case
     enum class Links { Dropped, Kept };
+    // Far above the nesting of any real text: a help page uses a handful of levels.
+    static constexpr std::size_t kMaxDepth = 64;
 
     // `baseSize` is the pixel size that relative font sizes ("+2") start from. Without
     // `multiline`, line and paragraph breaks become spaces.
@@ -51,6 +55,7 @@ private:
     Links links;
     std::string out;
     std::vector<std::string> stack;  // kinds of the elements written and not yet closed
+    int unwrittenDepth = 0;          // elements open past kMaxDepth, written neither open nor closed
     std::string skipped;             // the element whose content is being dropped
     int skippedDepth = 0;
 };

@@ -10,6 +10,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
+#include <QTimer>
 #include <QUrl>
 
 namespace roulette {
@@ -47,10 +48,10 @@ std::string transportReason(QNetworkReply::NetworkError error) {
 
 }  // namespace
 
-QtHttpTransport::QtHttpTransport(const std::string& caFile, std::chrono::milliseconds requestTimeout)
+QtHttpTransport::QtHttpTransport(const std::string& caFile, HttpLimits requestLimits)
     : manager(std::make_unique<QNetworkAccessManager>()),
       tls(std::make_unique<QSslConfiguration>(QSslConfiguration::defaultConfiguration())),
-      timeout(requestTimeout) {
+      limits(requestLimits) {
     manager->setCookieJar(new QNetworkCookieJar(manager.get()));
     tls->setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (!caFile.empty()) {
@@ -82,14 +83,14 @@ HttpTransport::RequestId QtHttpTransport::send(const HttpRequest& request, Owner
     const QUrl url(QString::fromStdString(request.url));
     if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
         // Only HTTP: the manager would also read file: and data: addresses.
-        pending.emplace(id, Pending{nullptr, std::move(owner), std::move(done), {}});
+        pending.emplace(id, Pending{.owner = std::move(owner), .done = std::move(done)});
         QMetaObject::invokeMethod(
             manager.get(), [this, id] { finished(id); }, Qt::QueuedConnection);
         return id;
     }
     QNetworkRequest qtRequest(url);
     qtRequest.setSslConfiguration(*tls);
-    qtRequest.setTransferTimeout(static_cast<int>(timeout.count()));
+    qtRequest.setTransferTimeout(static_cast<int>(limits.idleTimeout.count()));
 
     QNetworkReply* reply = nullptr;
     if (request.method == HttpMethod::Post) {
@@ -98,8 +99,27 @@ HttpTransport::RequestId QtHttpTransport::send(const HttpRequest& request, Owner
     } else {
         reply = manager->get(qtRequest);
     }
-    pending.emplace(id, Pending{reply, std::move(owner), std::move(done), {}});
+    pending.emplace(id, Pending{.reply = reply, .owner = std::move(owner), .done = std::move(done)});
+    // The body is taken as it arrives, and Qt reads no further ahead than one chunk, so an
+    // answer that grows past the limit is never held whole.
+    reply->setReadBufferSize(kReadAheadBytes);
+    QObject::connect(reply, &QNetworkReply::readyRead, manager.get(), [this, id] { readBody(id); });
 
+    // The deadline timer belongs to the reply, so it goes when the reply does.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, manager.get(), [this, id] {
+        abortPastLimit(id, "no whole answer within " + std::to_string(limits.deadline.count()) + " ms");
+    });
+    QObject::connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+    deadline->start(limits.deadline);
+    // `total` is the announced length (-1 when none): a body announced too long is refused
+    // before it is read.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, manager.get(), [this, id](qint64, qint64 total) {
+        if (total > limits.maxBodyBytes) {
+            abortPastLimit(id, tooLongReason());
+        }
+    });
     QObject::connect(reply, &QNetworkReply::sslErrors, manager.get(), [this, id](const QList<QSslError>& errors) {
         const auto found = pending.find(id);
         if (found == pending.end()) {
@@ -131,10 +151,41 @@ void QtHttpTransport::cancel(RequestId id) {
     }
 }
 
+void QtHttpTransport::readBody(RequestId id) {
+    const auto found = pending.find(id);
+    if (found == pending.end() || !found->second.limitReason.empty() || !found->second.reply->isOpen()) {
+        return;  // an aborted or failed reply is closed and holds nothing to read
+    }
+    Pending& request = found->second;
+    const QByteArray bytes = request.reply->readAll();
+    if (static_cast<std::int64_t>(request.body.size()) + bytes.size() > limits.maxBodyBytes) {
+        request.body.clear();
+        abortPastLimit(id, tooLongReason());
+        return;
+    }
+    request.body.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+std::string QtHttpTransport::tooLongReason() const {
+    return "answer longer than " + std::to_string(limits.maxBodyBytes) + " bytes";
+}
+
+void QtHttpTransport::abortPastLimit(RequestId id, const std::string& reason) {
+    const auto found = pending.find(id);
+    if (found == pending.end() || !found->second.reply || !found->second.limitReason.empty()) {
+        return;
+    }
+    found->second.limitReason = reason;
+    found->second.reply->abort();
+}
+
 void QtHttpTransport::finished(RequestId id) {
     const auto found = pending.find(id);
     if (found == pending.end()) {
         return;
+    }
+    if (found->second.reply) {
+        readBody(id);  // the last part of the body, which may pass the limit yet
     }
     Pending request = std::move(found->second);
     pending.erase(found);
@@ -156,10 +207,13 @@ void QtHttpTransport::finished(RequestId id) {
     if (!request.securityReason.empty()) {
         result.outcome = HttpOutcome::SecurityError;
         result.errorText = request.securityReason;
+    } else if (!request.limitReason.empty()) {
+        result.outcome = HttpOutcome::TransportError;
+        result.errorText = request.limitReason;
     } else if (status.isValid()) {
         result.outcome = HttpOutcome::Completed;
         result.status = status.toInt();
-        result.body = reply->readAll().toStdString();
+        result.body = std::move(request.body);
     } else if (isSecurityFailure(reply->error())) {
         result.outcome = HttpOutcome::SecurityError;
         result.errorText = transportReason(reply->error());

@@ -5,11 +5,34 @@
 #include <QByteArray>
 #include <QTcpSocket>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <vector>
 
 namespace roulette {
+namespace {
 
-QtXmlSocket::QtXmlSocket() = default;
+// Qt turns keep-alive on but leaves its timing to the system, whose default waits two
+// hours before the first probe: the timing is set on the descriptor itself.
+void enableKeepAlive(QTcpSocket& socket, const TcpKeepAlive& keepAlive) {
+    socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    const auto descriptor = static_cast<int>(socket.socketDescriptor());
+    const int idle = static_cast<int>(keepAlive.idle.count());
+    const int interval = static_cast<int>(keepAlive.interval.count());
+    const bool timed =
+        setsockopt(descriptor, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle) == 0 &&
+        setsockopt(descriptor, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval) == 0 &&
+        setsockopt(descriptor, IPPROTO_TCP, TCP_KEEPCNT, &keepAlive.probes, sizeof keepAlive.probes) == 0;
+    if (!timed) {
+        Debug::log("[SOCKET] KEEP-ALIVE TIMING NOT SET");
+    }
+}
+
+}  // namespace
+
+QtXmlSocket::QtXmlSocket(TcpKeepAlive probing) : keepAlive(probing) {}
 
 QtXmlSocket::~QtXmlSocket() {
     drop();
@@ -93,6 +116,7 @@ void QtXmlSocket::connectedEvent(QTcpSocket* from) {
         return;
     }
     from->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    enableKeepAlive(*from, keepAlive);
     open = true;
     if (onConnect) {
         onConnect();

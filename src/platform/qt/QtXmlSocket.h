@@ -3,12 +3,23 @@
 #include "platform/Lifetime.h"
 #include "platform/XmlSocket.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 class QTcpSocket;
 
 namespace roulette {
+
+// TCP keep-alive of an established connection: after `idle` without traffic the system
+// probes the peer every `interval`, and after `probes` unanswered probes the connection
+// fails. A peer gone silent without closing (a dropped phone link, a dead host) is then
+// found within idle + interval * probes, 30 s by default.
+struct TcpKeepAlive {
+    std::chrono::seconds idle{15};
+    std::chrono::seconds interval{5};
+    int probes = 3;
+};
 
 // The game channel's XmlSocket over a QTcpSocket, with the guarantees of XmlSocket:
 // - every notification runs on a later turn than the call that caused it;
@@ -19,12 +30,13 @@ namespace roulette {
 // - a transport failure of an established connection is onIoError followed by onClose;
 //   a failed connect is onIoError only;
 // - a message longer than kMaxMessageBytes is onIoError, then the connection is closed,
-//   then onClose.
+//   then onClose;
+// - a peer that stops answering keep-alive probes is onIoError followed by onClose.
 // `send` refuses a message holding a zero byte, which would end it early and let the rest
 // pass as a message of its own. The socket may be destroyed from inside any notification.
 class QtXmlSocket final : public XmlSocket {
 public:
-    QtXmlSocket();
+    explicit QtXmlSocket(TcpKeepAlive keepAlive = {});
     QtXmlSocket(const QtXmlSocket&) = delete;
     QtXmlSocket& operator=(const QtXmlSocket&) = delete;
     ~QtXmlSocket() override;
@@ -45,6 +57,7 @@ private:
     bool deliverAvailable(QTcpSocket* from);
 
     QTcpSocket* socket = nullptr;
+    TcpKeepAlive keepAlive;
     ZeroByteFramer framer;
     bool open = false;
     // Counts drops, so a notification can tell whether its receiver closed or reconnected.

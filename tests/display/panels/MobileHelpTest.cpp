@@ -107,6 +107,23 @@ TEST_F(MobileHelpTest, ScriptAndRemoteImageAreDropped) {
     EXPECT_FALSE(item->toHtml().contains("tracker.example"));
 }
 
+// A hostile server's help nested 30,000 deep is shown, all of its text readable.
+TEST_F(MobileHelpTest, HelpNestedFarDeeperThanAnyPageIsShown) {
+    constexpr int kLevels = 30000;
+    std::string deep = "<help><p>Top";
+    for (int level = 0; level < kLevels; ++level) {
+        deep += level % 2 == 0 ? "<b>" : "<span>";
+    }
+    deep += "Innermost";
+    for (int level = kLevels - 1; level >= 0; --level) {
+        deep += level % 2 == 0 ? "</b>" : "</span>";
+    }
+    help->showHelp();
+    answer(kUrl, deep + "Bottom</p></help>");
+    EXPECT_TRUE(help->helpLoaded());
+    EXPECT_EQ(help->text().plainText(), "TopInnermostBottom");
+}
+
 TEST_F(MobileHelpTest, LinkOpensOnlyOnATapAndOnlyForWebAddresses) {
     help->showHelp();
     answer(kUrl,

@@ -202,13 +202,100 @@ TEST_F(QtHttpTransportTest, NonHttpAddressIsRefusedWithoutReadingIt) {
 
 TEST_F(QtHttpTransportTest, ServerThatNeverAnswersTimesOut) {
     test::LoopbackTcpPeer silent;
-    QtHttpTransport impatient(TestCa::instance().caFile(), std::chrono::milliseconds(300));
+    QtHttpTransport impatient(TestCa::instance().caFile(), HttpLimits{.idleTimeout = std::chrono::milliseconds(300)});
     const Outcome outcome =
         fetch(impatient, HttpRequest{HttpMethod::Get, "http://127.0.0.1:" + std::to_string(silent.port()) + "/", {}});
 
     ASSERT_TRUE(outcome.result);
     EXPECT_EQ(outcome.result->outcome, HttpOutcome::TransportError);
     EXPECT_EQ(outcome.result->errorText, "timed out");
+}
+
+constexpr std::int64_t kBodyLimit = 64 * 1024;
+
+// A plain HTTP peer of the test's own answers once the request has arrived, in parts sent
+// `gap` apart; the outcome notes whether the peer was still sending when it came.
+class QtHttpTransportPeerTest : public QtHttpTransportTest {
+protected:
+    struct PeerOutcome {
+        std::optional<HttpResult> result;
+        bool peerStillSending = false;
+    };
+
+    PeerOutcome fetchFromPeer(HttpTransport& http, std::vector<std::string> parts, std::chrono::milliseconds gap) {
+        PeerOutcome outcome;
+        http.send(HttpRequest{HttpMethod::Get, "http://127.0.0.1:" + std::to_string(peer.port()) + "/doc.xml", {}},
+                  owner.token(), [&](const HttpResult& result) {
+                      outcome.result = result;
+                      outcome.peerStillSending = !peer.allSent();
+                  });
+        EXPECT_TRUE(waitUntil([&] { return peer.received().find("\r\n\r\n") != std::string::npos; }));
+        peer.sendSegments(std::move(parts), gap);
+        EXPECT_TRUE(waitUntil([&] { return outcome.result.has_value(); }));
+        return outcome;
+    }
+
+    test::LoopbackTcpPeer peer;
+};
+
+TEST_F(QtHttpTransportPeerTest, BodyWithoutALengthFailsOncePastTheLimitWithoutWaitingForTheRest) {
+    QtHttpTransport bounded(TestCa::instance().caFile(), HttpLimits{.maxBodyBytes = kBodyLimit});
+    std::vector<std::string> parts = {"HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n"};
+    parts.insert(parts.end(), 64, std::string(16 * 1024, 'x'));  // 1 MiB in all
+    const PeerOutcome outcome = fetchFromPeer(bounded, std::move(parts), std::chrono::milliseconds(10));
+
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->outcome, HttpOutcome::TransportError);
+    EXPECT_EQ(outcome.result->errorText, "answer longer than 65536 bytes");
+    EXPECT_TRUE(outcome.result->body.empty());
+    EXPECT_TRUE(outcome.peerStillSending);
+}
+
+struct AnnouncedBodyCase {
+    std::int64_t bytes;
+    HttpOutcome outcome;
+};
+
+void PrintTo(const AnnouncedBodyCase& body, std::ostream* out) {
+    *out << body.bytes << " bytes";
+}
+
+class QtHttpTransportBodyLimitTest : public QtHttpTransportTest,
+                                     public ::testing::WithParamInterface<AnnouncedBodyCase> {};
+
+TEST_P(QtHttpTransportBodyLimitTest, BodyOfAnnouncedLengthIsReadUpToTheLimit) {
+    QtHttpTransport bounded(TestCa::instance().caFile(), HttpLimits{.maxBodyBytes = kBodyLimit});
+    const std::string body(static_cast<std::size_t>(GetParam().bytes), 'x');
+    server.route("/doc",
+                 [&body](const LoopbackHttpsServer::Request&) { return LoopbackHttpsServer::Response{.body = body}; });
+    const Outcome outcome = fetch(bounded, HttpRequest{HttpMethod::Get, server.url("/doc"), {}});
+
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->outcome, GetParam().outcome);
+    if (GetParam().outcome == HttpOutcome::Completed) {
+        EXPECT_EQ(outcome.result->body.size(), body.size());
+    } else {
+        EXPECT_EQ(outcome.result->errorText, "answer longer than 65536 bytes");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, QtHttpTransportBodyLimitTest,
+                         ::testing::Values(AnnouncedBodyCase{kBodyLimit, HttpOutcome::Completed},
+                                           AnnouncedBodyCase{kBodyLimit + 1, HttpOutcome::TransportError},
+                                           AnnouncedBodyCase{100 * kBodyLimit, HttpOutcome::TransportError}));
+
+// Every byte comes well within the idle timeout, but the answer as a whole misses its deadline.
+TEST_F(QtHttpTransportPeerTest, AnswerTricklingInFailsAtTheDeadline) {
+    QtHttpTransport punctual(TestCa::instance().caFile(), HttpLimits{.idleTimeout = std::chrono::milliseconds(300),
+                                                                     .deadline = std::chrono::milliseconds(500)});
+    std::vector<std::string> parts = {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n"};
+    parts.insert(parts.end(), 100, "x");
+    const PeerOutcome outcome = fetchFromPeer(punctual, std::move(parts), std::chrono::milliseconds(40));
+
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->outcome, HttpOutcome::TransportError);
+    EXPECT_EQ(outcome.result->errorText, "no whole answer within 500 ms");
+    EXPECT_TRUE(outcome.peerStillSending);
 }
 
 TEST_F(QtHttpTransportTest, CancelledRequestAndRequestOfADeadOwnerNeverComplete) {

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -109,6 +114,51 @@ TEST_F(QtXmlSocketTest, ResetByThePeerEndsInOnClose) {
     EXPECT_EQ(events.back(), "close");
     EXPECT_EQ(std::count(events.begin(), events.end(), "close"), 1);
     EXPECT_FALSE(socket->connected());
+}
+
+// The timer the kernel runs on the established IPv4 connection to `remotePort`, from
+// /proc/net/tcp: its kind ("tr": 2 is keep-alive) and how long until it fires.
+struct KernelTimer {
+    int kind = 0;
+    double secondsLeft = 0;
+};
+
+std::optional<KernelTimer> kernelTimerOfConnectionTo(std::uint16_t remotePort) {
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer;
+        fields >> slot >> local >> remote >> state >> queues >> timer;
+        if (state != "01" || std::stoul(remote.substr(remote.find(':') + 1), nullptr, 16) != remotePort) {
+            continue;
+        }
+        const auto colon = timer.find(':');
+        return KernelTimer{std::stoi(timer.substr(0, colon), nullptr, 16),
+                           static_cast<double>(std::stoul(timer.substr(colon + 1), nullptr, 16)) /
+                               static_cast<double>(sysconf(_SC_CLK_TCK))};
+    }
+    return std::nullopt;
+}
+
+// A peer that goes silent without closing is only found by probing it: an idle established
+// connection carries the keep-alive timer with the idle time asked for, so a dead peer ends
+// in onIoError and onClose, and the reconnect cycle, instead of an open socket for ever.
+TEST_F(QtXmlSocketTest, IdleConnectionProbesThePeerAfterTheKeepAliveIdleTime) {
+    if (!std::ifstream("/proc/net/tcp")) {
+        GTEST_SKIP() << "no /proc/net/tcp to read the kernel's timers from";
+    }
+    socket = std::make_unique<QtXmlSocket>(TcpKeepAlive{.idle = std::chrono::seconds(7)});
+    listen(*socket);
+    connectToPeer();
+    test::runEventLoopFor(std::chrono::milliseconds(50));
+
+    const std::optional<KernelTimer> timer = kernelTimerOfConnectionTo(peer.port());
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->kind, 2);
+    EXPECT_GT(timer->secondsLeft, 5);
+    EXPECT_LE(timer->secondsLeft, 7);
 }
 
 TEST_F(QtXmlSocketTest, RefusedConnectIsAnIoErrorAndNeverAClose) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace roulette {
 namespace {
@@ -105,6 +106,50 @@ TEST_F(DebugOutputs, OneEntryPerCallAndTheFileGetsTheRedactedText) {
     EXPECT_FALSE(Debug::setTraceFile("/nonexistent-directory/trace.log"));
     Debug::log("still traced");
     EXPECT_EQ(trace.lines.back(), "still traced");
+}
+
+std::vector<std::string> linesOf(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A flood of messages keeps the trace within twice its limit: the file is renamed to ".1"
+// once full, replacing the one before, and no line is split between the two.
+TEST_F(DebugOutputs, TraceFileIsRotatedPastItsLimitWithWholeLines) {
+    constexpr std::uintmax_t kLimit = 1000;
+    const auto path =
+        std::filesystem::temp_directory_path() / ("roulette-rotated-" + std::to_string(::getpid()) + ".log");
+    const std::filesystem::path older = path.string() + ".1";
+    std::filesystem::remove(path);
+    std::filesystem::remove(older);
+    ASSERT_TRUE(Debug::setTraceFile(path.string(), kLimit));
+    for (int i = 0; i < 1000; ++i) {
+        Debug::log("[SOCKET] <broadcastBet n=\"" + std::to_string(i) + "\"/>");
+    }
+    Debug::setTraceFile("");
+
+    EXPECT_LE(std::filesystem::file_size(path), kLimit);
+    EXPECT_LE(std::filesystem::file_size(older), kLimit);
+    EXPECT_GT(std::filesystem::file_size(older), kLimit - 40);
+    const std::vector<std::string> current = linesOf(path);
+    const std::vector<std::string> before = linesOf(older);
+    ASSERT_FALSE(current.empty());
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(current.back(), "[SOCKET] <broadcastBet n=\"999\"/>");
+    // The two files hold the latest lines, one after another, in order.
+    const auto number = [](const std::string& line) { return std::stoi(line.substr(line.find('"') + 1)); };
+    EXPECT_EQ(number(before.back()) + 1, number(current.front()));
+    for (const auto* lines : {&before, &current}) {
+        for (std::size_t i = 1; i < lines->size(); ++i) {
+            EXPECT_EQ(number((*lines)[i - 1]) + 1, number((*lines)[i]));
+        }
+    }
+    std::filesystem::remove(path);
+    std::filesystem::remove(older);
 }
 
 }  // namespace

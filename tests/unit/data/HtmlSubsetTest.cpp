@@ -52,5 +52,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "<span style=\"font-size:200px;\">a</span><span style=\"font-size:15px;\">b</span>"}),
     [](const auto& param) { return std::string(param.param.what); });
 
+std::string repeated(const std::string& part, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) {
+        out += part;
+    }
+    return out;
+}
+
+// Elements nested past the bound are not written; their text, and the elements around them,
+// stay where they were.
+TEST(HtmlSubsetNesting, ElementsPastTheBoundAreNotWrittenAndTheirTextStays) {
+    constexpr std::size_t kMax = HtmlSubset::kMaxDepth;
+    EXPECT_EQ(HtmlSubset::toRichText(repeated("<b>", 30000) + "deep", 12, true),
+              repeated("<b>", kMax) + "deep" + repeated("</b>", kMax));
+    EXPECT_EQ(HtmlSubset::toRichText("<u>" + repeated("<i>", 100) + "x" + repeated("</i>", 100) + "y</u>z", 12, true),
+              "<u>" + repeated("<i>", kMax - 1) + "x" + repeated("</i>", kMax - 1) + "y</u>z");
+}
+
 }  // namespace
 }  // namespace roulette

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace roulette {
@@ -51,6 +52,49 @@ TEST(HelpMarkup, LinksKeepOnlyHttpAndHttpsAddresses) {
     EXPECT_EQ(richText(R"x(<p><a href="javascript:alert(1)">x</a><a href="file:///etc/passwd">y</a></p>)x"),
               "<p>xy</p>");
 }
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+struct NestingCase {
+    const char* element;
+    std::size_t writtenLevels;  // how many of the nested elements the rich text keeps
+};
+
+class HelpMarkupNesting : public testing::TestWithParam<NestingCase> {};
+
+// A document nested far deeper than any help page (12,000 levels were the most the walk
+// survived) keeps all of its text, and the formatting stops at the nesting bound.
+TEST_P(HelpMarkupNesting, DeepDocumentKeepsItsTextAndBoundsItsNesting) {
+    constexpr int kLevels = 30000;
+    const std::string name = GetParam().element;
+    std::string xml = "<help><p>";
+    for (int level = 0; level < kLevels; ++level) {
+        xml += "<" + name + ">";
+    }
+    xml += "deep";
+    for (int level = 0; level < kLevels; ++level) {
+        xml += "</" + name + ">";
+    }
+    xml += "after</p></help>";
+
+    const std::string text = richText(xml);
+    const std::string tag = name == "strong" ? "b" : name;
+    EXPECT_EQ(occurrences(text, "<" + tag + ">"), GetParam().writtenLevels);
+    EXPECT_EQ(occurrences(text, "</" + tag + ">"), GetParam().writtenLevels);
+    EXPECT_NE(text.find("deep"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("after</p>")) << text.substr(text.size() - std::min<std::size_t>(text.size(), 80));
+}
+
+INSTANTIATE_TEST_SUITE_P(Elements, HelpMarkupNesting,
+                         testing::Values(NestingCase{"strong", HtmlSubset::kMaxDepth - 1},
+                                         NestingCase{"ul", HtmlSubset::kMaxDepth - 1}, NestingCase{"div", 0}),
+                         [](const auto& param) { return std::string(param.param.element); });
 
 struct LinkCase {
     const char* url;
