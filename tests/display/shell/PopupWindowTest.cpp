@@ -1,5 +1,6 @@
 #include "ui/PopupWindow.h"
 
+#include "app/FreshProcess.h"
 #include "display/ShapeClip.h"
 #include "display/StageTestSupport.h"
 #include "display/TextField.h"
@@ -25,7 +26,6 @@ protected:
         GlobalConfig::STAGE_WIDTH = 768;
         GlobalConfig::STAGE_HEIGHT = 1024;
         GlobalConfig::MOBILE = false;
-        Language::getInstance().restoreBuiltIn();
         test::showAtDesignScale(view);
 
         below = new ShapeClip;
@@ -39,19 +39,13 @@ protected:
         popup->addEventListener(PopupWindow::kPopupClosed, [this](const EventParams& e) { closed.push_back(e.type); });
         popup->addEventListener("Custom", [this](const EventParams& e) { closed.push_back(e.type); });
     }
-    ~PopupWindowTest() override {
-        GlobalConfig::STAGE_WIDTH = 800;
-        GlobalConfig::STAGE_HEIGHT = 600;
-        GlobalConfig::MOBILE = false;
-        Language::getInstance().restoreBuiltIn();
-    }
-
     [[nodiscard]] Clip* part(const char* path) const { return popup->child<Clip>(QString("window.") + path); }
     [[nodiscard]] static QPointF centreOf(const Clip& clip) {
         return clip.mapToScene(clip.childrenBoundingRect().center());
     }
     [[nodiscard]] QPointF okCentre() const { return centreOf(*part("okBtn")); }
 
+    FreshProcess fresh;
     QGraphicsScene scene;
     QGraphicsView view{&scene};
     ShapeClip* below;

@@ -1,3 +1,4 @@
+#include "app/FreshProcess.h"
 #include "games/GameState.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ TEST(GameStateCodes, NoTwoCodesShareANumber) {
 
 class GameStateValue : public ::testing::Test {
 protected:
-    ~GameStateValue() override { GameState::state(GameState::INITIALISING); }
+    FreshProcess fresh;
 };
 
 TEST_F(GameStateValue, StoresWhateverIsWrittenAndNothingElse) {

@@ -1,3 +1,4 @@
+#include "app/FreshProcess.h"
 #include "utilities/Config.h"
 #include "utilities/GlobalConfig.h"
 #include "utilities/GlobalUrls.h"
@@ -18,17 +19,11 @@ constexpr const char* kServer = "https://casino.test:8443";
 class RegistryTest : public testing::Test {
 protected:
     void SetUp() override {
-        GlobalConfig::reset();
-        Config::reset();
         GlobalConfig::GAME = "roulette";
         GlobalConfig::LANGUAGE = "en";
         GlobalConfig::CLIENT = "generic";
         GlobalConfig::TABLE_ID = "7";
         GlobalConfig::useHost("casino.test:8443");
-    }
-    void TearDown() override {
-        GlobalConfig::reset();
-        Config::reset();
     }
     static void applyList(const std::string& text) {
         pugi::xml_document list;
@@ -36,6 +31,8 @@ protected:
         GlobalUrls::apply(list);
     }
     static std::string server(const std::string& path) { return kServer + path; }
+
+    FreshProcess fresh;
 };
 
 TEST_F(RegistryTest, DefaultsOfEveryField) {

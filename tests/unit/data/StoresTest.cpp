@@ -1,8 +1,9 @@
+#include "app/FreshProcess.h"
+#include "platform/testing/RecordingMessenger.h"
+#include "platform/testing/VirtualScheduler.h"
 #include "stores/Balance.h"
 #include "stores/State.h"
 #include "stores/TableConfig.h"
-#include "platform/testing/RecordingMessenger.h"
-#include "platform/testing/VirtualScheduler.h"
 #include "utilities/GlobalConfig.h"
 
 #include "unit/data/TraceCapture.h"
@@ -86,14 +87,9 @@ class BalanceStore : public testing::Test {
 protected:
     void SetUp() override {
         GlobalConfig::TABLE_NAME = "Roulette 1";
-        balance.clear();
         balance.setMessenger(&messenger);
     }
-    void TearDown() override {
-        balance.setMessenger(nullptr);
-        balance.clear();
-        GlobalConfig::reset();
-    }
+    void TearDown() override { balance.setMessenger(nullptr); }
     [[nodiscard]] pugi::xml_document lastBroadcast() const {
         pugi::xml_document doc;
         EXPECT_FALSE(messenger.calls().empty());
@@ -107,6 +103,7 @@ protected:
         return doc;
     }
 
+    FreshProcess fresh;
     TraceCapture trace;
     VirtualScheduler clock;
     RecordingMessenger messenger{clock};

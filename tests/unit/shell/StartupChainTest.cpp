@@ -1,5 +1,6 @@
 #include "app/StartupChain.h"
 
+#include "app/FreshProcess.h"
 #include "games/GameState.h"
 #include "platform/DocumentLoader.h"
 #include "platform/testing/FakeHttpTransport.h"
@@ -40,10 +41,6 @@ const char* const kTableConfig = "<tableconfig><gameconfig-param demo=\"true\" l
 class StartupChainTest : public testing::Test {
 protected:
     StartupChainTest() {
-        GlobalConfig::reset();
-        Config::reset();
-        Language::getInstance().restoreBuiltIn();
-        Style::getInstance().restoreBuiltIn();
         GlobalConfig::GAME = "roulette";
         GlobalConfig::MOBILE = true;
         GlobalConfig::AFFILIATE_ID = "aff1";
@@ -82,11 +79,6 @@ protected:
     ~StartupChainTest() override {
         chain.reset();
         Debug::setSink(nullptr);
-        Debug::setStandardErrorEnabled(true);
-        GlobalConfig::reset();
-        Config::reset();
-        Language::getInstance().restoreBuiltIn();
-        Style::getInstance().restoreBuiltIn();
     }
 
     // Every URL requested, in order, once per request (retries of a failing one included).
@@ -101,6 +93,7 @@ protected:
         return std::find(trace.begin(), trace.end(), line) != trace.end();
     }
 
+    FreshProcess fresh;
     VirtualScheduler clock;
     FakeHttpTransport http{clock};
     DocumentLoader loader{"assetLoader", http, clock};
