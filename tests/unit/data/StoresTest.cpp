@@ -39,6 +39,7 @@ protected:
                   " mixed=\"12abc\" cdata=\"7\"><nested x=\"1\"/></gameconfig-param>"
                   "<outer><gameconfig-param nested=\"5\"/></outer></tc>"));
     }
+    static void TearDownTestSuite() { FreshProcess::reset(); }
 };
 
 void expectNumber(double actual, double expected, const char* name) {
@@ -71,12 +72,14 @@ INSTANTIATE_TEST_SUITE_P(Rules, StoreReading,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TableConfigStore, MissingLimitReadsAsZero) {
+    const FreshProcess fresh;
     TableConfig::getInstance().xml(parse("<tc><gameconfig-param split_bet_min=\"2\"/></tc>"));
     EXPECT_EQ(TableConfig::getInstance().getPropertyAsNumber("straight_bet_min"), 0);
     EXPECT_EQ(TableConfig::getInstance().getPropertyAsNumber("split_bet_min"), 2);
 }
 
 TEST(StateStore, ANewDocumentReplacesTheOldOneWhole) {
+    const FreshProcess fresh;
     State::getInstance().xml(parse("<s><chip_amounts>1,5,10</chip_amounts></s>"));
     State::getInstance().xml(parse("<s><table>T</table></s>"));
     EXPECT_EQ(State::getInstance().getProperty("chip_amounts"), "");
