@@ -2,7 +2,6 @@
 
 #include "app/RouletteMobile.h"
 #include "display/StageView.h"
-#include "stores/Balance.h"
 #include "games/BetSpot.h"
 #include "games/BetSpots.h"
 #include "games/GameState.h"
@@ -10,9 +9,6 @@
 #include "platform/testing/TestPlatform.h"
 #include "tables/BetSpotCatalogue.h"
 #include "tables/BetSpotData.h"
-#include "ui/Language.h"
-#include "ui/Style.h"
-#include "utilities/Config.h"
 #include "utilities/Debug.h"
 #include "utilities/GlobalConfig.h"
 
@@ -97,19 +93,8 @@ std::optional<HttpResult> answer(const HttpRequest& request) {
 
 }  // namespace
 
-void resetClientState() {
-    GlobalConfig::reset();
-    Config::reset();
-    Language::getInstance().restoreBuiltIn();
-    Style::getInstance().restoreBuiltIn();
-    Balance::getInstance().clear();
-    GameState::state(GameState::INITIALISING);
-    Debug::setStandardErrorEnabled(false);
-    Debug::setSink(nullptr);
-}
-
 GameScreen::GameScreen() : test(std::make_unique<TestPlatform>()) {
-    resetClientState();
+    Debug::setStandardErrorEnabled(false);
     GlobalConfig::FREE_PLAY_HOST = "casino.test:8443";
     GlobalConfig::SITE_URL = "https://site.test";
     GlobalConfig::AFFILIATE_ID = "aff1";
@@ -127,7 +112,6 @@ GameScreen::~GameScreen() {
     stageView.reset();
     services.reset();
     test.reset();
-    resetClientState();
 }
 
 bool GameScreen::laidOut() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FreshProcess.h"
+
 #include <QPointF>
 
 #include <memory>
@@ -40,15 +42,12 @@ public:
     [[nodiscard]] std::vector<QPointF> spotCentres() const;
 
 private:
+    FreshProcess fresh;
     std::unique_ptr<TestPlatform> test;
     std::unique_ptr<Platform> services;  // outlives the shell, which keeps a reference
     std::unique_ptr<StageView> stageView;
     std::unique_ptr<ScreenShell> shell;
 };
-
-// Puts the client's singletons (registry, texts, styles, balance, game state, trace) back to
-// their start values, as a freshly started client has them.
-void resetClientState();
 
 }  // namespace bench
 }  // namespace roulette

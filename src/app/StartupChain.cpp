@@ -41,35 +41,6 @@ std::string errorId(const pugi::xml_document& document) {
 
 }  // namespace
 
-// Every registry path that applying the global URL list rewrites, as it stood before.
-struct StartupChain::RegistryPaths {
-    std::string gameContext = GlobalConfig::GAME_CONTEXT;
-    std::string languagePath = GlobalConfig::LANGUAGE_PATH;
-    std::string stylePath = GlobalConfig::STYLE_PATH;
-    std::string loggingJsp = GlobalConfig::LOGGING_JSP;
-    std::string tableConfigPath = GlobalConfig::TABLE_CONFIG_JSP_PATH;
-    std::string balancePath = GlobalConfig::BALANCE_JSP_PATH;
-    std::string freePlayBalancePath = GlobalConfig::FREE_PLAY_BALANCE_JSP_PATH;
-    std::string statePath = Config::STATE_JSP_PATH;
-    std::string gameDataPath = Config::GAME_DATA_JSP_PATH;
-    std::string placeBetsPath = Config::PLACE_BETS_JSP;
-    std::string historyPath = Config::HISTORY_JSP_PATH;
-
-    void restore() const {
-        GlobalConfig::GAME_CONTEXT = gameContext;
-        GlobalConfig::LANGUAGE_PATH = languagePath;
-        GlobalConfig::STYLE_PATH = stylePath;
-        GlobalConfig::LOGGING_JSP = loggingJsp;
-        GlobalConfig::TABLE_CONFIG_JSP_PATH = tableConfigPath;
-        GlobalConfig::BALANCE_JSP_PATH = balancePath;
-        GlobalConfig::FREE_PLAY_BALANCE_JSP_PATH = freePlayBalancePath;
-        Config::STATE_JSP_PATH = statePath;
-        Config::GAME_DATA_JSP_PATH = gameDataPath;
-        Config::PLACE_BETS_JSP = placeBetsPath;
-        Config::HISTORY_JSP_PATH = historyPath;
-    }
-};
-
 StartupChain::StartupChain(DocumentLoader& assets, Hooks chainHooks) : loader(assets), hooks(std::move(chainHooks)) {
     loader.addEventListener(
         events::kComplete, [this](const EventParams&) { completed(); }, lifetime.token());
@@ -95,10 +66,12 @@ void StartupChain::begin(Step launch) {
     if (current != Step::Idle) {
         return;
     }
-    if (pathsBeforeFirstRun) {
-        pathsBeforeFirstRun->restore();
+    // Only the paths go back: the host, mode and player set by the start screen since the
+    // first run, and AAMS once on, stay as they are now.
+    if (beforeFirstRun) {
+        beforeFirstRun->restorePaths();
     } else {
-        pathsBeforeFirstRun = std::make_unique<RegistryPaths>();
+        beforeFirstRun = RegistrySnapshot::take();
     }
     removeChainRequests();
     current = launch;

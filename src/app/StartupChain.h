@@ -1,15 +1,11 @@
 #pragma once
 
 #include "platform/Lifetime.h"
+#include "utilities/RegistrySnapshot.h"
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
-
-namespace pugi {
-class xml_document;
-}
 
 namespace roulette {
 
@@ -25,9 +21,10 @@ class DocumentLoader;
 // - a failure of any request of the running step (after the loader's three attempts) stops
 //   the chain at once: nothing of a later step is requested;
 // - after a failure a new start runs the chain again from its first step, with the
-//   registry's document paths as they were before the first run, so the global URL list is
-//   never applied on top of itself; a start while the chain runs or after it has finished
-//   is ignored;
+//   registry's server and document paths as they were before the first run, so the global
+//   URL list is never applied on top of itself, and every other field as it is now (what
+//   the start screen set since stays); a start while the chain runs or after it has
+//   finished is ignored;
 // - loads of other ids on the same loader (the logout page) are left alone, and a failed
 //   chain takes its own requests off the loader, so it never holds back their completion.
 class StartupChain {
@@ -86,8 +83,6 @@ public:
     [[nodiscard]] static std::string withoutSessionId(const std::string& url);
 
 private:
-    struct RegistryPaths;
-
     void begin(Step launch);
     void completed();
     void failedRequest(const std::string& id, const std::string& reason);
@@ -103,7 +98,7 @@ private:
     Hooks hooks;
     Step current = Step::Idle;
     bool freePlayChain = false;
-    std::unique_ptr<RegistryPaths> pathsBeforeFirstRun;
+    std::optional<RegistrySnapshot> beforeFirstRun;
     Lifetime lifetime;
 };
 

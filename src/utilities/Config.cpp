@@ -34,16 +34,4 @@ void Config::applyIdleLimit(const pugi::xml_document& settings) {
     IDLE_LIMIT = limit ? limit.as_double(0) : 0;
 }
 
-void Config::reset() {
-    GAME_ID.clear();
-    GAME_NUMBER = "N/A";
-    IDLE_LIMIT = 10;
-    STATE_JSP_PATH = "/cgibin/roulette/state.jsp";
-    GAME_DATA_JSP_PATH = "/cgibin/roulette/gamedata.jsp";
-    HISTORY_JSP_PATH = "/cgibin/roulette/history.jsp?count=#COUNT#&table_id=#TABLE_ID#";
-    PLACE_BETS_JSP = "/cgibin/roulette/placebets.jsp";
-    MOBILE_HELP_PATH = "/player/games/help/en/roulette/mobile.xml";
-    MOBILE_GAME_HISTORY_PATH = "/player/audit/mobileXML.jsp";
-}
-
 }  // namespace roulette

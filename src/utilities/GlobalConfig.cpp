@@ -7,8 +7,6 @@
 namespace roulette {
 namespace {
 
-constexpr const char* kLoginService = "/WebServices/Login.aspx";
-
 void assignIfPresent(const std::map<std::string, std::string>& settings, const char* key, std::string& field) {
     const auto it = settings.find(key);
     if (it != settings.end())
@@ -35,7 +33,7 @@ void GlobalConfig::applySettings(const std::map<std::string, std::string>& setti
     assignIfPresent(settings, "DEFAULT_VIDEO_HOST", DEFAULT_VIDEO_HOST);
     if (settings.count("SITE_URL") != 0) {
         SITE_URL = settings.at("SITE_URL");
-        LOGIN_PATH = SITE_URL + kLoginService;
+        LOGIN_PATH = SITE_URL + GlobalConfigPaths::kLoginService;
     }
     const auto port = settings.find("SOCKET_PORT");
     if (port != settings.end()) {
@@ -98,54 +96,6 @@ void GlobalConfig::mobile() {
     FREE_PLAY_BALANCE_JSP_PATH = SERVER_PATH + FREE_PLAY_BALANCE_JSP_PATH;
     TABLE_CONFIG_JSP_PATH = SERVER_PATH + TABLE_CONFIG_JSP_PATH;
     LOGGING_JSP = SERVER_PATH + LOGGING_JSP;
-}
-
-void GlobalConfig::reset() {
-    GAME.clear();
-    MOBILE = false;
-    MOBILE_PLATFORM = "android";
-    MOBILE_PLAY_VERSION = "social";
-    LANGUAGE = "en";
-    CLIENT = "generic";
-    STAGE_WIDTH = 800;
-    STAGE_HEIGHT = 600;
-    FREE_PLAY = false;
-    DEMO = false;
-    AAMS = false;
-    MOBILE_SETTINGS.reset();
-    SERVER.clear();
-    SERVER_PATH.clear();
-    SOCKET_PORT = 5654;
-    USER_ID.clear();
-    USER_NAME.clear();
-    CASINO_ID.clear();
-    TABLE_ID.clear();
-    TABLE_NAME.clear();
-    TABLE_MAX = 0;
-    VIRTUAL_TABLE_ID.clear();
-    ROOM_ID.clear();
-    VIDEO_QUALITY = "auto";
-    GAME_CONTEXT.clear();
-    TRV_SESSION_ID.clear();
-    FREE_PLAY_PATH = "/cgibin/mobile_launcher.jsp";
-    REAL_PLAY_PATH = "/player/mobileGameLauncher.jsp";
-    GLOBAL_URLS_XML = "/player/games/assets/globalurls.xml";
-    SETTINGS_XML = "/player/games/assets/settings.xml";
-    LANGUAGE_PATH = "/player/games/languages/";
-    STYLE_PATH = "/player/games/styles/";
-    TABLE_CONFIG_JSP_PATH = "/cgibin/tableconfig.jsp";
-    BALANCE_JSP_PATH = "/cgibin/balance.jsp";
-    FREE_PLAY_BALANCE_JSP_PATH = "/cgibin/balance_free.jsp";
-    LOGGING_JSP = "/player/logging.jsp";
-    USER_AUTH_PATH = "/cgibin/TarvoAuthentication";
-    LOGIN_PATH = kLoginService;
-    FREE_PLAY_HOST.clear();
-    REAL_PLAY_HOST.clear();
-    SITE_URL.clear();
-    AFFILIATE_ID.clear();
-    MAIN_SITE_URL.clear();
-    DEFAULT_VIDEO_HOST.clear();
-    LAUNCH_PARAMETERS.clear();
 }
 
 }  // namespace roulette

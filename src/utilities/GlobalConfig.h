@@ -10,63 +10,145 @@ namespace roulette {
 // Settings shared by the operator's live-casino clients: server and paths, player and table
 // identity, mode flags, stage size. Static public fields, read and written directly by any
 // part of the client on the event thread; no instances, no change notifications.
+// A pugi document that copies its whole tree, so a value holding one can be copied.
+class CopyableDocument : public pugi::xml_document {
+public:
+    CopyableDocument() = default;
+    CopyableDocument(const CopyableDocument& other) : pugi::xml_document() { reset(other); }
+    CopyableDocument& operator=(const CopyableDocument& other) {
+        if (this != &other)
+            reset(other);
+        return *this;
+    }
+};
+
+// The server paths and URLs of GlobalConfig with their built-in defaults: the document
+// addresses that the global URL list and the server prefix rewrite.
+struct GlobalConfigPaths {
+    static constexpr const char* kLoginService = "/WebServices/Login.aspx";
+
+    std::string GAME_CONTEXT;  // the game's document context from the global URL list
+    std::string FREE_PLAY_PATH = "/cgibin/mobile_launcher.jsp";
+    std::string REAL_PLAY_PATH = "/player/mobileGameLauncher.jsp";
+    std::string GLOBAL_URLS_XML = "/player/games/assets/globalurls.xml";
+    std::string SETTINGS_XML = "/player/games/assets/settings.xml";
+    std::string LANGUAGE_PATH = "/player/games/languages/";
+    std::string STYLE_PATH = "/player/games/styles/";
+    std::string TABLE_CONFIG_JSP_PATH = "/cgibin/tableconfig.jsp";
+    std::string BALANCE_JSP_PATH = "/cgibin/balance.jsp";
+    std::string FREE_PLAY_BALANCE_JSP_PATH = "/cgibin/balance_free.jsp";
+    std::string LOGGING_JSP = "/player/logging.jsp";
+    std::string USER_AUTH_PATH = "/cgibin/TarvoAuthentication";
+    std::string LOGIN_PATH = kLoginService;  // SITE_URL + this once settings apply
+};
+
+// Every field of GlobalConfig with its built-in default, the one place they are written.
+struct GlobalConfigFields {
+    // Identity, mode and stage.
+    std::string GAME;  // "roulette"; unset (empty) until the application sets it
+    bool MOBILE = false;
+    std::string MOBILE_PLATFORM = "android";
+    std::string MOBILE_PLAY_VERSION = "social";
+    std::string LANGUAGE = "en";
+    std::string CLIENT = "generic";
+    double STAGE_WIDTH = 800;
+    double STAGE_HEIGHT = 600;
+    bool FREE_PLAY = false;
+    bool DEMO = false;
+    // Regulated-session mode; once on it stays on for the process (see updateFromBalance).
+    bool AAMS = false;
+    CopyableDocument MOBILE_SETTINGS;
+    std::string SERVER;       // host name of the game server (no port)
+    std::string SERVER_PATH;  // "https://" + host[:port] of the casino web server
+    double SOCKET_PORT = 5654;
+    std::string USER_ID;
+    std::string USER_NAME;
+    std::string CASINO_ID;
+    std::string TABLE_ID;
+    std::string TABLE_NAME;
+    double TABLE_MAX = 0;
+    std::string VIRTUAL_TABLE_ID;
+    std::string ROOM_ID;
+    std::string VIDEO_QUALITY = "auto";
+    std::string TRV_SESSION_ID;
+
+    GlobalConfigPaths paths;
+
+    // From the settings file (applySettings); never built in.
+    std::string FREE_PLAY_HOST;  // host[:port]
+    std::string REAL_PLAY_HOST;  // host[:port]
+    std::string SITE_URL;        // scheme and host of the casino site's mobile pages
+    std::string AFFILIATE_ID;
+    std::string MAIN_SITE_URL;
+    std::string DEFAULT_VIDEO_HOST;
+
+    // The application's launch parameters by name ("AAMS", "no_idle").
+    std::map<std::string, std::string> LAUNCH_PARAMETERS;
+};
+
+// Settings shared by the operator's live-casino clients: server and paths, player and table
+// identity, mode flags, stage size. Static public fields, read and written directly by any
+// part of the client on the event thread; no instances, no change notifications. Each field
+// names its part of one GlobalConfigFields value, which RegistrySnapshot copies whole.
 class GlobalConfig {
+    friend struct RegistrySnapshot;
+    static inline GlobalConfigFields fields;
+
 public:
     GlobalConfig() = delete;
 
     // Identity, mode and stage.
-    static inline std::string GAME;  // "roulette"; unset (empty) until the application sets it
-    static inline bool MOBILE = false;
-    static inline std::string MOBILE_PLATFORM = "android";
-    static inline std::string MOBILE_PLAY_VERSION = "social";
-    static inline std::string LANGUAGE = "en";
-    static inline std::string CLIENT = "generic";
-    static inline double STAGE_WIDTH = 800;
-    static inline double STAGE_HEIGHT = 600;
-    static inline bool FREE_PLAY = false;
-    static inline bool DEMO = false;
-    // Regulated-session mode; once on it stays on for the process (see updateFromBalance).
-    static inline bool AAMS = false;
-    static inline pugi::xml_document MOBILE_SETTINGS;
-    static inline std::string SERVER;       // host name of the game server (no port)
-    static inline std::string SERVER_PATH;  // "https://" + host[:port] of the casino web server
-    static inline double SOCKET_PORT = 5654;
-    static inline std::string USER_ID;
-    static inline std::string USER_NAME;
-    static inline std::string CASINO_ID;
-    static inline std::string TABLE_ID;
-    static inline std::string TABLE_NAME;
-    static inline double TABLE_MAX = 0;
-    static inline std::string VIRTUAL_TABLE_ID;
-    static inline std::string ROOM_ID;
-    static inline std::string VIDEO_QUALITY = "auto";
-    static inline std::string GAME_CONTEXT;
-    static inline std::string TRV_SESSION_ID;
+    static inline std::string& GAME = fields.GAME;
+    static inline bool& MOBILE = fields.MOBILE;
+    static inline std::string& MOBILE_PLATFORM = fields.MOBILE_PLATFORM;
+    static inline std::string& MOBILE_PLAY_VERSION = fields.MOBILE_PLAY_VERSION;
+    static inline std::string& LANGUAGE = fields.LANGUAGE;
+    static inline std::string& CLIENT = fields.CLIENT;
+    static inline double& STAGE_WIDTH = fields.STAGE_WIDTH;
+    static inline double& STAGE_HEIGHT = fields.STAGE_HEIGHT;
+    static inline bool& FREE_PLAY = fields.FREE_PLAY;
+    static inline bool& DEMO = fields.DEMO;
+    static inline bool& AAMS = fields.AAMS;
+    static inline pugi::xml_document& MOBILE_SETTINGS = fields.MOBILE_SETTINGS;
+    static inline std::string& SERVER = fields.SERVER;
+    static inline std::string& SERVER_PATH = fields.SERVER_PATH;
+    static inline double& SOCKET_PORT = fields.SOCKET_PORT;
+    static inline std::string& USER_ID = fields.USER_ID;
+    static inline std::string& USER_NAME = fields.USER_NAME;
+    static inline std::string& CASINO_ID = fields.CASINO_ID;
+    static inline std::string& TABLE_ID = fields.TABLE_ID;
+    static inline std::string& TABLE_NAME = fields.TABLE_NAME;
+    static inline double& TABLE_MAX = fields.TABLE_MAX;
+    static inline std::string& VIRTUAL_TABLE_ID = fields.VIRTUAL_TABLE_ID;
+    static inline std::string& ROOM_ID = fields.ROOM_ID;
+    static inline std::string& VIDEO_QUALITY = fields.VIDEO_QUALITY;
+    static inline std::string& TRV_SESSION_ID = fields.TRV_SESSION_ID;
 
     // Server paths and URLs.
-    static inline std::string FREE_PLAY_PATH = "/cgibin/mobile_launcher.jsp";
-    static inline std::string REAL_PLAY_PATH = "/player/mobileGameLauncher.jsp";
-    static inline std::string GLOBAL_URLS_XML = "/player/games/assets/globalurls.xml";
-    static inline std::string SETTINGS_XML = "/player/games/assets/settings.xml";
-    static inline std::string LANGUAGE_PATH = "/player/games/languages/";
-    static inline std::string STYLE_PATH = "/player/games/styles/";
-    static inline std::string TABLE_CONFIG_JSP_PATH = "/cgibin/tableconfig.jsp";
-    static inline std::string BALANCE_JSP_PATH = "/cgibin/balance.jsp";
-    static inline std::string FREE_PLAY_BALANCE_JSP_PATH = "/cgibin/balance_free.jsp";
-    static inline std::string LOGGING_JSP = "/player/logging.jsp";
-    static inline std::string USER_AUTH_PATH = "/cgibin/TarvoAuthentication";
-    static inline std::string LOGIN_PATH = "/WebServices/Login.aspx";  // SITE_URL + this once settings apply
+    static inline std::string& GAME_CONTEXT = fields.paths.GAME_CONTEXT;
+    static inline std::string& FREE_PLAY_PATH = fields.paths.FREE_PLAY_PATH;
+    static inline std::string& REAL_PLAY_PATH = fields.paths.REAL_PLAY_PATH;
+    static inline std::string& GLOBAL_URLS_XML = fields.paths.GLOBAL_URLS_XML;
+    static inline std::string& SETTINGS_XML = fields.paths.SETTINGS_XML;
+    static inline std::string& LANGUAGE_PATH = fields.paths.LANGUAGE_PATH;
+    static inline std::string& STYLE_PATH = fields.paths.STYLE_PATH;
+    static inline std::string& TABLE_CONFIG_JSP_PATH = fields.paths.TABLE_CONFIG_JSP_PATH;
+    static inline std::string& BALANCE_JSP_PATH = fields.paths.BALANCE_JSP_PATH;
+    static inline std::string& FREE_PLAY_BALANCE_JSP_PATH = fields.paths.FREE_PLAY_BALANCE_JSP_PATH;
+    static inline std::string& LOGGING_JSP = fields.paths.LOGGING_JSP;
+    static inline std::string& USER_AUTH_PATH = fields.paths.USER_AUTH_PATH;
+    static inline std::string& LOGIN_PATH = fields.paths.LOGIN_PATH;
 
-    // From the settings file (applySettings); never built in.
-    static inline std::string FREE_PLAY_HOST;  // host[:port]
-    static inline std::string REAL_PLAY_HOST;  // host[:port]
-    static inline std::string SITE_URL;        // scheme and host of the casino site's mobile pages
-    static inline std::string AFFILIATE_ID;
-    static inline std::string MAIN_SITE_URL;
-    static inline std::string DEFAULT_VIDEO_HOST;
+    // From the settings file (applySettings).
+    static inline std::string& FREE_PLAY_HOST = fields.FREE_PLAY_HOST;
+    static inline std::string& REAL_PLAY_HOST = fields.REAL_PLAY_HOST;
+    static inline std::string& SITE_URL = fields.SITE_URL;
+    static inline std::string& AFFILIATE_ID = fields.AFFILIATE_ID;
+    static inline std::string& MAIN_SITE_URL = fields.MAIN_SITE_URL;
+    static inline std::string& DEFAULT_VIDEO_HOST = fields.DEFAULT_VIDEO_HOST;
 
     // The application's launch parameters by name ("AAMS", "no_idle").
-    static inline std::map<std::string, std::string> LAUNCH_PARAMETERS;
+    static inline std::map<std::string, std::string>& LAUNCH_PARAMETERS = fields.LAUNCH_PARAMETERS;
 
     // Applies the settings file's values: FREE_PLAY_HOST, REAL_PLAY_HOST, SITE_URL (which also
     // makes LOGIN_PATH), AFFILIATE_ID, MAIN_SITE_URL, DEFAULT_VIDEO_HOST and SOCKET_PORT. Keys
@@ -94,7 +176,7 @@ public:
     static void mobile();
 
     // Every field back to its built-in default (tests, and a process that starts over).
-    static void reset();
+    static void reset() { fields = GlobalConfigFields{}; }
 };
 
 }  // namespace roulette

@@ -22,9 +22,10 @@ std::optional<std::string> value(const pugi::xml_document& list, const char* key
 
 void GlobalUrls::apply(const pugi::xml_document& list) {
     using G = GlobalConfig;
+    const GlobalConfigPaths builtIn;
     G::GAME_CONTEXT = value(list, "context_roulette").value_or("");
-    G::LANGUAGE_PATH = value(list, "languages").value_or("/player/games/languages/") + G::LANGUAGE + ".xml";
-    G::STYLE_PATH = value(list, "styles").value_or("/player/games/styles/") + G::CLIENT + ".xml";
+    G::LANGUAGE_PATH = value(list, "languages").value_or(builtIn.LANGUAGE_PATH) + G::LANGUAGE + ".xml";
+    G::STYLE_PATH = value(list, "styles").value_or(builtIn.STYLE_PATH) + G::CLIENT + ".xml";
     G::LOGGING_JSP = value(list, "logging").value_or(G::LOGGING_JSP);
     G::TABLE_CONFIG_JSP_PATH = value(list, "table_config").value_or(G::TABLE_CONFIG_JSP_PATH);
     G::BALANCE_JSP_PATH = value(list, "balance").value_or(G::BALANCE_JSP_PATH);

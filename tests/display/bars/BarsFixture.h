@@ -1,11 +1,12 @@
 #pragma once
 
+#include "app/FreshProcess.h"
 #include "display/StageTestSupport.h"
 #include "display/base/PointerEvents.h"
-#include "stores/Balance.h"
 #include "games/GameState.h"
-#include "stores/State.h"
 #include "platform/testing/TestPlatform.h"
+#include "stores/Balance.h"
+#include "stores/State.h"
 #include "ui/Language.h"
 #include "ui/Style.h"
 #include "utilities/GlobalConfig.h"
@@ -26,27 +27,12 @@ namespace roulette::test {
 class BarsFixture : public testing::Test {
 protected:
     void SetUp() override {
-        GlobalConfig::reset();
         GlobalConfig::STAGE_WIDTH = 768;
         GlobalConfig::STAGE_HEIGHT = 1024;
-        GameState::state(GameState::INITIALISING);
-        Language::getInstance().restoreBuiltIn();
-        Style::getInstance().restoreBuiltIn();
-        Balance::getInstance().clear();
-        State::getInstance().xml(pugi::xml_document());
-
         showAtDesignScale(view);
     }
 
-    void TearDown() override {
-        scene.clear();
-        GameState::state(GameState::INITIALISING);
-        Balance::getInstance().clear();
-        State::getInstance().xml(pugi::xml_document());
-        Language::getInstance().restoreBuiltIn();
-        Style::getInstance().restoreBuiltIn();
-        GlobalConfig::reset();
-    }
+    void TearDown() override { scene.clear(); }
 
     template <class Dispatcher>
     void record(Dispatcher& source, std::initializer_list<const char*> types) {
@@ -66,6 +52,7 @@ protected:
     }
     void advance(std::int64_t ms) { platform.scheduler.advance(ms); }
 
+    FreshProcess fresh;
     TestPlatform platform;
     Platform services = platform.platform();
     QGraphicsScene scene;

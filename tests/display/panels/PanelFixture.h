@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FreshProcess.h"
 #include "display/StageTestSupport.h"
 #include "display/base/PointerEvents.h"
 #include "platform/DocumentLoader.h"
@@ -24,7 +25,6 @@ namespace roulette::test {
 class PanelFixture : public testing::Test {
 protected:
     PanelFixture() {
-        Language::getInstance().restoreBuiltIn();
         Debug::setStandardErrorEnabled(false);
         Debug::setSink([this](const std::string& line) { trace.push_back(line); });
         showAtDesignScale(view);
@@ -33,7 +33,6 @@ protected:
     ~PanelFixture() override {
         scene.clear();
         Debug::setSink(nullptr);
-        Debug::setStandardErrorEnabled(true);
     }
 
     // Lets virtual time pass, running every timer, frame and answer due in it.
@@ -54,6 +53,7 @@ protected:
                            [&](const std::string& line) { return line.starts_with(start); });
     }
 
+    FreshProcess fresh;
     TestPlatform platform;
     Platform services = platform.platform();
     QGraphicsScene scene;

@@ -1,6 +1,7 @@
 #include "platform/EventNames.h"
 #include "ui/PopupWindow.h"
 
+#include "app/FreshProcess.h"
 #include "display/ShapeClip.h"
 #include "display/StageTestSupport.h"
 #include "display/TextField.h"
@@ -26,7 +27,6 @@ protected:
         GlobalConfig::STAGE_WIDTH = 768;
         GlobalConfig::STAGE_HEIGHT = 1024;
         GlobalConfig::MOBILE = false;
-        Language::getInstance().restoreBuiltIn();
         test::showAtDesignScale(view);
 
         below = new ShapeClip;
@@ -40,19 +40,13 @@ protected:
         popup->addEventListener(events::kPopupClosed, [this](const EventParams& e) { closed.push_back(e.type); });
         popup->addEventListener("Custom", [this](const EventParams& e) { closed.push_back(e.type); });
     }
-    ~PopupWindowTest() override {
-        GlobalConfig::STAGE_WIDTH = 800;
-        GlobalConfig::STAGE_HEIGHT = 600;
-        GlobalConfig::MOBILE = false;
-        Language::getInstance().restoreBuiltIn();
-    }
-
     [[nodiscard]] Clip* part(const char* path) const { return popup->child<Clip>(QString("window.") + path); }
     [[nodiscard]] static QPointF centreOf(const Clip& clip) {
         return clip.mapToScene(clip.childrenBoundingRect().center());
     }
     [[nodiscard]] QPointF okCentre() const { return centreOf(*part("okBtn")); }
 
+    FreshProcess fresh;
     QGraphicsScene scene;
     QGraphicsView view{&scene};
     ShapeClip* below;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/FreshProcess.h"
 #include "app/Observer.h"
 #include "app/RouletteMobile.h"
 #include "display/StageView.h"
-#include "stores/Balance.h"
 #include "games/GameState.h"
 #include "login/MobileStartup.h"
 #include "platform/testing/TestPlatform.h"
+#include "stores/Balance.h"
 #include "ui/Language.h"
 #include "ui/Style.h"
 #include "utilities/Config.h"
@@ -57,11 +58,6 @@ inline const std::string kServer = "https://casino.test:8443";
 class ShellFixture : public testing::Test {
 protected:
     ShellFixture() {
-        GlobalConfig::reset();
-        Config::reset();
-        Language::getInstance().restoreBuiltIn();
-        Style::getInstance().restoreBuiltIn();
-        Balance::getInstance().clear();
         GlobalConfig::FREE_PLAY_HOST = "casino.test:8443";
         GlobalConfig::SITE_URL = "https://site.test";
         GlobalConfig::AFFILIATE_ID = "aff1";
@@ -112,13 +108,6 @@ protected:
         shell.reset();
         Observer::getInstance().close();
         Debug::setSink(nullptr);
-        Debug::setStandardErrorEnabled(true);
-        GlobalConfig::reset();
-        Config::reset();
-        Language::getInstance().restoreBuiltIn();
-        Style::getInstance().restoreBuiltIn();
-        Balance::getInstance().clear();
-        GameState::state(GameState::INITIALISING);
     }
 
     void makeShell() {
@@ -172,6 +161,7 @@ protected:
         return count;
     }
 
+    FreshProcess fresh;
     TestPlatform test;
     Platform platform = test.platform();
     std::map<std::string, std::string> documents;

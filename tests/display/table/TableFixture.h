@@ -1,15 +1,16 @@
 #pragma once
 
+#include "app/FreshProcess.h"
 #include "display/StageTestSupport.h"
 #include "display/base/PointerEvents.h"
-#include "stores/Balance.h"
 #include "games/BetSpot.h"
 #include "games/BetSpots.h"
 #include "games/ChipGraphic.h"
 #include "games/GameState.h"
 #include "games/MobileChips.h"
-#include "stores/TableConfig.h"
 #include "platform/testing/TestPlatform.h"
+#include "stores/Balance.h"
+#include "stores/TableConfig.h"
 #include "tables/BetSpotData.h"
 #include "ui/Language.h"
 #include "utilities/Debug.h"
@@ -46,8 +47,6 @@ class TableFixture : public testing::Test {
 protected:
     void SetUp() override {
         GameState::state(GameState::BETS_OPEN);
-        GlobalConfig::AAMS = false;
-        Language::getInstance().restoreBuiltIn();
         Debug::setStandardErrorEnabled(false);
         Debug::setSink([this](const std::string& line) { trace.push_back(line); });
         limits = defaultLimits();
@@ -77,11 +76,7 @@ protected:
 
     void TearDown() override {
         Debug::setSink(nullptr);
-        Debug::setStandardErrorEnabled(true);
         scene.clear();
-        GameState::state(GameState::INITIALISING);
-        GlobalConfig::AAMS = false;
-        Balance::getInstance().clear();
     }
 
     void build(BetSpots& table, bool zoomed) {
@@ -161,6 +156,7 @@ protected:
     // The stake of a spot on the main view.
     [[nodiscard]] double stake(int index) const { return main->spot(index)->chipAmount(); }
 
+    FreshProcess fresh;
     TestPlatform platform;
     Platform services = platform.platform();
     QGraphicsScene scene;

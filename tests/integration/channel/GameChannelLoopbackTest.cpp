@@ -1,6 +1,7 @@
 // The game channel on the Qt platform over real loopback TCP, against a raw peer: what goes
 // out on the wire, and how the channel survives a peer that misbehaves.
 
+#include "app/FreshProcess.h"
 #include "games/GameController.h"
 #include "platform/EventNames.h"
 #include "platform/qt/QtPlatform.h"
@@ -29,8 +30,6 @@ protected:
     GameChannelLoopback() {
         Debug::setStandardErrorEnabled(false);
         Debug::setSink([this](const std::string& line) { trace.push_back(line); });
-        GlobalConfig::reset();
-        Config::reset();
         GlobalConfig::USER_ID = "u42";
         GlobalConfig::TABLE_ID = "7";
         GlobalConfig::GAME = "roulette";
@@ -41,15 +40,13 @@ protected:
     ~GameChannelLoopback() override {
         channel.reset();
         Debug::setSink(nullptr);
-        Debug::setStandardErrorEnabled(true);
-        GlobalConfig::reset();
-        Config::reset();
     }
 
     [[nodiscard]] bool traced(const std::string& line) const {
         return std::find(trace.begin(), trace.end(), line) != trace.end();
     }
 
+    FreshProcess fresh;
     LoopbackTcpPeer peer;
     QTemporaryDir storage;
     QtPlatform qt{QtPlatformOptions{{}, storage.path().toStdString(), {}}};

@@ -1,6 +1,7 @@
 // The game channel over real TCP against a running roulette-studio: the subscribe flow, the
 // events of a round, and the reconnect after the studio drops every game connection.
 
+#include "app/FreshProcess.h"
 #include "games/GameController.h"
 #include "integration/studio/StudioProcess.h"
 #include "platform/EventNames.h"
@@ -31,16 +32,11 @@ protected:
     GameChannelStudio() {
         Debug::setStandardErrorEnabled(false);
         Debug::setSink([this](const std::string& line) { trace.push_back(line); });
-        GlobalConfig::reset();
-        Config::reset();
     }
 
     ~GameChannelStudio() override {
         channel.reset();
         Debug::setSink(nullptr);
-        Debug::setStandardErrorEnabled(true);
-        GlobalConfig::reset();
-        Config::reset();
     }
 
     // A free-play launch gives the player a live session, which the game server asks for.
@@ -87,6 +83,7 @@ protected:
         return seen;
     }
 
+    FreshProcess fresh;
     StudioProcess studio{{QStringLiteral("--betting-seconds"), QStringLiteral("12"), QStringLiteral("--spin-seconds"),
                           QStringLiteral("2"), QStringLiteral("--pause-seconds"), QStringLiteral("1")}};
     QTemporaryDir storage;

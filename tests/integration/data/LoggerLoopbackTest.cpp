@@ -1,3 +1,4 @@
+#include "app/FreshProcess.h"
 #include "platform/qt/QtHttpTransport.h"
 #include "utilities/Config.h"
 #include "utilities/Debug.h"
@@ -28,8 +29,6 @@ constexpr const char* kLogPath = "/player/logging.jsp";
 class LoggerLoopbackTest : public testing::Test {
 protected:
     void SetUp() override {
-        GlobalConfig::reset();
-        Config::reset();
         GlobalConfig::USER_ID = "u42";
         GlobalConfig::CASINO_ID = "c+7";
         server.route(kLogPath, [](const LoopbackHttpsServer::Request&) {
@@ -42,14 +41,12 @@ protected:
     void TearDown() override {
         Logger::getInstance().setTransport(nullptr);
         Debug::setSink({});
-        Debug::setStandardErrorEnabled(true);
-        GlobalConfig::reset();
-        Config::reset();
     }
     [[nodiscard]] bool traced(const std::string& line) const {
         return std::find(trace.begin(), trace.end(), line) != trace.end();
     }
 
+    FreshProcess fresh;
     LoopbackHttpsServer server;
     QtHttpTransport transport{TestCa::instance().caFile()};
     std::vector<std::string> trace;

@@ -3,6 +3,7 @@
 
 #include "integration/studio/StudioProcess.h"
 
+#include "app/FreshProcess.h"
 #include "display/TextField.h"
 #include "platform/DocumentLoader.h"
 #include "platform/qt/QtPlatform.h"
@@ -33,9 +34,6 @@ class PanelsStudio : public testing::Test {
 protected:
     void SetUp() override {
         studio.start();
-        GlobalConfig::reset();
-        Config::reset();
-        Language::getInstance().restoreBuiltIn();
         SettingsFile settings;
         const auto loaded = settings.load((studio.dataDir() + "/client.ini").toStdString());
         ASSERT_TRUE(loaded.ok) << loaded.error;
@@ -50,8 +48,6 @@ protected:
     void TearDown() override {
         platform.reset();
         qt.reset();
-        GlobalConfig::reset();
-        Config::reset();
     }
 
     // A free-play launch on the panels' own transport, so the studio knows the player.
@@ -77,6 +73,7 @@ protected:
         return count;
     }
 
+    FreshProcess fresh;
     StudioProcess studio;
     QTemporaryDir storage;
     std::unique_ptr<QtPlatform> qt;

@@ -4,12 +4,13 @@
 
 #include "integration/studio/StudioProcess.h"
 
+#include "app/FreshProcess.h"
 #include "app/Observer.h"
 #include "app/RouletteMobile.h"
 #include "display/StageView.h"
-#include "stores/Balance.h"
 #include "login/MobileStartup.h"
 #include "platform/qt/QtPlatform.h"
+#include "stores/Balance.h"
 #include "support/WaitUntil.h"
 #include "ui/Language.h"
 #include "ui/Style.h"
@@ -93,11 +94,6 @@ class ShellStudio : public testing::Test {
 protected:
     void SetUp() override {
         studio.start();
-        GlobalConfig::reset();
-        Config::reset();
-        Language::getInstance().restoreBuiltIn();
-        Style::getInstance().restoreBuiltIn();
-        Balance::getInstance().clear();
         SettingsFile settings;
         const auto loaded = settings.load((studio.dataDir() + "/client.ini").toStdString());
         ASSERT_TRUE(loaded.ok) << loaded.error;
@@ -114,13 +110,9 @@ protected:
         Observer::getInstance().close();
         platform.reset();
         qt.reset();
-        GlobalConfig::reset();
-        Config::reset();
-        Language::getInstance().restoreBuiltIn();
-        Style::getInstance().restoreBuiltIn();
-        Balance::getInstance().clear();
     }
 
+    FreshProcess fresh;
     StudioProcess studio;
     QTemporaryDir storage;
     std::unique_ptr<QtPlatform> qt;

@@ -1,7 +1,8 @@
-#include "stores/Balance.h"
+#include "app/FreshProcess.h"
 #include "games/BettingOptionsRules.h"
 #include "games/GameState.h"
 #include "games/TaskBarRules.h"
+#include "stores/Balance.h"
 #include "utilities/GlobalConfig.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DoubleFollowsRepeat,
                          CaseName());
 
 TEST(BettingOptionsRulesTest, RepeatFundsAreTheSessionBalanceInTheRegulatedMode) {
+    const FreshProcess fresh;
     pugi::xml_document doc;
     auto root = doc.append_child("balance");
     root.append_child("balance").text() = "500";
@@ -173,14 +175,12 @@ INSTANTIATE_TEST_SUITE_P(Platforms, CashierShown,
                                          CashierCase{false, false, "android_tab", true}));
 
 TEST(TaskBarRulesTest, CashierReadsTheMobileSettingsSwitch) {
-    GlobalConfig::FREE_PLAY = false;
+    const FreshProcess fresh;
     GlobalConfig::MOBILE_PLATFORM = "iOS";
-    GlobalConfig::MOBILE_SETTINGS.reset();
     GlobalConfig::MOBILE_SETTINGS.append_child("settings").append_child("opt2").text() = "true";
     EXPECT_TRUE(TaskBarRules::currentCashierShown());
     GlobalConfig::MOBILE_SETTINGS.child("settings").child("opt2").text() = "TRUE";
     EXPECT_FALSE(TaskBarRules::currentCashierShown());
-    GlobalConfig::reset();
 }
 
 TEST(TaskBarRulesTest, DepositPageCarriesTheSiteSession) {

@@ -1,5 +1,6 @@
 #include "games/StatusText.h"
 
+#include "app/FreshProcess.h"
 #include "games/GameState.h"
 #include "stores/State.h"
 #include "ui/Language.h"
@@ -20,11 +21,7 @@ void setCurrency(const std::string& code) {
 
 class StatusTextTest : public testing::Test {
 protected:
-    void SetUp() override { Language::getInstance().restoreBuiltIn(); }
-    void TearDown() override {
-        Language::getInstance().restoreBuiltIn();
-        State::getInstance().xml(pugi::xml_document());
-    }
+    FreshProcess fresh;
 };
 
 struct MessageCase {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FreshProcess.h"
 #include "games/GameController.h"
 #include "platform/EventNames.h"
 #include "platform/testing/FakeXmlSocket.h"
@@ -45,7 +46,7 @@ inline std::string describeArgument(const EventParams& event) {
 }
 
 // A game channel on a fake socket and virtual time, with the registry set to a known player
-// and table and put back afterwards.
+// and table, on a fresh process.
 template <typename Channel = GameController>
 class ChannelFixture : public ::testing::Test {
 protected:
@@ -53,8 +54,6 @@ protected:
     static constexpr const char* kTableId = "7";
 
     ChannelFixture() {
-        GlobalConfig::reset();
-        Config::reset();
         GlobalConfig::USER_ID = kUserId;
         GlobalConfig::GAME = "roulette";
         GlobalConfig::TABLE_ID = kTableId;
@@ -67,11 +66,6 @@ protected:
                 events.push_back({event.type, scheduler.nowMs(), describeArgument(event)});
             });
         }
-    }
-
-    ~ChannelFixture() override {
-        GlobalConfig::reset();
-        Config::reset();
     }
 
     std::unique_ptr<XmlSocket> makeSocket() {
@@ -103,6 +97,7 @@ protected:
         return types;
     }
 
+    FreshProcess fresh;
     TraceRecorder trace;
     VirtualScheduler scheduler;
     FakeXmlSocket* socket = nullptr;

@@ -1,3 +1,4 @@
+#include "app/FreshProcess.h"
 #include "games/GameState.h"
 
 #include "app/GameStateName.h"
@@ -17,7 +18,6 @@ namespace {
 class GameStateChange : public testing::Test {
 protected:
     GameStateChange() {
-        GameState::state(GameState::INITIALISING);
         GameState::getInstance().addEventListener(
             GameState::kChanged,
             [this](const EventParams& change) {
@@ -26,8 +26,7 @@ protected:
             },
             lifetime.token());
     }
-    ~GameStateChange() override { GameState::state(GameState::INITIALISING); }
-
+    FreshProcess fresh;
     std::vector<int> changes;
     std::vector<int> readInListener;
     Lifetime lifetime;

@@ -1,5 +1,6 @@
 #include "utilities/Debug.h"
 
+#include "app/FreshProcess.h"
 #include "unit/data/TraceCapture.h"
 
 #include <gtest/gtest.h>
@@ -70,10 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class DebugOutputs : public testing::Test {
 protected:
-    void TearDown() override {
-        Debug::clearSecrets();
-        Debug::setTraceFile("");
-    }
+    FreshProcess fresh;
     TraceCapture trace;
 };
 

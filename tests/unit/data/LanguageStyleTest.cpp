@@ -1,3 +1,4 @@
+#include "app/FreshProcess.h"
 #include "ui/EmbeddedDocuments.h"
 #include "ui/Language.h"
 #include "ui/Style.h"
@@ -13,7 +14,7 @@ namespace {
 
 class LanguageTest : public testing::Test {
 protected:
-    void TearDown() override { Language::getInstance().restoreBuiltIn(); }
+    FreshProcess fresh;
     Language& language = Language::getInstance();
 };
 
@@ -140,7 +141,7 @@ TEST(EmbeddedDocuments, AreTheDataFilesOfTheRepository) {
 
 class StyleTest : public testing::Test {
 protected:
-    void TearDown() override { Style::getInstance().restoreBuiltIn(); }
+    FreshProcess fresh;
     Style& style = Style::getInstance();
 };
 

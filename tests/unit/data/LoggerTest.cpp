@@ -1,3 +1,4 @@
+#include "app/FreshProcess.h"
 #include "platform/testing/FakeHttpTransport.h"
 #include "platform/testing/VirtualScheduler.h"
 #include "utilities/Config.h"
@@ -14,17 +15,11 @@ namespace {
 class LoggerTest : public testing::Test {
 protected:
     void SetUp() override {
-        GlobalConfig::reset();
-        Config::reset();
         GlobalConfig::USER_ID = "u42";
         GlobalConfig::CASINO_ID = "c7";
         Logger::getInstance().setTransport(&http);
     }
-    void TearDown() override {
-        Logger::getInstance().setTransport(nullptr);
-        GlobalConfig::reset();
-        Config::reset();
-    }
+    void TearDown() override { Logger::getInstance().setTransport(nullptr); }
     static std::string form(const HttpRequest& request, const std::string& key) {
         for (const auto& [name, value] : request.form) {
             if (name == key)
@@ -33,6 +28,7 @@ protected:
         return "<missing>";
     }
 
+    FreshProcess fresh;
     TraceCapture trace;
     VirtualScheduler clock;
     FakeHttpTransport http{clock};

@@ -1,6 +1,8 @@
+#include "app/FreshProcess.h"
 #include "utilities/Config.h"
 #include "utilities/GlobalConfig.h"
 #include "utilities/GlobalUrls.h"
+#include "utilities/RegistrySnapshot.h"
 
 #include "unit/data/TraceCapture.h"
 
@@ -17,17 +19,11 @@ constexpr const char* kServer = "https://casino.test:8443";
 class RegistryTest : public testing::Test {
 protected:
     void SetUp() override {
-        GlobalConfig::reset();
-        Config::reset();
         GlobalConfig::GAME = "roulette";
         GlobalConfig::LANGUAGE = "en";
         GlobalConfig::CLIENT = "generic";
         GlobalConfig::TABLE_ID = "7";
         GlobalConfig::useHost("casino.test:8443");
-    }
-    void TearDown() override {
-        GlobalConfig::reset();
-        Config::reset();
     }
     static void applyList(const std::string& text) {
         pugi::xml_document list;
@@ -35,6 +31,8 @@ protected:
         GlobalUrls::apply(list);
     }
     static std::string server(const std::string& path) { return kServer + path; }
+
+    FreshProcess fresh;
 };
 
 TEST_F(RegistryTest, DefaultsOfEveryField) {
@@ -59,6 +57,53 @@ TEST_F(RegistryTest, DefaultsOfEveryField) {
     EXPECT_EQ(Config::HISTORY_JSP_PATH, "/cgibin/roulette/history.jsp?count=#COUNT#&table_id=#TABLE_ID#");
     EXPECT_EQ(Config::MOBILE_HELP_PATH, "/player/games/help/en/roulette/mobile.xml");
     EXPECT_EQ(Config::MOBILE_GAME_HISTORY_PATH, "/player/audit/mobileXML.jsp");
+}
+
+TEST_F(RegistryTest, ASnapshotPutsBackEveryFieldOfBothHoldersInOneStep) {
+    GlobalConfig::MOBILE_SETTINGS.append_child("settings").append_child("opt2").text() = "true";
+    GlobalConfig::applyLaunchParameters({{"AAMS", "1"}});
+    Config::GAME_ID = "g1";
+    const RegistrySnapshot taken = RegistrySnapshot::take();
+    applyList("<urls><context_roulette>/ctx</context_roulette></urls>");
+    GlobalConfig::MOBILE_SETTINGS.reset();
+    GlobalConfig::LAUNCH_PARAMETERS.clear();
+    GlobalConfig::useHost("other.test");
+    Config::GAME_ID = "g2";
+
+    taken.restore();
+    EXPECT_EQ(GlobalConfig::SERVER_PATH, kServer);
+    EXPECT_EQ(GlobalConfig::GAME_CONTEXT, "");
+    EXPECT_EQ(GlobalConfig::LANGUAGE_PATH, "/player/games/languages/");
+    EXPECT_EQ(Config::STATE_JSP_PATH, "/cgibin/roulette/state.jsp");
+    EXPECT_EQ(Config::GAME_ID, "g1");
+    EXPECT_TRUE(GlobalConfig::launchFlag("AAMS"));
+    // The settings document is a copy: changing the registry's leaves the snapshot's alone.
+    EXPECT_STREQ(GlobalConfig::MOBILE_SETTINGS.child("settings").child("opt2").text().get(), "true");
+    GlobalConfig::MOBILE_SETTINGS.reset();
+    EXPECT_STREQ(taken.global.MOBILE_SETTINGS.child("settings").child("opt2").text().get(), "true");
+
+    RegistrySnapshot{}.restore();
+    EXPECT_EQ(GlobalConfig::SERVER_PATH, "");
+    EXPECT_EQ(Config::GAME_NUMBER, "N/A");
+    EXPECT_TRUE(GlobalConfig::LAUNCH_PARAMETERS.empty());
+}
+
+TEST_F(RegistryTest, RestoringThePathsLeavesEveryOtherFieldAsItIsNow) {
+    const RegistrySnapshot taken = RegistrySnapshot::take();
+    applyList("<urls><context_roulette>/ctx</context_roulette><logging>/log.jsp</logging></urls>");
+    GlobalConfig::USER_ID = "u1";
+    GlobalConfig::AAMS = true;
+    Config::IDLE_LIMIT = 3;
+
+    taken.restorePaths();
+    EXPECT_EQ(GlobalConfig::GAME_CONTEXT, "");
+    EXPECT_EQ(GlobalConfig::LOGGING_JSP, "/player/logging.jsp");
+    EXPECT_EQ(GlobalConfig::TABLE_CONFIG_JSP_PATH, "/cgibin/tableconfig.jsp");
+    EXPECT_EQ(Config::GAME_DATA_JSP_PATH, "/cgibin/roulette/gamedata.jsp");
+    EXPECT_EQ(GlobalConfig::USER_ID, "u1");
+    EXPECT_TRUE(GlobalConfig::AAMS);
+    EXPECT_EQ(Config::IDLE_LIMIT, 3);
+    EXPECT_EQ(GlobalConfig::SERVER_PATH, kServer);
 }
 
 TEST_F(RegistryTest, EmptyListGivesTheDefaultAddresses) {

@@ -1,8 +1,9 @@
+#include "app/FreshProcess.h"
+#include "platform/testing/RecordingMessenger.h"
+#include "platform/testing/VirtualScheduler.h"
 #include "stores/Balance.h"
 #include "stores/State.h"
 #include "stores/TableConfig.h"
-#include "platform/testing/RecordingMessenger.h"
-#include "platform/testing/VirtualScheduler.h"
 #include "utilities/GlobalConfig.h"
 
 #include "unit/data/TraceCapture.h"
@@ -38,6 +39,7 @@ protected:
                   " mixed=\"12abc\" cdata=\"7\"><nested x=\"1\"/></gameconfig-param>"
                   "<outer><gameconfig-param nested=\"5\"/></outer></tc>"));
     }
+    static void TearDownTestSuite() { FreshProcess::reset(); }
 };
 
 void expectNumber(double actual, double expected, const char* name) {
@@ -70,12 +72,14 @@ INSTANTIATE_TEST_SUITE_P(Rules, StoreReading,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TableConfigStore, MissingLimitReadsAsZero) {
+    const FreshProcess fresh;
     TableConfig::getInstance().xml(parse("<tc><gameconfig-param split_bet_min=\"2\"/></tc>"));
     EXPECT_EQ(TableConfig::getInstance().getPropertyAsNumber("straight_bet_min"), 0);
     EXPECT_EQ(TableConfig::getInstance().getPropertyAsNumber("split_bet_min"), 2);
 }
 
 TEST(StateStore, ANewDocumentReplacesTheOldOneWhole) {
+    const FreshProcess fresh;
     State::getInstance().xml(parse("<s><chip_amounts>1,5,10</chip_amounts></s>"));
     State::getInstance().xml(parse("<s><table>T</table></s>"));
     EXPECT_EQ(State::getInstance().getProperty("chip_amounts"), "");
@@ -86,14 +90,9 @@ class BalanceStore : public testing::Test {
 protected:
     void SetUp() override {
         GlobalConfig::TABLE_NAME = "Roulette 1";
-        balance.clear();
         balance.setMessenger(&messenger);
     }
-    void TearDown() override {
-        balance.setMessenger(nullptr);
-        balance.clear();
-        GlobalConfig::reset();
-    }
+    void TearDown() override { balance.setMessenger(nullptr); }
     [[nodiscard]] pugi::xml_document lastBroadcast() const {
         pugi::xml_document doc;
         EXPECT_FALSE(messenger.calls().empty());
@@ -107,6 +106,7 @@ protected:
         return doc;
     }
 
+    FreshProcess fresh;
     TraceCapture trace;
     VirtualScheduler clock;
     RecordingMessenger messenger{clock};

@@ -1,5 +1,6 @@
 #include "app/Observer.h"
 
+#include "app/FreshProcess.h"
 #include "app/JsonLine.h"
 #include "games/GameState.h"
 #include "platform/testing/VirtualScheduler.h"
@@ -22,11 +23,9 @@ protected:
         GameState::state(GameState::MOBILE_STARTUP);
         Observer::getInstance().openSink([this](const std::string& line) { lines.push_back(line); }, clock);
     }
-    ~ObserverTest() override {
-        Observer::getInstance().close();
-        GameState::state(GameState::INITIALISING);
-    }
+    ~ObserverTest() override { Observer::getInstance().close(); }
 
+    FreshProcess fresh;
     VirtualScheduler clock;
     std::vector<std::string> lines;
 };

@@ -1,11 +1,12 @@
 #include "app/StartupChain.h"
 
+#include "app/FreshProcess.h"
 #include "games/GameState.h"
-#include "stores/State.h"
-#include "stores/TableConfig.h"
 #include "platform/DocumentLoader.h"
 #include "platform/testing/FakeHttpTransport.h"
 #include "platform/testing/VirtualScheduler.h"
+#include "stores/State.h"
+#include "stores/TableConfig.h"
 #include "ui/Language.h"
 #include "ui/Style.h"
 #include "utilities/Config.h"
@@ -40,10 +41,6 @@ const char* const kTableConfig = "<tableconfig><gameconfig-param demo=\"true\" l
 class StartupChainTest : public testing::Test {
 protected:
     StartupChainTest() {
-        GlobalConfig::reset();
-        Config::reset();
-        Language::getInstance().restoreBuiltIn();
-        Style::getInstance().restoreBuiltIn();
         GlobalConfig::GAME = "roulette";
         GlobalConfig::MOBILE = true;
         GlobalConfig::AFFILIATE_ID = "aff1";
@@ -82,11 +79,6 @@ protected:
     ~StartupChainTest() override {
         chain.reset();
         Debug::setSink(nullptr);
-        Debug::setStandardErrorEnabled(true);
-        GlobalConfig::reset();
-        Config::reset();
-        Language::getInstance().restoreBuiltIn();
-        Style::getInstance().restoreBuiltIn();
     }
 
     // Every URL requested, in order, once per request (retries of a failing one included).
@@ -101,6 +93,7 @@ protected:
         return std::find(trace.begin(), trace.end(), line) != trace.end();
     }
 
+    FreshProcess fresh;
     VirtualScheduler clock;
     FakeHttpTransport http{clock};
     DocumentLoader loader{"assetLoader", http, clock};
@@ -232,6 +225,25 @@ INSTANTIATE_TEST_SUITE_P(
                     FailingDocument{"/cgibin/roulette/state.jsp", StartupChain::Step::TableDocuments},
                     FailingDocument{"/cgibin/roulette/gamedata.jsp", StartupChain::Step::TableDocuments},
                     FailingDocument{"/cgibin/tableconfig.jsp", StartupChain::Step::TableDocuments}));
+
+TEST_F(StartupChainTest, ARestartPutsBackOnlyThePathsAndKeepsWhatTheStartScreenSetSince) {
+    failing.insert("/player/games/languages/en.xml");
+    chain->startFreePlay();
+    clock.runPending();
+    ASSERT_EQ(failures.size(), 1u);
+
+    // The start screen's second choice, and a regulated session turned on meanwhile.
+    failing.clear();
+    GlobalConfig::MOBILE_PLAY_VERSION = "real";
+    GlobalConfig::AAMS = true;
+    chain->startFreePlay();
+    clock.runPending();
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_TRUE(traced("FREE PLAY URL: " + kServer +
+                       "/cgibin/mobile_launcher.jsp?client=generic&version=real&aid=aff1&email="));
+    EXPECT_TRUE(GlobalConfig::AAMS);
+    EXPECT_EQ(GlobalConfig::LANGUAGE_PATH, kServer + "/player/games/languages/en.xml");
+}
 
 TEST_F(StartupChainTest, AStartWhileRunningOrAfterTheEndIsIgnored) {
     chain->startFreePlay();
