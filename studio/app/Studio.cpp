@@ -4,6 +4,7 @@
 #include "control/ControlRoutes.h"
 #include "game/GameServer.h"
 #include "game/TableRound.h"
+#include "platform/qt/QtScheduler.h"
 #include "security/OperatorSecrets.h"
 #include "security/TlsMaterial.h"
 #include "wallet/BetBook.h"
@@ -104,8 +105,10 @@ bool Studio::start(QString* error) {
     requestLog = std::make_unique<RequestLog>();
     faults = std::make_unique<FaultInjector>();
 
-    round = new TableRound({options.bettingSeconds, options.spinSeconds, options.pauseSeconds, options.cancelRate},
-                           options.seed, this);
+    clock = std::make_unique<QtScheduler>();
+    round =
+        new TableRound(*clock, {options.bettingSeconds, options.spinSeconds, options.pauseSeconds, options.cancelRate},
+                       options.seed, this);
     round->setMillisecondsPerSecond(options.secondMs);
     // The wallet settles before the game server announces, so a balance asked for on the
     // announcement already holds the winnings.

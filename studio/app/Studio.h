@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/StudioOptions.h"
+#include "platform/Scheduler.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<CasinoRoutes> casino;
     std::unique_ptr<SiteRoutes> site;
     std::unique_ptr<ControlRoutes> control;
+    std::unique_ptr<Scheduler> clock;  // times the round loop
     TableRound* round = nullptr;
     GameServer* gameServer = nullptr;
     std::unique_ptr<HttpEndpoint> web;

@@ -67,7 +67,11 @@ HttpReply ControlRoutes::handle(const HttpRequest& request) {
     if (post && path == QLatin1String("/results"))
         return results(body);
     if (post && path == QLatin1String("/cancel")) {
-        table.cancelGame();
+        // A named game is cancelled only while it is the one under way, so a caller never
+        // cancels a game that opened after it looked.
+        const QString gameId = body.value(QStringLiteral("game_id")).toString();
+        if (gameId.isEmpty() || gameId == table.phase().value(QStringLiteral("game_id")).toString())
+            table.cancelGame();
         return ok();
     }
     if (post && path == QLatin1String("/connections/drop")) {

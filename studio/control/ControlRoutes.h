@@ -22,6 +22,7 @@ class Wallet;
 //   GET    /phase                      the table's phase, game id and number, betting open
 //   POST   /results      {"results":[17,3]}   the next results, in order
 //   POST   /cancel                     cancel the game under way
+//   POST   /cancel       {"game_id":ID}       cancel game ID if it is the one under way
 //   POST   /connections/drop           drop every game connection
 //   POST   /connections  {"accept":false}     refuse or accept new game connections
 //   GET    /faults, DELETE /faults     armed faults; disarm all

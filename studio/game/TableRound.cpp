@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QLoggingCategory>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -20,24 +19,27 @@ TableRound::Timing checked(const TableRound::Timing& timing) {
     return timing;
 }
 
+// Starts a one-shot timer afresh for `delay`.
+void restart(Timer& timer, Milliseconds delay) {
+    timer.reset();
+    timer.setDelay(delay);
+    timer.start();
+}
+
 }  // namespace
 
-TableRound::TableRound(Timing timing, std::optional<quint64> seed, QObject* parent)
+TableRound::TableRound(Scheduler& clock, Timing timing, std::optional<quint64> seed, QObject* parent)
     : QObject(parent),
       times(checked(timing)),
       drawer(seed ? std::optional<std::uint64_t>(*seed) : std::nullopt),
-      phaseTimer(new QTimer(this)),
-      closingSoonTimer(new QTimer(this)) {
-    phaseTimer->setSingleShot(true);
-    phaseTimer->setTimerType(Qt::PreciseTimer);
-    closingSoonTimer->setSingleShot(true);
-    closingSoonTimer->setTimerType(Qt::PreciseTimer);
-    connect(phaseTimer, &QTimer::timeout, this, &TableRound::advance);
-    connect(closingSoonTimer, &QTimer::timeout, this, [this] {
+      phaseTimer(clock, Milliseconds(0), 1),
+      closingSoonTimer(clock, Milliseconds(0), 1) {
+    phaseTimer.onTimer = [this] { advance(); };
+    closingSoonTimer.onTimer = [this] {
         if (current == Phase::Betting) {
             emit bettingClosingSoon(id);
         }
-    });
+    };
 }
 
 TableRound::~TableRound() = default;
@@ -90,7 +92,7 @@ void TableRound::openGame() {
 }
 
 void TableRound::enter(Phase next) {
-    closingSoonTimer->stop();
+    closingSoonTimer.stop();
     std::optional<int> result;
     if (next == Phase::Result) {
         result = drawer.next();
@@ -103,10 +105,10 @@ void TableRound::enter(Phase next) {
         openGame();
     }
     current = next;
-    phaseTimer->start(RoundPolicy::duration(next, times, msPerSecond));
+    restart(phaseTimer, RoundPolicy::duration(next, times, msPerSecond));
     switch (next) {
         case Phase::Betting:
-            closingSoonTimer->start(RoundPolicy::closingSoonAfter(times, msPerSecond));
+            restart(closingSoonTimer, RoundPolicy::closingSoonAfter(times, msPerSecond));
             emit roundStarted(id);
             break;
         case Phase::Spinning:

@@ -2,6 +2,7 @@
 
 #include "game/ResultDrawer.h"
 #include "game/RoundPolicy.h"
+#include "platform/Timer.h"
 
 #include <QList>
 #include <QObject>
@@ -9,11 +10,10 @@
 
 #include <optional>
 
-class QTimer;
-
 namespace roulette::studio {
 
-// The round loop of the studio's one roulette table, on the event loop that owns it.
+// The round loop of the studio's one roulette table, timed by `clock` (the Qt clock in the
+// studio, a virtual one in tests) and run on the event loop that owns it.
 // After start() it runs games for ever: betting for `bettingSeconds`, a spin, the result
 // (the next scripted number, else a cryptographically secure draw), a pause; a share of
 // games (`cancelRate`) ends cancelled at the end of the spin instead, and
@@ -35,7 +35,7 @@ public:
 
     // A timing outside its usable range (see RoundPolicy::timingProblem) is clamped into it
     // with a warning; a command line should check it first.
-    TableRound(Timing timing, std::optional<quint64> seed, QObject* parent = nullptr);
+    TableRound(Scheduler& clock, Timing timing, std::optional<quint64> seed, QObject* parent = nullptr);
     ~TableRound() override;
 
     // Opens the first game. Does nothing once the loop runs.
@@ -78,8 +78,8 @@ private:
     qint64 lastIdValue = 0;
     int number = 0;
     int msPerSecond = 1000;
-    QTimer* phaseTimer;
-    QTimer* closingSoonTimer;
+    Timer phaseTimer;
+    Timer closingSoonTimer;
 };
 
 }  // namespace roulette::studio

@@ -188,7 +188,8 @@ void startClient(QProcess& client, StudioProcess& studio, const QTemporaryDir& w
 TEST(BotGames, ReadoutsStatusesAndWinningsAgreeWithTheLedger) {
     StudioProcess studio(kStudioTimings);
     studio.start();
-    (void)studio.controlPost("/results", QJsonObject{{"results", QJsonArray{17, 3, 8, 8}}});
+    // The game under way before the client starts is never one of the client's games.
+    const QString beforeClient = studio.controlGet("/phase").object().value("game_id").toString();
 
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
@@ -199,13 +200,17 @@ TEST(BotGames, ReadoutsStatusesAndWinningsAgreeWithTheLedger) {
         return;
     }
 
-    const auto gameStarts = [&observePath] {
-        int count = 0;
+    // The ids of the games the client saw open, in order.
+    const auto startedGames = [&observePath] {
+        QStringList ids;
         for (const QJsonObject& line : readObservation(observePath)) {
-            count += line.value("event").toString() == "game_start" ? 1 : 0;
+            if (line.value("event").toString() == "game_start") {
+                ids.append(line.value("id").toString());
+            }
         }
-        return count;
+        return ids;
     };
+    const auto gameStarts = [&startedGames] { return startedGames().size(); };
     const auto laidOut = [&observePath] {
         for (const QJsonObject& line : readObservation(observePath)) {
             if (line.value("event").toString() == "laid_out") {
@@ -215,22 +220,22 @@ TEST(BotGames, ReadoutsStatusesAndWinningsAgreeWithTheLedger) {
         return false;
     };
     ASSERT_TRUE(waitUntil(laidOut, 15s));
-    // The game under way when the client arrived is cut short, so the client's first game
-    // starts soon.
-    runEventLoopFor(1s);
-    if (gameStarts() == 0) {
-        (void)studio.controlSend("POST", "/cancel");
-    }
+    // That game is cut short, so the client's first game starts soon; the cancel names it, so
+    // it never ends a game that opened since. The results are queued once the client's first
+    // game is open, so no game before it draws them.
+    (void)studio.controlPost("/cancel", QJsonObject{{"game_id", beforeClient}});
+    ASSERT_TRUE(waitUntil([&] { return gameStarts() >= 1; }, 30s)) << "game 1 never started";
+    (void)studio.controlPost("/results", QJsonObject{{"results", QJsonArray{17, 3, 8, 8}}});
     // Game 3 is cancelled once betting has closed and before its result.
     ASSERT_TRUE(waitUntil([&] { return gameStarts() >= 3; }, 60s)) << "game 3 never started";
-    const QString third = studio.controlGet("/phase").object().value("game_id").toString();
+    const QString third = startedGames().at(2);
     ASSERT_TRUE(waitUntil(
         [&] {
             const QJsonObject phase = studio.controlGet("/phase").object();
             return phase.value("game_id").toString() == third && phase.value("phase").toString() == "Spinning";
         },
         15s));
-    (void)studio.controlPost("/cancel");
+    (void)studio.controlPost("/cancel", QJsonObject{{"game_id", third}});
     ASSERT_TRUE(waitUntil([&client] { return client.state() == QProcess::NotRunning; }, 45s));
     EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(client.exitCode(), 0);

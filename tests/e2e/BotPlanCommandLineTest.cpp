@@ -38,8 +38,9 @@ TEST(BotPlanCommandLine, MalformedPlanNamesItsLineAndExitsWith2BeforeConnecting)
     EXPECT_EQ(client.exitCode(), 2);
     const QString errors = QString::fromUtf8(client.readAllStandardError());
     EXPECT_TRUE(errors.contains("line 2: unknown action \"bet\"")) << errors.toStdString();
+    // The client has exited: a connection it made would already wait in the backlog.
     EXPECT_FALSE(casino.hasPendingConnections());
-    EXPECT_FALSE(casino.waitForNewConnection(100));
+    EXPECT_FALSE(casino.waitForNewConnection(0));
     EXPECT_FALSE(QFile::exists(work.path() + "/observe.jsonl"));
 }
 

@@ -82,18 +82,4 @@ void LoopbackTcpPeer::resetClient() {
     client->abort();
 }
 
-void LoopbackTcpPeer::stopListening() {
-    server->close();
-}
-
-std::uint16_t LoopbackTcpPeer::unusedPort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) {
-        throw std::runtime_error("no free port on 127.0.0.1");
-    }
-    const std::uint16_t port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
 }  // namespace roulette::test

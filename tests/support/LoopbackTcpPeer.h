@@ -40,11 +40,6 @@ public:
     void closeClient();
     // Resets the latest connection (TCP RST), dropping what was not sent yet.
     void resetClient();
-    // Stops accepting; connections then get refused.
-    void stopListening();
-
-    // A port on 127.0.0.1 that was free a moment ago and that nothing listens on.
-    [[nodiscard]] static std::uint16_t unusedPort();
 
 private:
     void sendNext(std::chrono::milliseconds gap);

@@ -6,6 +6,7 @@
 #include "platform/EventNames.h"
 #include "platform/qt/QtPlatform.h"
 #include "support/LoopbackTcpPeer.h"
+#include "support/RefusingPort.h"
 #include "support/WaitUntil.h"
 #include "utilities/Config.h"
 #include "utilities/Debug.h"
@@ -88,7 +89,8 @@ TEST_F(GameChannelLoopback, EndlessMessageClosesTheConnectionAndStartsTheReconne
 }
 
 TEST_F(GameChannelLoopback, ServerUnreachableAtStartUpIsRetried) {
-    channel->connectToSocket("127.0.0.1", LoopbackTcpPeer::unusedPort());
+    const RefusingPort closed;
+    channel->connectToSocket("127.0.0.1", closed.port());
     ASSERT_TRUE(waitUntil([&] { return traced("[SOCKET] CONNECTION IO ERROR"); }));
 
     EXPECT_TRUE(channel->reconnecting());

@@ -78,9 +78,13 @@ TEST_F(LoggerLoopbackTest, ConfigLogGoesToTheRewrittenLoggingPage) {
 
 TEST_F(LoggerLoopbackTest, EmptyAddressSendsNothing) {
     Logger::getInstance().updateLog("", "ROULETTE", "77", "BETS ACCEPTED");
-    test::runEventLoopFor(std::chrono::milliseconds(200));
-    EXPECT_TRUE(server.requests().empty());
-    EXPECT_TRUE(trace.empty());
+    // A line to the real page afterwards: a send for the empty address would have failed and
+    // been traced before this one reaches the server.
+    Logger::getInstance().updateLog(server.url(kLogPath), "ROULETTE", "78", "MARKER");
+    ASSERT_TRUE(waitUntil([&] { return !server.requests().empty(); }));
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests().front().form.at("id"), "78");
+    EXPECT_EQ(trace, std::vector<std::string>{"[LOG] ROULETTE - MARKER"});
 }
 
 TEST_F(LoggerLoopbackTest, UnreachablePageIsTracedAsLoggingFailed) {

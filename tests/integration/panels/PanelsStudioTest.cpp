@@ -6,6 +6,8 @@
 #include "app/FreshProcess.h"
 #include "display/TextField.h"
 #include "platform/DocumentLoader.h"
+#include "platform/HttpTransport.h"
+#include "platform/Platform.h"
 #include "platform/qt/QtPlatform.h"
 #include "support/WaitUntil.h"
 #include "tables/HelpText.h"
@@ -98,8 +100,27 @@ TEST_F(PanelsStudio, RecentResultsOfTheTableFillTheStrip) {
     EXPECT_EQ(history.row(0)->text().toStdString(), RecentResults::look(newest.value).text);
 }
 
+// The Qt transport, counting the requests handed to it.
+class CountingTransport : public HttpTransport {
+public:
+    explicit CountingTransport(HttpTransport& real) : real(real) {}
+    RequestId send(const HttpRequest& request, OwnerToken owner, Completion done) override {
+        ++sent;
+        return real.send(request, std::move(owner), std::move(done));
+    }
+    void cancel(RequestId id) override { real.cancel(id); }
+
+    int sent = 0;
+
+private:
+    HttpTransport& real;
+};
+
 TEST_F(PanelsStudio, HelpIsLoadedOnceAndShownAsRichText) {
-    MobileHelp help(*platform);
+    CountingTransport counting(platform->http);
+    Platform counted{platform->scheduler, platform->frames, counting,           platform->storage,
+                     platform->messenger, platform->device, platform->newSocket};
+    MobileHelp help(counted);
     help.initialize();
     help.showHelp();
     ASSERT_TRUE(waitUntil([&] { return help.helpLoaded(); }, std::chrono::seconds(10)));
@@ -107,7 +128,8 @@ TEST_F(PanelsStudio, HelpIsLoadedOnceAndShownAsRichText) {
     EXPECT_TRUE(help.text().plainText().contains("EUROPEAN ROULETTE"));
     help.close();
     help.showHelp();
-    runEventLoopFor(std::chrono::milliseconds(200));
+    // A request would be handed to the transport inside showHelp; the one sent has arrived.
+    EXPECT_EQ(counting.sent, 1);
     EXPECT_EQ(requestsTo(QStringLiteral("/player/games/help/en/roulette/mobile.xml")), 1);
 }
 

@@ -1,7 +1,9 @@
 #include "platform/qt/QtHttpTransport.h"
 
+#include "support/CallbackRelease.h"
 #include "support/LoopbackHttpsServer.h"
 #include "support/LoopbackTcpPeer.h"
+#include "support/RefusingPort.h"
 #include "support/TestCa.h"
 #include "support/WaitUntil.h"
 
@@ -183,7 +185,8 @@ TEST_F(QtHttpTransportTest, TrustIsCheckedForEveryServerOfOneTransport) {
 }
 
 TEST_F(QtHttpTransportTest, RefusedConnectionIsATransportErrorOnALaterTurn) {
-    const Outcome outcome = get("https://127.0.0.1:" + std::to_string(test::LoopbackTcpPeer::unusedPort()) + "/doc");
+    const test::RefusingPort closed;
+    const Outcome outcome = get("https://127.0.0.1:" + std::to_string(closed.port()) + "/doc");
 
     ASSERT_TRUE(outcome.result);
     EXPECT_EQ(outcome.result->outcome, HttpOutcome::TransportError);
@@ -303,19 +306,24 @@ TEST_F(QtHttpTransportTest, CancelledRequestAndRequestOfADeadOwnerNeverComplete)
                  [](const LoopbackHttpsServer::Request&) { return LoopbackHttpsServer::Response{.body = "x"}; });
     int cancelledCalls = 0;
     int orphanCalls = 0;
-    const auto cancelled = transport.send(HttpRequest{HttpMethod::Get, server.url("/doc"), {}}, owner.token(),
-                                          [&](const HttpResult&) { ++cancelledCalls; });
+    test::CallbackRelease cancelledCompletion;
+    test::CallbackRelease orphanCompletion;
+    const auto cancelled =
+        transport.send(HttpRequest{HttpMethod::Get, server.url("/doc"), {}}, owner.token(),
+                       [&cancelledCalls, held = cancelledCompletion.token()](const HttpResult&) { ++cancelledCalls; });
     auto doomed = std::make_unique<Lifetime>();
     transport.send(HttpRequest{HttpMethod::Get, server.url("/doc"), {}}, doomed->token(),
-                   [&](const HttpResult&) { ++orphanCalls; });
+                   [&orphanCalls, held = orphanCompletion.token()](const HttpResult&) { ++orphanCalls; });
     transport.cancel(cancelled);
     transport.cancel(cancelled);
+    EXPECT_TRUE(cancelledCompletion.released());
     doomed.reset();
 
-    // A later request on the same transport completes: the earlier ones had their chance.
+    // A later request on the same transport completes, and the orphan's answer is let go
+    // once it arrived: neither completion can run any more.
     const Outcome last = get(server.url("/doc"));
     EXPECT_EQ(last.calls, 1);
-    test::runEventLoopFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(waitUntil([&] { return orphanCompletion.released(); }));
     EXPECT_EQ(cancelledCalls, 0);
     EXPECT_EQ(orphanCalls, 0);
     EXPECT_EQ(last.calls, 1);
@@ -325,14 +333,19 @@ TEST_F(QtHttpTransportTest, DestroyingTheTransportWithRequestsInFlightReportsNot
     server.route("/doc",
                  [](const LoopbackHttpsServer::Request&) { return LoopbackHttpsServer::Response{.body = "x"}; });
     int calls = 0;
+    test::CallbackRelease network;
+    test::CallbackRelease refused;
     {
         QtHttpTransport shortLived(TestCa::instance().caFile());
         shortLived.send(HttpRequest{HttpMethod::Get, server.url("/doc"), {}}, owner.token(),
-                        [&](const HttpResult&) { ++calls; });
+                        [&calls, held = network.token()](const HttpResult&) { ++calls; });
         shortLived.send(HttpRequest{HttpMethod::Get, "file:///etc/hostname", {}}, owner.token(),
-                        [&](const HttpResult&) { ++calls; });
+                        [&calls, held = refused.token()](const HttpResult&) { ++calls; });
     }
-    test::runEventLoopFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(network.released());
+    EXPECT_TRUE(refused.released());
+    // The event loop goes on without the transport: a later request elsewhere completes.
+    EXPECT_EQ(get(server.url("/doc")).calls, 1);
     EXPECT_EQ(calls, 0);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/qt/QtLocalMessenger.h"
 
+#include "support/CallbackRelease.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
@@ -95,15 +96,19 @@ TEST_F(QtLocalMessengerTest, ChannelWithoutListenerReportsFailureOnALaterTurn) {
 
 TEST_F(QtLocalMessengerTest, SendWithoutReportAndDestroyedMessengerAreHarmless) {
     int reports = 0;
+    test::CallbackRelease orphan;
     {
         QtLocalMessenger shortLived;
         shortLived.send(channel, "updateBalance", {"<balance/>"});
         shortLived.send(channel + "-nobody", "updateBalance", {"<balance/>"},
-                        [&](bool, const std::string&) { ++reports; });
+                        [&reports, held = orphan.token()](bool, const std::string&) { ++reports; });
     }
-    messenger.send(channel, "updateBalance", {"<after/>"}, [&](bool, const std::string&) { ++reports; });
-    ASSERT_TRUE(waitUntil([&] { return reports == 1; }));
-    test::runEventLoopFor(std::chrono::milliseconds(30));
+    EXPECT_TRUE(orphan.released());
+    // The report of a finished call is let go with its connection, so it cannot come twice.
+    test::CallbackRelease after;
+    messenger.send(channel, "updateBalance", {"<after/>"},
+                   [&reports, held = after.token()](bool, const std::string&) { ++reports; });
+    ASSERT_TRUE(waitUntil([&] { return after.released(); }));
     EXPECT_EQ(reports, 1);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/qt/QtScheduler.h"
 
+#include "support/CallbackRelease.h"
 #include "support/WaitUntil.h"
 #include "unit/platform/SchedulerContract.h"
 
@@ -79,11 +80,17 @@ TEST(QtScheduler, TaskWithoutOwnerTokenNeverRuns) {
 TEST(QtScheduler, DestroyedSchedulerRunsNothingMore) {
     Lifetime owner;
     bool ran = false;
+    test::CallbackRelease task;
     {
         QtScheduler scheduler;
-        scheduler.schedule(Milliseconds(1), owner.token(), [&] { ran = true; });
+        scheduler.schedule(Milliseconds(1), owner.token(), [&ran, held = task.token()] { ran = true; });
     }
-    test::runEventLoopFor(Milliseconds(20));
+    EXPECT_TRUE(task.released());
+    // A task of another scheduler due later runs: the destroyed one's task would have run first.
+    QtScheduler later;
+    bool laterRan = false;
+    later.schedule(Milliseconds(2), owner.token(), [&] { laterRan = true; });
+    ASSERT_TRUE(test::waitUntil([&] { return laterRan; }));
     EXPECT_FALSE(ran);
 }
 

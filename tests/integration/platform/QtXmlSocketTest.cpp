@@ -1,6 +1,7 @@
 #include "platform/qt/QtXmlSocket.h"
 
 #include "support/LoopbackTcpPeer.h"
+#include "support/RefusingPort.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,27 @@ protected:
         return waitUntil([this, count] { return events.size() >= count; });
     }
 
+    // Everything the earlier connection reported: connects again (on a new socket when the
+    // old one is gone) and takes the events before the new connection's "connect". That
+    // connect is reported after every notification the earlier connection had queued.
+    std::vector<std::string> eventsBeforeReconnecting() {
+        if (!socket) {
+            socket = std::make_unique<QtXmlSocket>();
+            listen(*socket);
+        }
+        const int connections = peer.connections();
+        socket->connect("127.0.0.1", peer.port());
+        const bool reconnected = waitUntil([this, connections] {
+            return peer.connections() > connections && !events.empty() && events.back() == "connect";
+        });
+        EXPECT_TRUE(reconnected) << "no new connection";
+        std::vector<std::string> before = events;
+        if (reconnected) {
+            before.pop_back();
+        }
+        return before;
+    }
+
     LoopbackTcpPeer peer;
     std::unique_ptr<QtXmlSocket> socket = std::make_unique<QtXmlSocket>();
     std::vector<std::string> events;
@@ -75,9 +97,12 @@ class QtXmlSocketFramingTest : public QtXmlSocketTest, public ::testing::WithPar
 
 TEST_P(QtXmlSocketFramingTest, EachZeroEndedMessageArrivesWholeAsOneDataEvent) {
     connectToPeer();
-    peer.sendSegments(GetParam().segments);
-    ASSERT_TRUE(waitForEvents(GetParam().expected.size()));
-    test::runEventLoopFor(std::chrono::milliseconds(30));  // nothing more may follow
+    // A last message after the case's segments: once it arrived, so did all before it.
+    std::vector<std::string> segments = GetParam().segments;
+    segments.push_back("<marker/>\0"s);
+    peer.sendSegments(segments);
+    ASSERT_TRUE(waitUntil([this] { return !events.empty() && events.back() == "data:<marker/>"; }));
+    events.pop_back();
     EXPECT_EQ(events, GetParam().expected);
 }
 
@@ -100,9 +125,8 @@ TEST_F(QtXmlSocketTest, PeerCloseIsReportedAfterTheMessagesBeforeIt) {
     peer.send("<last/>\0<unfinished"s);
     peer.closeClient();
     ASSERT_TRUE(waitForEvents(2));
-    test::runEventLoopFor(std::chrono::milliseconds(30));
-    EXPECT_EQ(events, (std::vector<std::string>{"data:<last/>", "close"}));
     EXPECT_FALSE(socket->connected());
+    EXPECT_EQ(eventsBeforeReconnecting(), (std::vector<std::string>{"data:<last/>", "close"}));
 }
 
 // Whatever the transport calls it, a reset must end in onClose, which starts the reconnects.
@@ -110,10 +134,11 @@ TEST_F(QtXmlSocketTest, ResetByThePeerEndsInOnClose) {
     connectToPeer();
     peer.resetClient();
     ASSERT_TRUE(waitUntil([this] { return !events.empty() && events.back() == "close"; }));
-    test::runEventLoopFor(std::chrono::milliseconds(30));
-    EXPECT_EQ(events.back(), "close");
-    EXPECT_EQ(std::count(events.begin(), events.end(), "close"), 1);
     EXPECT_FALSE(socket->connected());
+    const std::vector<std::string> reported = eventsBeforeReconnecting();
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), "close");
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), "close"), 1);
 }
 
 // The timer the kernel runs on the established IPv4 connection to `remotePort`, from
@@ -162,12 +187,12 @@ TEST_F(QtXmlSocketTest, IdleConnectionProbesThePeerAfterTheKeepAliveIdleTime) {
 }
 
 TEST_F(QtXmlSocketTest, RefusedConnectIsAnIoErrorAndNeverAClose) {
-    socket->connect("127.0.0.1", LoopbackTcpPeer::unusedPort());
+    const test::RefusingPort closed;
+    socket->connect("127.0.0.1", closed.port());
     EXPECT_TRUE(events.empty());
     ASSERT_TRUE(waitForEvents(1));
-    test::runEventLoopFor(std::chrono::milliseconds(30));
-    EXPECT_EQ(events, std::vector<std::string>{"ioerror"});
     EXPECT_FALSE(socket->connected());
+    EXPECT_EQ(eventsBeforeReconnecting(), std::vector<std::string>{"ioerror"});
 }
 
 TEST_F(QtXmlSocketTest, EndlessMessageIsAnIoErrorThenTheConnectionClosesWithOnClose) {
@@ -202,8 +227,8 @@ TEST_F(QtXmlSocketTest, MessageHoldingAZeroByteIsNotSent) {
     connectToPeer();
     socket->send("<a/>\0<injected/>"s);
     socket->send("<b/>");
-    EXPECT_TRUE(waitUntil([&] { return !peer.received().empty(); }));
-    test::runEventLoopFor(std::chrono::milliseconds(30));
+    // Anything written before <b/> arrives before it.
+    EXPECT_TRUE(waitUntil([&] { return peer.received().ends_with("<b/>\0"s); }));
     EXPECT_EQ(peer.received(), "<b/>\0"s);
 }
 
@@ -213,8 +238,8 @@ TEST_F(QtXmlSocketTest, SendWhileNotConnectedIsIgnored) {
     socket->send("<early/>");  // the connection is not up yet
     ASSERT_TRUE(waitForEvents(1));
     socket->send("<kept/>");
-    EXPECT_TRUE(waitUntil([&] { return !peer.received().empty(); }));
-    test::runEventLoopFor(std::chrono::milliseconds(30));
+    // Anything written before <kept/> arrives before it.
+    EXPECT_TRUE(waitUntil([&] { return peer.received().ends_with("<kept/>\0"s); }));
     EXPECT_EQ(peer.received(), "<kept/>\0"s);
 }
 
@@ -223,8 +248,7 @@ TEST_F(QtXmlSocketTest, CloseEndsTheConnectionWithoutOnClose) {
     socket->close();
     EXPECT_FALSE(socket->connected());
     EXPECT_TRUE(waitUntil([this] { return !peer.clientConnected(); }));
-    test::runEventLoopFor(std::chrono::milliseconds(30));
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(eventsBeforeReconnecting().empty());
 }
 
 TEST_F(QtXmlSocketTest, ReceiverClosingInsideOnDataGetsNoMoreMessagesOfTheBurst) {
@@ -235,8 +259,7 @@ TEST_F(QtXmlSocketTest, ReceiverClosingInsideOnDataGetsNoMoreMessagesOfTheBurst)
     };
     peer.send("<one/>\0<two/>\0<three/>\0"s);
     ASSERT_TRUE(waitForEvents(1));
-    test::runEventLoopFor(std::chrono::milliseconds(30));
-    EXPECT_EQ(events, std::vector<std::string>{"data:<one/>"});
+    EXPECT_EQ(eventsBeforeReconnecting(), std::vector<std::string>{"data:<one/>"});
 }
 
 TEST_F(QtXmlSocketTest, ReceiverMayDestroyTheSocketInsideOnData) {
@@ -247,9 +270,9 @@ TEST_F(QtXmlSocketTest, ReceiverMayDestroyTheSocketInsideOnData) {
     };
     peer.send("<one/>\0<two/>\0"s);
     ASSERT_TRUE(waitForEvents(1));
+    EXPECT_FALSE(socket);
     peer.closeClient();
-    test::runEventLoopFor(std::chrono::milliseconds(30));
-    EXPECT_EQ(events, std::vector<std::string>{"data:<one/>"});
+    EXPECT_EQ(eventsBeforeReconnecting(), std::vector<std::string>{"data:<one/>"});
 }
 
 TEST_F(QtXmlSocketTest, ConnectingAgainDropsTheOldConnectionSilently) {
@@ -257,11 +280,10 @@ TEST_F(QtXmlSocketTest, ConnectingAgainDropsTheOldConnectionSilently) {
     socket->connect("127.0.0.1", peer.port());
     ASSERT_TRUE(waitForEvents(1));
     EXPECT_TRUE(waitUntil([this] { return peer.connections() == 2 && peer.clientConnected(); }));
-    test::runEventLoopFor(std::chrono::milliseconds(30));
-    EXPECT_EQ(events, std::vector<std::string>{"connect"});
+    // The message on the new connection comes after anything the old one reported.
     peer.send("<new/>\0"s);
-    ASSERT_TRUE(waitForEvents(2));
-    EXPECT_EQ(events.back(), "data:<new/>");
+    ASSERT_TRUE(waitUntil([this] { return !events.empty() && events.back() == "data:<new/>"; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"connect", "data:<new/>"}));
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include "utilities/GlobalConfig.h"
 #include "utilities/SettingsFile.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -30,6 +29,10 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#ifndef ROULETTE_MOBILE_BIN
+#error "ROULETTE_MOBILE_BIN must name the roulette-mobile executable"
+#endif
 
 namespace roulette::test {
 namespace {
@@ -144,10 +147,7 @@ TEST_F(ShellStudio, FreePlayLaysOutTheScreenAfterTheChainsRequestsInOrder) {
 
 // The roulette-mobile executable itself, as `./dev demo` runs it, headless with --play free.
 TEST(ShellStudioExecutable, HeadlessFreePlayReportsTheLaidOutScreen) {
-    const QString client = QStringLiteral(ROULETTE_BINARY_DIR "/src/roulette-mobile");
-    if (!QFileInfo(client).isExecutable()) {
-        GTEST_SKIP() << "roulette-mobile is not built";
-    }
+    const QString client = QStringLiteral(ROULETTE_MOBILE_BIN);
     StudioProcess studio;
     studio.start();
     QTemporaryDir work;

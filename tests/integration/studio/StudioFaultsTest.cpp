@@ -78,7 +78,7 @@ TEST_F(StudioFaults, MalformedXmlAndErrorElement) {
 TEST_F(StudioFaults, DelayHoldsTheAnswerAndSurvivesAClientThatGaveUp) {
     arm({{QStringLiteral("kind"), QStringLiteral("delay")},
          {QStringLiteral("delay_ms"), 300},
-         {QStringLiteral("count"), 2}});
+         {QStringLiteral("count"), 3}});
     QElapsedTimer clock;
     clock.start();
     const auto late = casino.get(kPath);
@@ -86,10 +86,19 @@ TEST_F(StudioFaults, DelayHoldsTheAnswerAndSurvivesAClientThatGaveUp) {
     EXPECT_EQ(late.status, 200);
     EXPECT_TRUE(late.body.contains("<videoservers>"));
 
-    // The second delayed request is abandoned; its answer, due later, meets a closed socket.
+    // The second delayed request is abandoned once the studio has it; its answer, due later,
+    // meets a closed socket. The third is delayed as long and started later, so its answer
+    // comes after the abandoned one was written.
+    const auto received = [this] {
+        int count = 0;
+        for (const auto& entry : studio.controlGet(QStringLiteral("/requests")).array()) {
+            count += entry.toObject().value(QStringLiteral("path")).toString() == kPath ? 1 : 0;
+        }
+        return count;
+    };
     StudioProcess::Casino impatient(studio);
-    impatient.getAndAbandon(kPath, 100);
-    runEventLoopFor(std::chrono::milliseconds(400));
+    impatient.getAndAbandon(kPath, [&] { return received() == 2; });
+    EXPECT_EQ(received(), 2);
     EXPECT_EQ(casino.get(kPath).status, 200);
 }
 

@@ -163,9 +163,9 @@ StudioProcess::Reply StudioProcess::Casino::get(const QString& pathAndQuery) {
     return await(manager->get(casinoRequest(studio, pathAndQuery)));
 }
 
-void StudioProcess::Casino::getAndAbandon(const QString& pathAndQuery, int waitMs) {
+void StudioProcess::Casino::getAndAbandon(const QString& pathAndQuery, const std::function<bool()>& abandonWhen) {
     QNetworkReply* reply = manager->get(casinoRequest(studio, pathAndQuery));
-    runEventLoopFor(std::chrono::milliseconds(waitMs));
+    (void)waitUntil(abandonWhen, 10s);
     reply->abort();
     reply->deleteLater();
 }

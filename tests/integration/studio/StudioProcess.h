@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -61,8 +62,8 @@ public:
         ~Casino();
         [[nodiscard]] Reply get(const QString& pathAndQuery);
         [[nodiscard]] Reply post(const QString& path, const QList<QPair<QString, QString>>& form);
-        // Sends a GET and abandons it (aborts) after `waitMs` of event-loop time.
-        void getAndAbandon(const QString& pathAndQuery, int waitMs);
+        // Sends a GET and abandons it (aborts) once `abandonWhen` holds (at most 10 s).
+        void getAndAbandon(const QString& pathAndQuery, const std::function<bool()>& abandonWhen);
 
     private:
         const StudioProcess& studio;

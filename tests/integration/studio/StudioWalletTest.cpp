@@ -237,9 +237,18 @@ TEST_F(StudioWallet, CancelledGameIsRefunded) {
     const QString gameId = studio.waitForBettingOpen();
     ASSERT_FALSE(gameId.isEmpty());
     ASSERT_EQ(placeBets(player, gameId, userId_, QStringLiteral("&20=5&noOfBets=1"))->child("balance"), "995");
-    (void)studio.controlPost(QStringLiteral("/cancel"));
+    (void)studio.controlPost(QStringLiteral("/cancel"), {{QStringLiteral("game_id"), gameId}});
     ASSERT_TRUE(studio.waitForGameRecorded(gameId));
     EXPECT_EQ(balance(player)->child("balance"), "1000");
+    EXPECT_EQ(ledgerCount(userId_, QStringLiteral("refund")), 1);
+
+    // A cancel naming the ended game leaves the next one alone: its bet is settled.
+    const QString next = studio.waitForBettingOpen();
+    ASSERT_FALSE(next.isEmpty());
+    ASSERT_NE(next, gameId);
+    ASSERT_EQ(placeBets(player, next, userId_, QStringLiteral("&20=5&noOfBets=1"))->child("balance"), "995");
+    (void)studio.controlPost(QStringLiteral("/cancel"), {{QStringLiteral("game_id"), gameId}});
+    ASSERT_TRUE(studio.waitForGameRecorded(next));
     EXPECT_EQ(ledgerCount(userId_, QStringLiteral("refund")), 1);
 }
 

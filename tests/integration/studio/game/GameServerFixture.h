@@ -4,6 +4,7 @@
 #include "game/PlayerDirectory.h"
 #include "game/TableRound.h"
 #include "integration/studio/game/GameTestClient.h"
+#include "platform/qt/QtScheduler.h"
 
 #include <QHostAddress>
 #include <QSet>
@@ -30,14 +31,14 @@ public:
     mutable QStringList askedSessions;
 };
 
-// A real game server on 127.0.0.1 and a free port over a table whose protocol second lasts
-// `kMsPerSecond` ms, so a game (11 s betting, 1 s spin, 2 s pause) takes 140 ms. The round
-// is started by the test, after its clients have subscribed.
+// A real game server on 127.0.0.1 and a free port over a table on the Qt clock whose protocol
+// second lasts `kMsPerSecond` ms, so a game (11 s betting, 1 s spin, 2 s pause) takes 140 ms.
+// The round is started by the test, after its clients have subscribed.
 class StudioGameServer : public testing::Test {
 protected:
     static constexpr int kMsPerSecond = 10;
 
-    StudioGameServer() : round(TableRound::Timing{11, 1, 2, 0.0}, 42), server(round, directory) {
+    StudioGameServer() : round(clock, TableRound::Timing{11, 1, 2, 0.0}, 42), server(round, directory) {
         round.setMillisecondsPerSecond(kMsPerSecond);
         directory.known = {"alice", "bob"};
         port = server.listen(QHostAddress::LocalHost, 0);
@@ -66,6 +67,7 @@ protected:
     }
 
     FakePlayerDirectory directory;
+    QtScheduler clock;
     TableRound round;
     GameServer server;
     quint16 port = 0;

@@ -1,21 +1,19 @@
 #include "game/TableRound.h"
 
+#include "platform/testing/VirtualScheduler.h"
 #include "support/QtMessages.h"
-#include "support/WaitUntil.h"
-
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace roulette::studio {
 namespace {
 
-using namespace std::chrono_literals;
-
-// What the round announced, in order, with the phase and betting flag seen by each handler.
+// What the round announced, in order, with the phase and betting flag seen by each handler
+// and the table's time.
 struct Recorder {
     struct Entry {
         std::string signal;
@@ -26,10 +24,9 @@ struct Recorder {
         qint64 atMs;
     };
 
-    explicit Recorder(TableRound& round) {
-        clock.start();
-        const auto add = [this, &round](const char* name, const QString& id, int number) {
-            entries.push_back({name, id, number, round.phase(), round.bettingOpen(), clock.elapsed()});
+    Recorder(TableRound& round, const Scheduler& clock) {
+        const auto add = [this, &round, &clock](const char* name, const QString& id, int number) {
+            entries.push_back({name, id, number, round.phase(), round.bettingOpen(), clock.nowMs()});
         };
         QObject::connect(&round, &TableRound::roundStarted, [add](const QString& id) { add("started", id, -1); });
         QObject::connect(&round, &TableRound::bettingClosingSoon, [add](const QString& id) { add("soon", id, -1); });
@@ -64,23 +61,42 @@ struct Recorder {
         return numbers;
     }
 
-    QElapsedTimer clock;
     std::vector<Entry> entries;
 };
 
 constexpr TableRound::Timing kShort{11, 1, 2, 0.0};
 constexpr int kMsPerSecond = 5;
 
-TEST(StudioTableRound, GamesRunInOrderWithGrowingIds) {
-    TableRound round(kShort, 42);
+// A table on virtual time with what it announces recorded.
+class StudioTableRound : public testing::Test {
+protected:
+    // Moves the table's time from one due phase change to the next until `done` holds; false
+    // when it does not within an hour of table time.
+    [[nodiscard]] bool runUntil(const std::function<bool()>& done) {
+        const std::int64_t limit = clock.nowMs() + 3'600'000;
+        while (!done()) {
+            const std::int64_t next = clock.nextDueMs();
+            if (next < 0 || next > limit) {
+                return false;
+            }
+            clock.advance(next - clock.nowMs());
+        }
+        return true;
+    }
+
+    VirtualScheduler clock;
+};
+
+TEST_F(StudioTableRound, GamesRunInOrderWithGrowingIds) {
+    TableRound round(clock, kShort, 42);
     round.setMillisecondsPerSecond(kMsPerSecond);
-    Recorder recorder(round);
+    Recorder recorder(round, clock);
     EXPECT_EQ(round.phase(), TableRound::Phase::Idle);
     EXPECT_TRUE(round.gameId().isEmpty());
 
     round.start();
     round.start();  // a second start does nothing
-    ASSERT_TRUE(test::waitUntil([&] { return recorder.count("started") == 3; }));
+    ASSERT_TRUE(runUntil([&] { return recorder.count("started") == 3; }));
 
     const auto& e = recorder.entries;
     ASSERT_GE(e.size(), 9u);
@@ -99,45 +115,47 @@ TEST(StudioTableRound, GamesRunInOrderWithGrowingIds) {
     EXPECT_FALSE(e[2].bettingOpen);
     EXPECT_EQ(e[3].phase, TableRound::Phase::Result);
 
-    // Bets close when the server's time runs out, not before; "closing soon" 5 s before that.
-    EXPECT_GE(e[2].atMs - e[0].atMs, 11 * kMsPerSecond);
-    EXPECT_GE(e[1].atMs - e[0].atMs, 6 * kMsPerSecond);
-    EXPECT_GE(e[3].atMs - e[2].atMs, 1 * kMsPerSecond);
+    // Bets close when the server's time runs out; "closing soon" 5 s before that; the result
+    // after the spin, and the next game after the pause.
+    EXPECT_EQ(e[2].atMs - e[0].atMs, 11 * kMsPerSecond);
+    EXPECT_EQ(e[1].atMs - e[0].atMs, 6 * kMsPerSecond);
+    EXPECT_EQ(e[3].atMs - e[2].atMs, 1 * kMsPerSecond);
+    EXPECT_EQ(e[4].atMs - e[3].atMs, 2 * kMsPerSecond);
 }
 
-TEST(StudioTableRound, NumbersCountGamesAndThePhaseIsNamed) {
-    TableRound round(kShort, 1);
+TEST_F(StudioTableRound, NumbersCountGamesAndThePhaseIsNamed) {
+    TableRound round(clock, kShort, 1);
     round.setMillisecondsPerSecond(kMsPerSecond);
-    Recorder recorder(round);
+    Recorder recorder(round, clock);
     EXPECT_EQ(round.phaseName(), "Idle");
     round.start();
     EXPECT_EQ(round.phaseName(), "Betting");
     EXPECT_EQ(round.gameNumber(), "1");
-    ASSERT_TRUE(test::waitUntil([&] { return round.phase() == TableRound::Phase::Pause; }));
+    ASSERT_TRUE(runUntil([&] { return round.phase() == TableRound::Phase::Pause; }));
     EXPECT_EQ(round.phaseName(), "Pause");
     EXPECT_EQ(round.gameId(), recorder.entries[0].gameId);  // still the last game between games
-    ASSERT_TRUE(test::waitUntil([&] { return recorder.count("started") == 2; }));
+    ASSERT_TRUE(runUntil([&] { return recorder.count("started") == 2; }));
     EXPECT_EQ(round.gameNumber(), "2");
 }
 
-TEST(StudioTableRound, ScriptedResultsComeBeforeTheDraw) {
-    TableRound round(kShort, 42);
+TEST_F(StudioTableRound, ScriptedResultsComeBeforeTheDraw) {
+    TableRound round(clock, kShort, 42);
     round.setMillisecondsPerSecond(kMsPerSecond);
-    Recorder recorder(round);
+    Recorder recorder(round, clock);
     {
         test::ExpectedQtWarning outOfRange("out of range");
         round.queueResults({17, 37, 0, -2});
         EXPECT_EQ(outOfRange.seen(), 2);
     }
     round.start();
-    ASSERT_TRUE(test::waitUntil([&] { return recorder.results().size() == 3; }));
+    ASSERT_TRUE(runUntil([&] { return recorder.results().size() == 3; }));
     EXPECT_EQ(recorder.results(), (std::vector<int>{17, 0, 1}));
 }
 
-TEST(StudioTableRound, CancelEndsTheGameUnderWayAndTheNextOneFollows) {
-    TableRound round(kShort, 42);
+TEST_F(StudioTableRound, CancelEndsTheGameUnderWayAndTheNextOneFollows) {
+    TableRound round(clock, kShort, 42);
     round.setMillisecondsPerSecond(kMsPerSecond);
-    Recorder recorder(round);
+    Recorder recorder(round, clock);
     round.cancelCurrentGame();  // no game yet
     EXPECT_EQ(round.phase(), TableRound::Phase::Idle);
 
@@ -147,38 +165,38 @@ TEST(StudioTableRound, CancelEndsTheGameUnderWayAndTheNextOneFollows) {
     EXPECT_EQ(round.phase(), TableRound::Phase::Cancelled);
     EXPECT_FALSE(round.bettingOpen());
     round.cancelCurrentGame();  // already ended: nothing more
-    ASSERT_TRUE(test::waitUntil([&] { return recorder.count("started") == 2; }));
+    ASSERT_TRUE(runUntil([&] { return recorder.count("started") == 2; }));
     EXPECT_EQ(recorder.signalsOf(first), (std::vector<std::string>{"started", "cancelled"}));
 
     // Cancelled while spinning: bets had closed, no result follows.
     const QString second = round.gameId();
-    ASSERT_TRUE(test::waitUntil([&] { return round.phase() == TableRound::Phase::Spinning; }));
+    ASSERT_TRUE(runUntil([&] { return round.phase() == TableRound::Phase::Spinning; }));
     round.cancelCurrentGame();
-    ASSERT_TRUE(test::waitUntil([&] { return round.phase() == TableRound::Phase::Pause; }));
+    ASSERT_TRUE(runUntil([&] { return round.phase() == TableRound::Phase::Pause; }));
     round.cancelCurrentGame();  // between games: nothing
-    ASSERT_TRUE(test::waitUntil([&] { return recorder.count("started") == 3; }));
+    ASSERT_TRUE(runUntil([&] { return recorder.count("started") == 3; }));
     EXPECT_EQ(recorder.signalsOf(second), (std::vector<std::string>{"started", "soon", "closed", "cancelled"}));
     // The cancelled games drew no number: the seeded sequence starts with the third game.
-    ASSERT_TRUE(test::waitUntil([&] { return recorder.results().size() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return recorder.results().size() == 1; }));
     EXPECT_EQ(recorder.results(), (std::vector<int>{1}));
 }
 
-TEST(StudioTableRound, CancelRateOneCancelsEveryGameWithoutAScriptedResult) {
-    TableRound round({11, 1, 2, 1.0}, 42);
+TEST_F(StudioTableRound, CancelRateOneCancelsEveryGameWithoutAScriptedResult) {
+    TableRound round(clock, {11, 1, 2, 1.0}, 42);
     round.setMillisecondsPerSecond(kMsPerSecond);
-    Recorder recorder(round);
+    Recorder recorder(round, clock);
     round.queueResults({5});
     round.start();
-    ASSERT_TRUE(test::waitUntil([&] { return recorder.count("started") == 3; }));
+    ASSERT_TRUE(runUntil([&] { return recorder.count("started") == 3; }));
     EXPECT_EQ(recorder.results(), (std::vector<int>{5}));
     EXPECT_EQ(recorder.count("cancelled"), 1);
     EXPECT_EQ(recorder.signalsOf(recorder.entries[4].gameId),
               (std::vector<std::string>{"started", "soon", "closed", "cancelled"}));
 }
 
-TEST(StudioTableRound, TimingOutsideItsRangeIsClamped) {
+TEST_F(StudioTableRound, TimingOutsideItsRangeIsClamped) {
     test::ExpectedQtWarning adjusted("timing adjusted");
-    TableRound round({10, 0, 0, 2.0}, std::nullopt);
+    TableRound round(clock, {10, 0, 0, 2.0}, std::nullopt);
     EXPECT_EQ(adjusted.seen(), 1);
     EXPECT_EQ(round.timing().bettingSeconds, 11);
     EXPECT_EQ(round.timing().spinSeconds, 1);
