@@ -11,7 +11,4 @@ namespace roulette::test {
 [[nodiscard]] bool waitUntil(const std::function<bool()>& predicate,
                              std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
-// Runs the Qt event loop for `duration`, for checks that something does not happen.
-void runEventLoopFor(std::chrono::milliseconds duration);
-
 }  // namespace roulette::test

@@ -171,16 +171,16 @@ std::optional<KernelTimer> kernelTimerOfConnectionTo(std::uint16_t remotePort) {
 // connection carries the keep-alive timer with the idle time asked for, so a dead peer ends
 // in onIoError and onClose, and the reconnect cycle, instead of an open socket for ever.
 TEST_F(QtXmlSocketTest, IdleConnectionProbesThePeerAfterTheKeepAliveIdleTime) {
-    if (!std::ifstream("/proc/net/tcp")) {
-        GTEST_SKIP() << "no /proc/net/tcp to read the kernel's timers from";
-    }
+    ASSERT_TRUE(std::ifstream("/proc/net/tcp")) << "no /proc/net/tcp to read the kernel's timers from";
     socket = std::make_unique<QtXmlSocket>(TcpKeepAlive{.idle = std::chrono::seconds(7)});
     listen(*socket);
     connectToPeer();
-    test::runEventLoopFor(std::chrono::milliseconds(50));
 
-    const std::optional<KernelTimer> timer = kernelTimerOfConnectionTo(peer.port());
-    ASSERT_TRUE(timer);
+    std::optional<KernelTimer> timer;
+    ASSERT_TRUE(waitUntil([&] {
+        timer = kernelTimerOfConnectionTo(peer.port());
+        return timer.has_value();
+    }));
     EXPECT_EQ(timer->kind, 2);
     EXPECT_GT(timer->secondsLeft, 5);
     EXPECT_LE(timer->secondsLeft, 7);
