@@ -31,7 +31,7 @@ protected:
         GlobalConfig::reset();
         Config::reset();
         GlobalConfig::USER_ID = "u42";
-        GlobalConfig::TABLE_ID = "7";
+        GlobalConfig::TABLE_ID = "7"s;
         GlobalConfig::GAME = "roulette";
         channel->addEventListener(GameServerConnector::kStartGame,
                                   [this](const EventParams& event) { started.push_back(event.argAs<int>()); });
