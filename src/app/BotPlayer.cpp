@@ -134,7 +134,8 @@ bool BotPlayer::tap(QGraphicsItem* item, const std::string& what, Lift lift) {
     std::string under;
     if (view.scene() != nullptr) {
         for (QGraphicsItem* hit : view.scene()->items(at)) {
-            under += " " + Clip::nameOf(*hit).toStdString();
+            under += ' ';
+            under += Clip::nameOf(*hit).toStdString();
         }
     }
     Debug::log("BOT: tap " + what + " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + " over" + under);

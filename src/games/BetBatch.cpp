@@ -13,7 +13,8 @@ BetBatch::Result BetBatch::build(std::vector<Entry> entries) {
     for (const Entry& entry : entries) {
         const double stake = Utils::floatCorrection(entry.stake);
         if (stake >= Utils::floatCorrection(entry.minimum) && stake > 0) {
-            result.text += "&" + std::to_string(entry.index) + "=" + Utils::shortestDecimal(stake);
+            result.text += '&';
+            result.text += std::to_string(entry.index) + "=" + Utils::shortestDecimal(stake);
             result.accepted.push_back(entry.index);
         } else if (stake > 0) {
             result.rejected.push_back(entry.index);

@@ -44,7 +44,10 @@ void SpotStake::setWinners(const std::string& documentText) {
 }
 
 bool SpotStake::winsOn(int number) const {
-    return winners.find("," + std::to_string(number) + ",") != std::string::npos;
+    std::string key = ",";
+    key += std::to_string(number);
+    key += ',';
+    return winners.find(key) != std::string::npos;
 }
 
 bool SpotStake::settle(int number) {

@@ -31,7 +31,10 @@ pugi::xml_node root(const pugi::xml_node& node) {
 
 bool BetSpotData::BetCode::winsOn(int result) const {
     const std::string haystack = "," + winners + ",";
-    return haystack.find("," + std::to_string(result) + ",") != std::string::npos;
+    std::string key = ",";
+    key += std::to_string(result);
+    key += ',';
+    return haystack.find(key) != std::string::npos;
 }
 
 const BetSpotData::BetCode* BetSpotData::find(int id) const {

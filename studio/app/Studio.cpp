@@ -1,5 +1,6 @@
 #include "app/Studio.h"
 
+#include "app/AssetsFolder.h"
 #include "app/ClientSettings.h"
 #include "control/ControlRoutes.h"
 #include "game/GameServer.h"
@@ -19,6 +20,7 @@
 #include "web/RequestLog.h"
 #include "web/SiteRoutes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -27,10 +29,6 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
-
-#ifndef ROULETTE_STUDIO_ASSETS_DIR
-#define ROULETTE_STUDIO_ASSETS_DIR "data"
-#endif
 
 namespace roulette::studio {
 
@@ -140,6 +138,13 @@ bool Studio::start(QString* error) {
 }
 
 bool Studio::startWeb(QString* error) {
+    const QString binaryDir = QCoreApplication::applicationDirPath();
+    const QString assetsDir = options.assetsDir.isEmpty() ? AssetsFolder::find(binaryDir) : options.assetsDir;
+    if (assetsDir.isEmpty()) {
+        *error = QStringLiteral("language.xml and style.xml are neither at %1 from %2; name their folder with --assets")
+                     .arg(AssetsFolder::searchPath().join(QStringLiteral(" nor at ")), binaryDir);
+        return false;
+    }
     TlsMaterial tls(dataDir);
     QStringList hosts = {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")};
     if (!hosts.contains(clientHost(options.host)))
@@ -171,8 +176,9 @@ bool Studio::startWeb(QString* error) {
             return GameWindow{round->gameId(), round->bettingOpen()};
         },
         QString::fromLatin1(TableRound::kTableId),
-        options.assetsDir.isEmpty() ? QStringLiteral(ROULETTE_STUDIO_ASSETS_DIR) : options.assetsDir,
-        options.videoHost.isEmpty() ? clientHost(options.host) : options.videoHost};
+        assetsDir,
+        options.videoHost.isEmpty() ? clientHost(options.host) : options.videoHost,
+    };
     casino = std::make_unique<CasinoRoutes>(setup);
     site = std::make_unique<SiteRoutes>(*wallet, *sessions, *secrets);
     web = std::make_unique<HttpEndpoint>(

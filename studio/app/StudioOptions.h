@@ -17,7 +17,7 @@ struct StudioOptions {
     int controlPort = 8444;
     // The folder the client reads its settings from by default (client.ini).
     QString dataDir = QDir::homePath() + QStringLiteral("/.local/share/roulette-studio");
-    QString assetsDir;  // language.xml and style.xml; the repository's data folder by default
+    QString assetsDir;  // language.xml and style.xml; empty: found from the binary (AssetsFolder)
     QString videoHost;  // empty: the host
     int bettingSeconds = 20;
     int spinSeconds = 5;

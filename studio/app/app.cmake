@@ -1,4 +1,5 @@
 target_sources(roulette_studio PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/AssetsFolder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ClientSettings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SignalQuit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Studio.cpp

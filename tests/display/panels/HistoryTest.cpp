@@ -86,7 +86,9 @@ TEST_F(HistoryTest, LoadedListIsDrawnByColourAndColumn) {
 TEST_F(HistoryTest, MoreThanFifteenResultsShowTheFirstFifteen) {
     std::vector<std::pair<std::string, std::string>> results;
     for (int i = 0; i < 18; ++i) {
-        results.emplace_back("g" + std::to_string(i), std::to_string(i + 1));
+        std::string id = "g";
+        id += std::to_string(i);
+        results.emplace_back(id, std::to_string(i + 1));
     }
     answer(kUrl, historyOf(results));
     EXPECT_EQ(rowText(0), "1");

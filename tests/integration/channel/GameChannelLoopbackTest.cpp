@@ -32,7 +32,7 @@ protected:
         Debug::setStandardErrorEnabled(false);
         Debug::setSink([this](const std::string& line) { trace.push_back(line); });
         GlobalConfig::USER_ID = "u42";
-        GlobalConfig::TABLE_ID = "7";
+        GlobalConfig::TABLE_ID = "7"s;
         GlobalConfig::GAME = "roulette";
         channel->addEventListener(events::kStartGame,
                                   [this](const EventParams& event) { started.push_back(event.argAs<int>()); });

@@ -13,6 +13,8 @@
 namespace roulette {
 namespace {
 
+using namespace std::string_literals;
+
 constexpr const char* kServer = "https://casino.test:8443";
 
 // The registry as the application class and the start screen leave it before the list.
@@ -22,7 +24,7 @@ protected:
         GlobalConfig::GAME = "roulette";
         GlobalConfig::LANGUAGE = "en";
         GlobalConfig::CLIENT = "generic";
-        GlobalConfig::TABLE_ID = "7";
+        GlobalConfig::TABLE_ID = "7"s;
         GlobalConfig::useHost("casino.test:8443");
     }
     static void applyList(const std::string& text) {

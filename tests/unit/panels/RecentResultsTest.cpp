@@ -59,7 +59,9 @@ TEST(RecentResults, ResultsThatNameNoPocketAreLeftOutOfTheDocument) {
 TEST(RecentResults, MoreThanFifteenResultsShowOnlyTheFirstFifteen) {
     std::vector<std::pair<std::string, std::string>> results;
     for (int i = 0; i < 20; ++i) {
-        results.emplace_back("g" + std::to_string(i), std::to_string(i));
+        std::string id = "g";
+        id += std::to_string(i);
+        results.emplace_back(id, std::to_string(i));
     }
     RecentResults list;
     list.load(parsed(historyOf(results)));
