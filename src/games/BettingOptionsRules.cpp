@@ -1,7 +1,7 @@
 #include "games/BettingOptionsRules.h"
 
-#include "stores/Balance.h"
 #include "games/GameState.h"
+#include "stores/Balance.h"
 #include "utilities/GlobalConfig.h"
 #include "utilities/Utils.h"
 

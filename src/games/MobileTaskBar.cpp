@@ -2,12 +2,12 @@
 
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
-#include "stores/Balance.h"
 #include "games/FrameArt.h"
 #include "games/GameState.h"
 #include "games/TaskBarRules.h"
 #include "platform/Device.h"
 #include "platform/Platform.h"
+#include "stores/Balance.h"
 #include "ui/Language.h"
 #include "ui/Style.h"
 #include "utilities/GlobalConfig.h"

@@ -1,7 +1,7 @@
 #include "tables/HelpText.h"
 
-#include "utilities/HtmlSubset.h"
 #include "tables/ScrollPane.h"
+#include "utilities/HtmlSubset.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>

@@ -44,13 +44,15 @@ std::string Money::text() const {
     const bool negative = value < 0;
     const std::int64_t magnitude = negative ? -value : value;
     std::string out;
-    if (negative) out.push_back('-');
+    if (negative)
+        out.push_back('-');
     out.append(std::to_string(magnitude / kUnitsPerWhole));
     const std::int64_t fraction = magnitude % kUnitsPerWhole;
     if (fraction != 0) {
         std::string digits = std::to_string(fraction);
         digits.insert(0, static_cast<std::size_t>(kDecimals) - digits.size(), '0');
-        while (!digits.empty() && digits.back() == '0') digits.pop_back();
+        while (!digits.empty() && digits.back() == '0')
+            digits.pop_back();
         out.push_back('.');
         out.append(digits);
     }
@@ -62,10 +64,12 @@ std::string Money::textWithCents() const {
     const std::int64_t magnitude = negative ? -value : value;
     const std::int64_t cents = (magnitude % kUnitsPerWhole) / (kUnitsPerWhole / 100);
     std::string out;
-    if (negative) out.push_back('-');
+    if (negative)
+        out.push_back('-');
     out.append(std::to_string(magnitude / kUnitsPerWhole));
     out.push_back('.');
-    if (cents < 10) out.push_back('0');
+    if (cents < 10)
+        out.push_back('0');
     out.append(std::to_string(cents));
     return out;
 }
