@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/EventDispatcher.h"
+#include "platform/EventNames.h"
 #include "platform/EventParams.h"
 
 namespace roulette {
@@ -16,7 +17,7 @@ namespace roulette {
 // `state()` when they need it.
 class GameState : public EventDispatcher {
 public:
-    static constexpr const char* kChanged = "GameStateChanged";
+    static constexpr const char* kChanged = events::kGameStateChanged;
 
     static constexpr int INITIALISING = 0;
     static constexpr int NO_GAME = 1;

@@ -25,6 +25,9 @@ inline constexpr const char* kStartTimer = "StartTimer";
 inline constexpr const char* kWinner = "Winner";
 inline constexpr const char* kKickOutUser = "KickOutUser";
 
+// The game state holder (GameState): its code changed.
+inline constexpr const char* kGameStateChanged = "GameStateChanged";
+
 // The popup's close event, unless its caller names another.
 inline constexpr const char* kPopupClosed = "PopupClosed";
 

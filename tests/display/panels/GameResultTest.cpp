@@ -40,16 +40,16 @@ protected:
 };
 
 TEST_F(GameResultTest, InitializeLeavesTheWheelStoppedWithoutBallsAndThePanelHidden) {
-    GameResult fresh(services);
-    fresh.initialize();
-    EXPECT_FALSE(fresh.isVisible());
-    ASSERT_NE(fresh.wheel(), nullptr);
-    EXPECT_FALSE(fresh.wheel()->isPlaying());
-    EXPECT_EQ(fresh.wheel()->totalFrames(), WheelFrames::kTotalFrames);
+    GameResult unshown(services);
+    unshown.initialize();
+    EXPECT_FALSE(unshown.isVisible());
+    ASSERT_NE(unshown.wheel(), nullptr);
+    EXPECT_FALSE(unshown.wheel()->isPlaying());
+    EXPECT_EQ(unshown.wheel()->totalFrames(), WheelFrames::kTotalFrames);
     for (int n = 0; n <= 36; ++n) {
-        ASSERT_NE(fresh.ball(n), nullptr) << n;
-        EXPECT_FALSE(fresh.ball(n)->isVisible()) << n;
-        EXPECT_EQ(fresh.wheel()->frameOfLabel(QStringLiteral("a%1").arg(n)), *WheelFrames::frameOf(n));
+        ASSERT_NE(unshown.ball(n), nullptr) << n;
+        EXPECT_FALSE(unshown.ball(n)->isVisible()) << n;
+        EXPECT_EQ(unshown.wheel()->frameOfLabel(QStringLiteral("a%1").arg(n)), *WheelFrames::frameOf(n));
     }
 }
 

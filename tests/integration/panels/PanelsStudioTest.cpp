@@ -103,7 +103,7 @@ TEST_F(PanelsStudio, RecentResultsOfTheTableFillTheStrip) {
 // The Qt transport, counting the requests handed to it.
 class CountingTransport : public HttpTransport {
 public:
-    explicit CountingTransport(HttpTransport& real) : real(real) {}
+    explicit CountingTransport(HttpTransport& qt) : real(qt) {}
     RequestId send(const HttpRequest& request, OwnerToken owner, Completion done) override {
         ++sent;
         return real.send(request, std::move(owner), std::move(done));

@@ -118,8 +118,11 @@ TEST_P(GameStateName, NamesTheNumber) {
 INSTANTIATE_TEST_SUITE_P(Numbers, GameStateName, testing::ValuesIn(kNamed),
                          [](const testing::TestParamInfo<Named>& param) {
                              const int number = param.param.number;
-                             return number < 0 ? std::string("Minus") + std::to_string(-number)
-                                               : "N" + std::to_string(number);
+                             // Appended piece by piece: GCC 12 misreads "N" + string as an
+                             // overlapping copy at -O3.
+                             std::string name = number < 0 ? "Minus" : "N";
+                             name += std::to_string(number < 0 ? -number : number);
+                             return name;
                          });
 
 }  // namespace
