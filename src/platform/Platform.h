@@ -12,6 +12,7 @@ class LocalStorage;
 class LocalMessenger;
 class Device;
 class XmlSocket;
+class NetConnection;
 
 // The platform services one client runs on, handed to the objects that need them. The app
 // fills it with the Qt implementations, tests with the test ones (TestPlatform). The
@@ -25,6 +26,8 @@ struct Platform {
     Device& device;
     // Makes a new game-channel socket.
     std::function<std::unique_ptr<XmlSocket>()> newSocket;
+    // Makes a new video connection; may be empty where the client plays no video.
+    std::function<std::unique_ptr<NetConnection>()> newVideoConnection;
 };
 
 }  // namespace roulette

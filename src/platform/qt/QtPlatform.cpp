@@ -33,9 +33,10 @@ QtPlatform::QtPlatform(const QtPlatformOptions& options)
 QtPlatform::~QtPlatform() = default;
 
 Platform QtPlatform::platform() {
-    return Platform{*schedulerService, *frames, *http, *storageService, *messenger, *deviceService, [] {
-                        return std::unique_ptr<XmlSocket>(std::make_unique<QtXmlSocket>());
-                    }};
+    return Platform{*schedulerService, *frames, *http, *storageService, *messenger, *deviceService,
+                    [] { return std::unique_ptr<XmlSocket>(std::make_unique<QtXmlSocket>()); },
+                    // The FFmpeg video connection is set by the program that links it.
+                    videoConnections};
 }
 
 }  // namespace roulette

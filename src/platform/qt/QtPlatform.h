@@ -2,9 +2,11 @@
 
 #include "platform/Platform.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace roulette {
 
@@ -35,6 +37,11 @@ public:
     [[nodiscard]] QtScheduler& scheduler() { return *schedulerService; }
     [[nodiscard]] QtDevice& device() { return *deviceService; }
     [[nodiscard]] QtLocalStorage& storage() { return *storageService; }
+    // How `platform().newVideoConnection` makes a video connection (the video library sits
+    // outside this layer, so the program sets it); empty: no video.
+    void setVideoConnections(std::function<std::unique_ptr<NetConnection>()> make) {
+        videoConnections = std::move(make);
+    }
 
 private:
     std::unique_ptr<QtScheduler> schedulerService;
@@ -43,6 +50,7 @@ private:
     std::unique_ptr<QtLocalStorage> storageService;
     std::unique_ptr<QtLocalMessenger> messenger;
     std::unique_ptr<QtDevice> deviceService;
+    std::function<std::unique_ptr<NetConnection>()> videoConnections;
 };
 
 }  // namespace roulette

@@ -118,8 +118,14 @@ private:
 
 TEST_F(PanelsStudio, HelpIsLoadedOnceAndShownAsRichText) {
     CountingTransport counting(platform->http);
-    Platform counted{platform->scheduler, platform->frames, counting,           platform->storage,
-                     platform->messenger, platform->device, platform->newSocket};
+    Platform counted{platform->scheduler,
+                     platform->frames,
+                     counting,
+                     platform->storage,
+                     platform->messenger,
+                     platform->device,
+                     platform->newSocket,
+                     platform->newVideoConnection};
     MobileHelp help(counted);
     help.initialize();
     help.showHelp();
