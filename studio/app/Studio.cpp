@@ -23,9 +23,7 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QSslKey>
 
 #ifndef ROULETTE_STUDIO_ASSETS_DIR
 #define ROULETTE_STUDIO_ASSETS_DIR "data"
@@ -143,21 +141,9 @@ bool Studio::startWeb(QString* error) {
         hosts.append(clientHost(options.host));
     if (!tls.ensure(hosts, error))
         return false;
-    const auto certificates = QSslCertificate::fromPath(tls.serverCertificatePath());
-    QFile keyFile(tls.serverKeyPath());
-    if (certificates.isEmpty() || !keyFile.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read the server certificate in %1").arg(dataDir);
+    const std::optional<QSslConfiguration> tlsConfiguration = tls.serverConfiguration(error);
+    if (!tlsConfiguration)
         return false;
-    }
-    const QSslKey key(&keyFile, QSsl::Ec);
-    if (key.isNull()) {
-        *error = QStringLiteral("cannot read the server key in %1").arg(dataDir);
-        return false;
-    }
-    QSslConfiguration tlsConfiguration = QSslConfiguration::defaultConfiguration();
-    tlsConfiguration.setLocalCertificate(certificates.first());
-    tlsConfiguration.setPrivateKey(key);
-    tlsConfiguration.setPeerVerifyMode(QSslSocket::VerifyNone);
 
     CasinoRoutes::Setup setup{
         *wallet,
@@ -180,7 +166,7 @@ bool Studio::startWeb(QString* error) {
             return HttpReply::text(404, "not found\n");
         },
         faults.get(), requestLog.get(), this);
-    web->useTls(tlsConfiguration);
+    web->useTls(*tlsConfiguration);
     httpsPort = web->listen(QHostAddress(options.host), static_cast<quint16>(options.httpsPort));
     if (httpsPort == 0) {
         *error = QStringLiteral("cannot listen for HTTPS on %1 port %2").arg(options.host).arg(options.httpsPort);

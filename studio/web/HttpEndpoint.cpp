@@ -128,19 +128,28 @@ private:
     RequestLog* log;
 };
 
-HttpEndpoint::HttpEndpoint(Handler handler, FaultInjector* faults, RequestLog* log, QObject* parent)
-    : server(new Server(std::move(handler), faults, log, parent)) {}
+HttpEndpoint::HttpEndpoint(Handler handler, FaultInjector* faults, RequestLog* log, QObject* parent,
+                           HttpLimits httpLimits)
+    : server(new Server(std::move(handler), faults, log, parent)), limits(httpLimits) {}
 
 HttpEndpoint::~HttpEndpoint() {
     delete server;
 }
 
 void HttpEndpoint::useTls(const QSslConfiguration& configuration) {
-    server->sslSetup(configuration);
+    tls = configuration;
 }
 
 quint16 HttpEndpoint::listen(const QHostAddress& address, quint16 port) {
-    return server->listen(address, port);
+    // The server's own TLS listener is not used: it stops completing handshakes once 30
+    // connections were abandoned during theirs. The HttpListener hands it only finished ones.
+    auto* listener = new HttpListener(tls, limits, server);
+    if (!listener->listen(address, port)) {
+        delete listener;
+        return 0;
+    }
+    server->bind(listener);
+    return listener->serverPort();
 }
 
 }  // namespace roulette::studio
