@@ -5,6 +5,7 @@
 #include "game/GameServer.h"
 #include "game/TableRound.h"
 #include "security/OperatorSecrets.h"
+#include "security/PlayerIds.h"
 #include "security/TlsMaterial.h"
 #include "wallet/BetBook.h"
 #include "wallet/SessionStore.h"
@@ -92,12 +93,13 @@ bool Studio::start(QString* error) {
     secrets = std::make_unique<OperatorSecrets>();
     if (!secrets->loadOrCreate(dataDir + QStringLiteral("/operator.ini"), error))
         return false;
+    ids = std::make_unique<PlayerIds>(secrets->playerIdKey.toStdString());
     if (!openWallet(error))
         return false;
     bets->refundUnfinished();
     sessions->purgeExpired();
 
-    directory = std::make_unique<WalletPlayerDirectory>(*wallet, *sessions);
+    directory = std::make_unique<WalletPlayerDirectory>(*wallet, *sessions, *ids);
     remoteLog = std::make_unique<RemoteLog>();
     requestLog = std::make_unique<RequestLog>();
     faults = std::make_unique<FaultInjector>();
@@ -150,6 +152,7 @@ bool Studio::startWeb(QString* error) {
         *sessions,
         *bets,
         *remoteLog,
+        *ids,
         [this] {
             return GameWindow{round->gameId(), round->bettingOpen()};
         },
@@ -157,7 +160,7 @@ bool Studio::startWeb(QString* error) {
         options.assetsDir.isEmpty() ? QStringLiteral(ROULETTE_STUDIO_ASSETS_DIR) : options.assetsDir,
         options.videoHost.isEmpty() ? clientHost(options.host) : options.videoHost};
     casino = std::make_unique<CasinoRoutes>(setup);
-    site = std::make_unique<SiteRoutes>(*wallet, *sessions, *secrets);
+    site = std::make_unique<SiteRoutes>(*wallet, *sessions, *secrets, *ids);
     web = std::make_unique<HttpEndpoint>(
         [this](const HttpRequest& request) {
             HttpReply reply;
@@ -187,7 +190,8 @@ bool Studio::startControl(QString* error) {
     table.cancelGame = [this] { round->cancelCurrentGame(); };
     table.dropConnections = [this] { gameServer->dropAllConnections(); };
     table.acceptConnections = [this](bool accept) { gameServer->setAcceptingConnections(accept); };
-    control = std::make_unique<ControlRoutes>(secrets->controlToken, table, *faults, *wallet, *requestLog, *remoteLog);
+    control =
+        std::make_unique<ControlRoutes>(secrets->controlToken, table, *faults, *wallet, *ids, *requestLog, *remoteLog);
     controlEndpoint = std::make_unique<HttpEndpoint>(
         [this](const HttpRequest& request) { return control->handle(request); }, nullptr, nullptr, this);
     controlPort =

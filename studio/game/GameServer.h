@@ -36,8 +36,9 @@ struct GameServerLimits {
 //
 // A kickout for the player is sent, and the connection taken off the table channel (it
 // stays open), when the directory no longer knows the player at the start of a game, and on
-// kickOutPlayer(). The channel carries no credential beyond the user id, so a second
-// connection of the same player does not push the first one out: anyone could do that.
+// kickOutPlayer(). The user id is the only credential the channel carries (the studio's
+// directory takes only the public id the player's casino session was given, and relayed
+// winnings leave it out); a second connection of the same player does not push the first out.
 // Messages that are not well-formed XML, or that the server does not answer, are dropped.
 // A player's winnings are relayed once per game; further broadcasts of the same game are
 // dropped. Connections beyond `GameServerLimits::maxConnections` are closed as they come, and a

@@ -9,6 +9,7 @@
 namespace roulette::studio {
 
 class BetBook;
+class PlayerIds;
 class RemoteLog;
 class SessionStore;
 class Wallet;
@@ -18,7 +19,8 @@ struct GameWindow;
 // style, state, bet-spot data, table configuration, balance, place bets, recent results,
 // help, game history and the remote log. Every answer that concerns one player's money is
 // given only to that player's own session (the cookie); a "user_id" in the query that is
-// not the session's player is refused with an error element, never answered.
+// not the session's player's public id is refused with an error element, never answered.
+// Players are named by their public ids (PlayerIds) in every document.
 class CasinoRoutes {
 public:
     struct Setup {
@@ -26,6 +28,7 @@ public:
         SessionStore& sessions;
         BetBook& bets;
         RemoteLog& remoteLog;
+        const PlayerIds& ids;
         std::function<GameWindow()> window;  // the table's current game
         QString tableId;
         QString assetsDir;  // holds language.xml and style.xml

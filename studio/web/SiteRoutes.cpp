@@ -1,6 +1,7 @@
 #include "web/SiteRoutes.h"
 
 #include "security/OperatorSecrets.h"
+#include "security/PlayerIds.h"
 #include "wallet/SessionStore.h"
 #include "wallet/Wallet.h"
 #include "web/CasinoDocuments.h"
@@ -23,8 +24,9 @@ const Money kLargestDeposit = Money::whole(10000);
 
 }  // namespace
 
-SiteRoutes::SiteRoutes(Wallet& owner, SessionStore& store, const OperatorSecrets& operatorSecrets)
-    : wallet(owner), sessions(store), secrets(operatorSecrets) {}
+SiteRoutes::SiteRoutes(Wallet& owner, SessionStore& store, const OperatorSecrets& operatorSecrets,
+                       const PlayerIds& playerIds)
+    : wallet(owner), sessions(store), secrets(operatorSecrets), ids(playerIds) {}
 
 bool SiteRoutes::handle(const HttpRequest& request, HttpReply* reply) {
     const QString& path = request.path;
@@ -62,7 +64,7 @@ HttpReply SiteRoutes::login(const HttpRequest& request) {
     if (!playerId)
         return HttpReply::xml(CasinoDocuments::siteLoginRefused());
     CasinoDocuments::Member member;
-    member.memberId = *playerId;
+    member.memberId = ids.publicId(*playerId);
     member.userName = name;
     member.siteSession = sessions.open(*playerId, SessionStore::Kind::Site);
     member.loginTicket = sessions.open(*playerId, SessionStore::Kind::Login);
@@ -78,7 +80,7 @@ HttpReply SiteRoutes::authenticate(const HttpRequest& request) {
     if (!operatorOk)
         return HttpReply::xml(CasinoDocuments::gameSessionRefused());
     const auto player = sessions.redeem(request.value(QStringLiteral("session_id")), SessionStore::Kind::Login);
-    if (!player || *player != request.value(QStringLiteral("ext_id"))) {
+    if (!player || ids.playerOf(request.value(QStringLiteral("ext_id"))) != *player) {
         return HttpReply::xml(CasinoDocuments::gameSessionRefused());
     }
     const QString token = sessions.open(*player, SessionStore::Kind::Play);

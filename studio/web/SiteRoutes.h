@@ -4,6 +4,7 @@
 
 namespace roulette::studio {
 
+class PlayerIds;
 class SessionStore;
 class Wallet;
 struct OperatorSecrets;
@@ -11,11 +12,12 @@ struct OperatorSecrets;
 // The casino site and the game authentication: the site login (checks the account's
 // password and hands out a site session and a one-time login ticket), the game
 // authentication (checks the operator id, operator password and terminal id, redeems the
-// ticket for the member it was made for, and opens the play session), the logout page,
+// ticket for the member it was made for, and opens the play session; members are named by
+// their public ids), the logout page,
 // and the registration and deposit pages.
 class SiteRoutes {
 public:
-    SiteRoutes(Wallet& wallet, SessionStore& sessions, const OperatorSecrets& secrets);
+    SiteRoutes(Wallet& wallet, SessionStore& sessions, const OperatorSecrets& secrets, const PlayerIds& ids);
 
     // Answers the request when its path is a site page; false otherwise.
     [[nodiscard]] bool handle(const HttpRequest& request, HttpReply* reply);
@@ -31,6 +33,7 @@ private:
     Wallet& wallet;
     SessionStore& sessions;
     const OperatorSecrets& secrets;
+    const PlayerIds& ids;
 };
 
 }  // namespace roulette::studio

@@ -116,7 +116,7 @@ TEST_F(StudioGameServer, WinningsOfAPlayerReachTheOtherPlayers) {
     EXPECT_EQ(relayed.childAttributes.at("win"), "1500.5");
     EXPECT_EQ(relayed.childAttributes.at("color"), "#FF65FF");
     EXPECT_EQ(relayed.childAttributes.at("user_name"), "Alice & <C..");
-    EXPECT_EQ(relayed.childAttributes.at("user_id"), "alice");
+    EXPECT_EQ(relayed.childAttributes.at("user_id"), "");  // never handed to the others
     EXPECT_EQ(relayed.childAttributes.at("game_id"), gameId);
 
     bob.send(winnings("bob", gameId, "150"));
