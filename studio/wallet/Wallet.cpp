@@ -40,6 +40,24 @@ std::optional<PlayerRecord> Wallet::findPlayer(const QString& column, const QStr
     return record;
 }
 
+bool Wallet::isPrintableName(const QString& name) {
+    // Control characters, unpaired surrogates and non-characters would make the documents
+    // that carry the name unreadable XML.
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.category() == QChar::Other_Control || c.isNonCharacter())
+            return false;
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            if (QChar::isNonCharacter(QChar::surrogateToUcs4(c, name.at(i + 1))))
+                return false;
+            ++i;
+        } else if (c.isSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString Wallet::newPlayerId(const QString& prefix) const {
     return prefix + QString::fromStdString(SecretRandom::hex(8));
 }
@@ -62,6 +80,10 @@ bool Wallet::addAccount(const QString& name, const QString& password, QString* e
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || trimmed.size() > 64 || trimmed != name) {
         *error = QStringLiteral("the account name must be 1 to 64 characters without surrounding blanks");
+        return false;
+    }
+    if (!isPrintableName(name)) {
+        *error = QStringLiteral("the account name must not hold control characters");
         return false;
     }
     if (password.isEmpty()) {

@@ -41,7 +41,7 @@ public:
     // A new free-play player holding the free balance; its id, or empty on failure.
     [[nodiscard]] QString createFreePlayer(const QString& email);
     // A new real-play account with the password kept only as a salted hash; false with
-    // `error` when the name is taken or not usable.
+    // `error` when the name is taken or not usable (blanks around it, control characters).
     [[nodiscard]] bool addAccount(const QString& name, const QString& password, QString* error);
     // The account's player id when `password` is its password; nothing otherwise.
     [[nodiscard]] std::optional<QString> checkPassword(const QString& name, const QString& password) const;
@@ -60,6 +60,8 @@ public:
     [[nodiscard]] std::vector<LedgerEntry> ledger(int limit, const QString& playerId = {}) const;
 
     [[nodiscard]] static QString now();
+    // True when the name holds no control character, unpaired surrogate or non-character.
+    [[nodiscard]] static bool isPrintableName(const QString& name);
 
 private:
     [[nodiscard]] std::optional<PlayerRecord> findPlayer(const QString& column, const QString& value) const;
