@@ -113,23 +113,21 @@ bool Wallet::addAccount(const QString& name, const QString& password, QString* e
     return true;
 }
 
-std::optional<QString> Wallet::checkPassword(const QString& name, const QString& password) const {
+Wallet::StoredPassword Wallet::storedPassword(const QString& name) const {
     QSqlQuery query(database.connection());
     query.prepare(QStringLiteral("SELECT id, salt, hash, iterations FROM players WHERE name = ? AND kind = 'real'"));
     query.addBindValue(name);
     if (!query.exec() || !query.next()) {
-        // Spend the same time as a real check, so a name's existence does not show in timing.
+        // Checked like a real one, so a name's existence does not show in timing.
         static const PasswordHasher::Hash decoy = PasswordHasher::hash("decoy");
-        (void)PasswordHasher::verify(password.toStdString(), decoy);
-        return std::nullopt;
+        return {std::nullopt, decoy};
     }
-    PasswordHasher::Hash stored;
-    stored.saltHex = query.value(1).toString().toStdString();
-    stored.hashHex = query.value(2).toString().toStdString();
-    stored.iterations = query.value(3).toInt();
-    if (!PasswordHasher::verify(password.toStdString(), stored))
-        return std::nullopt;
-    return query.value(0).toString();
+    StoredPassword stored;
+    stored.playerId = query.value(0).toString();
+    stored.hash.saltHex = query.value(1).toString().toStdString();
+    stored.hash.hashHex = query.value(2).toString().toStdString();
+    stored.hash.iterations = query.value(3).toInt();
+    return stored;
 }
 
 bool Wallet::post(const QString& playerId, const QString& gameId, const QString& kind, Money delta) {

@@ -90,8 +90,11 @@ HttpReply CasinoRoutes::freePlayLaunch(const HttpRequest& request) {
     const auto known = returning ? setup.wallet.player(*returning) : std::nullopt;
     if (known && !known->realPlay)
         playerId = known->id;
-    if (playerId.isEmpty())
+    if (playerId.isEmpty()) {
+        if (!newFreePlayers.allow(request.peer))
+            return HttpReply::tooManyAttempts();
         playerId = setup.wallet.createFreePlayer(request.value(QStringLiteral("email")));
+    }
     const QString token = playerId.isEmpty() ? QString() : setup.sessions.open(playerId, SessionStore::Kind::Play);
     if (token.isEmpty())
         return HttpReply::text(500, "the launch failed\n");

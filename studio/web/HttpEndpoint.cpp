@@ -47,6 +47,7 @@ HttpRequest decode(const QHttpServerRequest& request) {
     out.rawQuery = request.url().query(QUrl::FullyEncoded);
     out.query = decodeForm(out.rawQuery.toLatin1());
     out.body = request.body();
+    out.peer = request.remoteAddress().toString();
     for (const auto& [name, value] : request.headers()) {
         if (name.compare("cookie", Qt::CaseInsensitive) == 0) {
             const auto cookies = decodeCookies(value);
@@ -106,6 +107,15 @@ protected:
         HttpReply reply;
         if (!fault) {
             reply = handler(decoded);
+            if (reply.later) {
+                auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+                QPointer<QTcpSocket> guarded(socket);
+                reply.later([responder, guarded](const HttpReply& ready) {
+                    if (guarded && guarded->state() == QAbstractSocket::ConnectedState)
+                        toResponse(ready).write(std::move(*responder));
+                });
+                return true;
+            }
         } else if (fault->kind == Fault::Kind::HttpError) {
             reply = HttpReply::text(fault->status, "injected fault\n");
         } else if (fault->kind == Fault::Kind::MalformedXml) {

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "web/HttpExchange.h"
+#include "web/RateLimiter.h"
+
+#include <QObject>
+#include <QThreadPool>
 
 namespace roulette::studio {
 
@@ -13,7 +17,8 @@ struct OperatorSecrets;
 // password and hands out a site session and a one-time login ticket), the game
 // authentication (checks the operator id, operator password and terminal id, redeems the
 // ticket for the member it was made for, and opens the play session; members are named by
-// their public ids), the logout page,
+// their public ids). A login's password check runs on a worker thread, never on the event
+// loop, and each client address has a budget of login attempts; beyond it the answer is 429., the logout page,
 // and the registration and deposit pages.
 class SiteRoutes {
 public:
@@ -24,6 +29,7 @@ public:
 
 private:
     HttpReply login(const HttpRequest& request);
+    HttpReply loggedIn(const QString& playerId, const QString& name);
     HttpReply authenticate(const HttpRequest& request);
     HttpReply logout(const HttpRequest& request);
     HttpReply registration(const HttpRequest& request);
@@ -34,6 +40,11 @@ private:
     SessionStore& sessions;
     const OperatorSecrets& secrets;
     const PlayerIds& ids;
+    RateLimiter loginAttempts{10, 1000};
+    // Password checks report back through `receiver`; the pool is declared after it, so it is
+    // destroyed first and waits for the checks under way.
+    QObject receiver;
+    QThreadPool checks;
 };
 
 }  // namespace roulette::studio

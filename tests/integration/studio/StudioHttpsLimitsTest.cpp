@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StudioAbandonedHandshakes,
                                          AbandonCase{"ClientHelloThenClose", Abandon::ClientHelloThenClose},
                                          AbandonCase{"SilentThenClose", Abandon::SilentThenClose},
                                          AbandonCase{"Reset", Abandon::Reset}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // An HTTPS endpoint in the test process with short timeouts, answering "ok" to everything.
 class HttpsEndpointLimits : public testing::Test {
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "HTTP/1.1 413 Content Too Large"},
         RefusalCase{"ChunkedBody", kPost + "Transfer-Encoding: chunked\r\n\r\n10\r\n", "HTTP/1.1 411 Length Required"},
         RefusalCase{"BodyWithinTheLimit", kPost + "Content-Length: 5\r\n\r\na=b&c", "HTTP/1.1 200 OK"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // The limiter on its own: requests in a row, split anywhere.
 TEST(RequestLimiter, FollowsRequestsAcrossFragmentsAndBodies) {

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"Tab", QStringLiteral("bo\tb")}, NameCase{"Newline", QStringLiteral("bo\nb")},
                     NameCase{"Delete", QStringLiteral("bo\u007fb")}, NameCase{"NextLine", QStringLiteral("bo\u0085b")},
                     NameCase{"NonCharacter", QStringLiteral("bo\uffffb")}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& param) { return std::string(param.param.label); });
 
 using StudioRegistrationAccepted = StudioRegistration;
 
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StudioRegistrationAccepted,
                          testing::Values(NameCase{"Markup", QStringLiteral("Al & <Ice> \"Q\"")},
                                          NameCase{"Accents", QStringLiteral("Zo\u00eb M\u00fcller")},
                                          NameCase{"Emoji", QStringLiteral("Ann \U0001F3B2")}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& param) { return std::string(param.param.label); });
 
 }  // namespace
 }  // namespace roulette::test
