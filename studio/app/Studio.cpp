@@ -7,6 +7,7 @@
 #include "game/TableRound.h"
 #include "platform/qt/QtScheduler.h"
 #include "security/OperatorSecrets.h"
+#include "security/PlayerIds.h"
 #include "security/TlsMaterial.h"
 #include "wallet/BetBook.h"
 #include "wallet/SessionStore.h"
@@ -26,9 +27,7 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QSslKey>
 
 namespace roulette::studio {
 
@@ -93,12 +92,13 @@ bool Studio::start(QString* error) {
     secrets = std::make_unique<OperatorSecrets>();
     if (!secrets->loadOrCreate(dataDir + QStringLiteral("/operator.ini"), error))
         return false;
+    ids = std::make_unique<PlayerIds>(secrets->playerIdKey.toStdString());
     if (!openWallet(error))
         return false;
     bets->refundUnfinished();
     sessions->purgeExpired();
 
-    directory = std::make_unique<WalletPlayerDirectory>(*wallet, *sessions);
+    directory = std::make_unique<WalletPlayerDirectory>(*wallet, *sessions, *ids);
     remoteLog = std::make_unique<RemoteLog>();
     requestLog = std::make_unique<RequestLog>();
     faults = std::make_unique<FaultInjector>();
@@ -151,27 +151,16 @@ bool Studio::startWeb(QString* error) {
         hosts.append(clientHost(options.host));
     if (!tls.ensure(hosts, error))
         return false;
-    const auto certificates = QSslCertificate::fromPath(tls.serverCertificatePath());
-    QFile keyFile(tls.serverKeyPath());
-    if (certificates.isEmpty() || !keyFile.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read the server certificate in %1").arg(dataDir);
+    const std::optional<QSslConfiguration> tlsConfiguration = tls.serverConfiguration(error);
+    if (!tlsConfiguration)
         return false;
-    }
-    const QSslKey key(&keyFile, QSsl::Ec);
-    if (key.isNull()) {
-        *error = QStringLiteral("cannot read the server key in %1").arg(dataDir);
-        return false;
-    }
-    QSslConfiguration tlsConfiguration = QSslConfiguration::defaultConfiguration();
-    tlsConfiguration.setLocalCertificate(certificates.first());
-    tlsConfiguration.setPrivateKey(key);
-    tlsConfiguration.setPeerVerifyMode(QSslSocket::VerifyNone);
 
     CasinoRoutes::Setup setup{
         *wallet,
         *sessions,
         *bets,
         *remoteLog,
+        *ids,
         [this] {
             return GameWindow{round->gameId(), round->bettingOpen()};
         },
@@ -180,7 +169,7 @@ bool Studio::startWeb(QString* error) {
         options.videoHost.isEmpty() ? clientHost(options.host) : options.videoHost,
     };
     casino = std::make_unique<CasinoRoutes>(setup);
-    site = std::make_unique<SiteRoutes>(*wallet, *sessions, *secrets);
+    site = std::make_unique<SiteRoutes>(*wallet, *sessions, *secrets, *ids);
     web = std::make_unique<HttpEndpoint>(
         [this](const HttpRequest& request) {
             HttpReply reply;
@@ -189,7 +178,7 @@ bool Studio::startWeb(QString* error) {
             return HttpReply::text(404, "not found\n");
         },
         faults.get(), requestLog.get(), this);
-    web->useTls(tlsConfiguration);
+    web->useTls(*tlsConfiguration);
     httpsPort = web->listen(QHostAddress(options.host), static_cast<quint16>(options.httpsPort));
     if (httpsPort == 0) {
         *error = QStringLiteral("cannot listen for HTTPS on %1 port %2").arg(options.host).arg(options.httpsPort);
@@ -210,7 +199,8 @@ bool Studio::startControl(QString* error) {
     table.cancelGame = [this] { round->cancelCurrentGame(); };
     table.dropConnections = [this] { gameServer->dropAllConnections(); };
     table.acceptConnections = [this](bool accept) { gameServer->setAcceptingConnections(accept); };
-    control = std::make_unique<ControlRoutes>(secrets->controlToken, table, *faults, *wallet, *requestLog, *remoteLog);
+    control =
+        std::make_unique<ControlRoutes>(secrets->controlToken, table, *faults, *wallet, *ids, *requestLog, *remoteLog);
     controlEndpoint = std::make_unique<HttpEndpoint>(
         [this](const HttpRequest& request) { return control->handle(request); }, nullptr, nullptr, this);
     controlPort =

@@ -18,6 +18,7 @@ class FaultInjector;
 class GameServer;
 class HttpEndpoint;
 class RemoteLog;
+class PlayerIds;
 class RequestLog;
 class SessionStore;
 class SiteRoutes;
@@ -61,6 +62,7 @@ private:
     quint16 controlPort = 0;
 
     std::unique_ptr<OperatorSecrets> secrets;
+    std::unique_ptr<PlayerIds> ids;
     std::unique_ptr<WalletDatabase> database;
     std::unique_ptr<Wallet> wallet;
     std::unique_ptr<SessionStore> sessions;

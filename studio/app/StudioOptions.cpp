@@ -102,7 +102,7 @@ QString StudioOptions::usage() {
         "  --data DIR             data folder (default ~/.local/share/roulette-studio): wallet.sqlite, the TLS "
         "material\n"
         "                         (ca.pem, ca.key, server.pem, server.key), operator.ini (operator id,\n"
-        "                         operator password, terminal id, control token) and client.ini, the\n"
+        "                         operator password, terminal id, control token, player id key) and client.ini, the\n"
         "                         client's settings for this studio; secrets are written with mode 0600\n"
         "  --assets DIR           folder holding language.xml and style.xml (default: assets beside the\n"
         "                         binary, else the folder an install puts them in, share/roulette-studio)\n"

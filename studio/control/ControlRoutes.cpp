@@ -1,5 +1,6 @@
 #include "control/ControlRoutes.h"
 
+#include "security/PlayerIds.h"
 #include "security/SecretRandom.h"
 #include "wallet/Wallet.h"
 #include "web/FaultInjector.h"
@@ -36,11 +37,12 @@ QJsonObject playerJson(const PlayerRecord& player) {
 }  // namespace
 
 ControlRoutes::ControlRoutes(QString controlToken, Table tableControl, FaultInjector& faultInjector, Wallet& owner,
-                             RequestLog& requestLog, RemoteLog& lines)
+                             const PlayerIds& playerIds, RequestLog& requestLog, RemoteLog& lines)
     : token(std::move(controlToken)),
       table(std::move(tableControl)),
       faults(faultInjector),
       wallet(owner),
+      ids(playerIds),
       requests(requestLog),
       remoteLog(lines) {}
 
@@ -135,15 +137,16 @@ HttpReply ControlRoutes::fault(const QJsonObject& body) {
 }
 
 HttpReply ControlRoutes::player(const HttpRequest& request) {
-    const auto found = request.has(QStringLiteral("name")) ? wallet.accountByName(request.value(QStringLiteral("name")))
-                                                           : wallet.player(request.value(QStringLiteral("user_id")));
+    const auto found = request.has(QStringLiteral("name"))
+                           ? wallet.accountByName(request.value(QStringLiteral("name")))
+                           : wallet.player(walletId(request.value(QStringLiteral("user_id"))));
     if (!found)
         return failure(404, QStringLiteral("no such player"));
     return ok(playerJson(*found));
 }
 
 HttpReply ControlRoutes::balance(const QJsonObject& body) {
-    const QString playerId = body.value(QStringLiteral("user_id")).toString();
+    const QString playerId = walletId(body.value(QStringLiteral("user_id")).toString());
     const auto amount = Money::parse(body.value(QStringLiteral("balance")).toVariant().toString().toStdString());
     if (!amount)
         return failure(400, QStringLiteral("\"balance\" must be a plain decimal of at most 5 decimals"));
@@ -152,13 +155,18 @@ HttpReply ControlRoutes::balance(const QJsonObject& body) {
     return ok(playerJson(*wallet.player(playerId)));
 }
 
+QString ControlRoutes::walletId(const QString& given) const {
+    return ids.playerOf(given).value_or(given);
+}
+
 HttpReply ControlRoutes::ledger(const HttpRequest& request) {
     bool valid = false;
     int limit = request.value(QStringLiteral("limit")).toInt(&valid);
     if (!valid || limit <= 0)
         limit = 200;
     QJsonArray out;
-    for (const LedgerEntry& entry : wallet.ledger(std::min(limit, 10000), request.value(QStringLiteral("user_id")))) {
+    for (const LedgerEntry& entry :
+         wallet.ledger(std::min(limit, 10000), walletId(request.value(QStringLiteral("user_id"))))) {
         out.append(QJsonObject{{QStringLiteral("seq"), entry.seq},
                                {QStringLiteral("time"), entry.time},
                                {QStringLiteral("user_id"), entry.playerId},

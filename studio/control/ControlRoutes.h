@@ -11,6 +11,7 @@
 namespace roulette::studio {
 
 class FaultInjector;
+class PlayerIds;
 class RemoteLog;
 class RequestLog;
 class Wallet;
@@ -28,7 +29,8 @@ class Wallet;
 //   GET    /faults, DELETE /faults     armed faults; disarm all
 //   POST   /faults       {"path":"/cgibin/balance.jsp","kind":"http-error","status":503,"count":2}
 //                        kinds: http-error, close, delay (delay_ms), malformed-xml, error-element (error_id)
-//   GET    /player?user_id=ID | ?name=NAME   a player's id, name, kind and balance
+//   (an ID is the wallet's id or the public id a client knows)
+//   GET    /player?user_id=ID | ?name=NAME   a player's wallet id, name, kind and balance
 //   POST   /balance      {"user_id":ID,"balance":"250.5"}  set a balance (a ledger entry)
 //   GET    /requests, DELETE /requests the request log (secret values redacted)
 //   GET    /remote-log                 the remote log lines
@@ -43,8 +45,8 @@ public:
         std::function<void(bool)> acceptConnections;
     };
 
-    ControlRoutes(QString token, Table table, FaultInjector& faults, Wallet& wallet, RequestLog& requests,
-                  RemoteLog& remoteLog);
+    ControlRoutes(QString token, Table table, FaultInjector& faults, Wallet& wallet, const PlayerIds& ids,
+                  RequestLog& requests, RemoteLog& remoteLog);
 
     [[nodiscard]] HttpReply handle(const HttpRequest& request);
 
@@ -54,11 +56,14 @@ private:
     HttpReply player(const HttpRequest& request);
     HttpReply balance(const QJsonObject& body);
     HttpReply ledger(const HttpRequest& request);
+    // The wallet id named by `given`, a wallet id or a public id.
+    [[nodiscard]] QString walletId(const QString& given) const;
 
     QString token;
     Table table;
     FaultInjector& faults;
     Wallet& wallet;
+    const PlayerIds& ids;
     RequestLog& requests;
     RemoteLog& remoteLog;
 };

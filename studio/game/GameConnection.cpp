@@ -9,7 +9,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcConnection, "roulette.studio.game")
 }
 
-GameConnection::GameConnection(QTcpSocket* client, QObject* parent) : QObject(parent), socket(client) {
+GameConnection::GameConnection(QTcpSocket* client, QObject* parent, qint64 maxUnsentBytes)
+    : QObject(parent), socket(client), maxUnsent(maxUnsentBytes) {
     socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, &GameConnection::readAvailable);
     connect(socket, &QTcpSocket::disconnected, this, [this] {
@@ -26,8 +27,19 @@ void GameConnection::send(const QByteArray& message) {
     if (closing || socket->state() != QAbstractSocket::ConnectedState) {
         return;
     }
+    if (socket->bytesToWrite() + message.size() + 1 > maxUnsent) {
+        qCInfo(lcConnection) << "client fell over" << maxUnsent << "bytes behind in reading; disconnected";
+        drop();
+        return;
+    }
     socket->write(message.constData(), message.size());
     socket->write("\0", 1);
+}
+
+void GameConnection::drop() {
+    closing = true;
+    socket->abort();
+    QMetaObject::invokeMethod(this, &GameConnection::closed, Qt::QueuedConnection);
 }
 
 void GameConnection::disconnectFromClient() {

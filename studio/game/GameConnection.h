@@ -14,7 +14,8 @@ namespace roulette::studio {
 
 // One client's connection to the game server: the TCP socket split into zero-ended
 // messages, and what the client has subscribed to. A client that sends more than
-// XmlSocket::kMaxMessageBytes without a zero byte is disconnected.
+// XmlSocket::kMaxMessageBytes without a zero byte is disconnected, and so is one that falls
+// more than `maxUnsentBytes` behind in reading what it is sent.
 //
 // messageReceived fires once per message, in arrival order; closed fires once, after which
 // nothing else fires and the owner deletes the connection.
@@ -22,7 +23,7 @@ class GameConnection : public QObject {
     Q_OBJECT
 public:
     // Takes ownership of `socket`.
-    GameConnection(QTcpSocket* socket, QObject* parent);
+    GameConnection(QTcpSocket* socket, QObject* parent, qint64 maxUnsentBytes);
     ~GameConnection() override;
 
     // Sends one message followed by its zero byte; ignored once closing.
@@ -41,8 +42,12 @@ signals:
 
 private:
     void readAvailable();
+    // Aborts the connection; `closed` follows on the next turn of the event loop, so a
+    // caller walking the owner's connections is not disturbed.
+    void drop();
 
     QTcpSocket* socket;
+    qint64 maxUnsent;
     ZeroByteFramer framer;
     bool closing = false;
 };

@@ -142,7 +142,7 @@ QByteArray GameMessages::winnings(const ClientMessage& message) {
     bet.append_attribute("color") = winningsColor(message.win.toDouble());
     bet.append_attribute("win") = utf8(message.win).c_str();
     bet.append_attribute("user_name") = utf8(name).c_str();
-    bet.append_attribute("user_id") = utf8(message.userId).c_str();
+    bet.append_attribute("user_id") = "";  // one player's id is never handed to the others
     bet.append_attribute("game_id") = utf8(message.gameId).c_str();
     bet.append_attribute("table_id") = utf8(message.tableId).c_str();
     bet.append_attribute("vtid") = utf8(message.vtid.left(kFieldLength)).c_str();

@@ -45,7 +45,8 @@ public:
     [[nodiscard]] static QByteArray canceled(const QString& gameId);
     [[nodiscard]] static QByteArray kickout(const QString& userId);
     // The winnings broadcast as relayed to the table: the colour follows the amount, the
-    // name is cut to 10 characters and "..". `message.win` must be a plain positive decimal.
+    // name is cut to 10 characters and "..", the user id is left empty. `message.win` must
+    // be a plain positive decimal.
     [[nodiscard]] static QByteArray winnings(const ClientMessage& message);
 
     // A plain decimal amount above 0 with at most 5 decimals ("12", "0.5", "1500.25").

@@ -24,8 +24,9 @@ QString tableChannel() {
 
 }  // namespace
 
-GameServer::GameServer(TableRound& table, const PlayerDirectory& directory, QObject* parent)
-    : QObject(parent), round(table), players(directory), server(new QTcpServer(this)) {
+GameServer::GameServer(TableRound& table, const PlayerDirectory& directory, QObject* parent,
+                       GameServerLimits serverLimits)
+    : QObject(parent), round(table), players(directory), server(new QTcpServer(this)), limits(serverLimits) {
     connect(server, &QTcpServer::newConnection, this, &GameServer::acceptPending);
 
     connect(&round, &TableRound::roundStarted, this, [this](const QString& gameId) {
@@ -100,12 +101,14 @@ int GameServer::tableConnectionCount() const {
 
 void GameServer::acceptPending() {
     while (QTcpSocket* socket = server->nextPendingConnection()) {
-        if (!accepting) {
+        if (!accepting || connections.size() >= limits.maxConnections) {
+            if (accepting)
+                qCInfo(lcGame) << "game connection refused: already" << limits.maxConnections << "open";
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        auto* connection = new GameConnection(socket, this);
+        auto* connection = new GameConnection(socket, this, limits.maxUnsentBytes);
         connections.append(connection);
         connect(connection, &GameConnection::messageReceived, this,
                 [this, connection](const std::string& text) { receive(connection, text); });
@@ -169,7 +172,9 @@ void GameServer::relayWinnings(GameConnection* connection, const ClientMessage& 
                        message.tableId == QLatin1String(TableRound::kTableId) && !message.gameId.isEmpty() &&
                        (message.gameId == recentGames[0] || message.gameId == recentGames[1]) &&
                        GameMessages::isPlainAmount(message.win);
-    if (valid) {
+    // Once per player and game: a repeating sender cannot flood the table.
+    if (valid && !relayedWinners[message.gameId].contains(connection->sessionUser)) {
+        relayedWinners[message.gameId].insert(connection->sessionUser);
         broadcast(GameMessages::winnings(message), connection);
     }
 }
@@ -197,6 +202,7 @@ void GameServer::broadcast(const QByteArray& message, const GameConnection* exce
 }
 
 void GameServer::remember(const QString& gameId) {
+    relayedWinners.remove(recentGames[1]);
     recentGames[1] = recentGames[0];
     recentGames[0] = gameId;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <string>
@@ -16,6 +18,12 @@ class PlayerDirectory;
 class TableRound;
 struct ClientMessage;
 
+// What the game server allows its clients.
+struct GameServerLimits {
+    int maxConnections = 1000;           // beyond: new connections are closed at once
+    qint64 maxUnsentBytes = 256 * 1024;  // a client further behind in reading is dropped
+};
+
 // The game server: the XML socket of the table on the event loop of its TableRound.
 //
 // A client subscribes in two steps. Its session subscribe ("session-" + user id, game type
@@ -28,15 +36,20 @@ struct ClientMessage;
 //
 // A kickout for the player is sent, and the connection taken off the table channel (it
 // stays open), when the directory no longer knows the player at the start of a game, and on
-// kickOutPlayer(). The channel carries no credential beyond the user id, so a second
-// connection of the same player does not push the first one out: anyone could do that.
+// kickOutPlayer(). The user id is the only credential the channel carries (the studio's
+// directory takes only the public id the player's casino session was given, and relayed
+// winnings leave it out); a second connection of the same player does not push the first out.
 // Messages that are not well-formed XML, or that the server does not answer, are dropped.
+// A player's winnings are relayed once per game; further broadcasts of the same game are
+// dropped. Connections beyond `GameServerLimits::maxConnections` are closed as they come, and a
+// connection that falls `maxUnsentBytes` behind in reading is dropped.
 //
 // `round` and `players` must outlive the server.
 class GameServer : public QObject {
     Q_OBJECT
 public:
-    GameServer(TableRound& round, const PlayerDirectory& players, QObject* parent = nullptr);
+    GameServer(TableRound& round, const PlayerDirectory& players, QObject* parent = nullptr,
+               GameServerLimits limits = {});
     ~GameServer() override;
 
     // Listens on `address`; port 0 picks a free port. Returns the port, 0 on failure.
@@ -52,6 +65,8 @@ public:
     [[nodiscard]] quint16 port() const { return listeningPort; }
     // Connections that currently receive the table channel.
     [[nodiscard]] int tableConnectionCount() const;
+    // Connections open now.
+    [[nodiscard]] int connectionCount() const { return static_cast<int>(connections.size()); }
 
 private:
     void acceptPending();
@@ -73,6 +88,9 @@ private:
     bool accepting = true;
     // The current and the previous game; winnings broadcasts name one of them.
     QString recentGames[2];
+    // Per recent game, the session users whose winnings were relayed.
+    QHash<QString, QSet<QString>> relayedWinners;
+    GameServerLimits limits;
 };
 
 }  // namespace roulette::studio

@@ -31,10 +31,13 @@ bool OperatorSecrets::loadOrCreate(const QString& path, QString* error) {
                 terminalId = value;
             if (key == "CONTROL_TOKEN")
                 controlToken = value;
+            if (key == "PLAYER_ID_KEY")
+                playerIdKey = value;
         }
         file.close();
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (!operatorId.isEmpty() && !operatorPassword.isEmpty() && !terminalId.isEmpty() && !controlToken.isEmpty()) {
+        if (!operatorId.isEmpty() && !operatorPassword.isEmpty() && !terminalId.isEmpty() && !controlToken.isEmpty() &&
+            !playerIdKey.isEmpty()) {
             return true;
         }
     }
@@ -46,11 +49,14 @@ bool OperatorSecrets::loadOrCreate(const QString& path, QString* error) {
         terminalId = QString::fromStdString(SecretRandom::text(16, kLowerAndDigits));
     if (controlToken.isEmpty())
         controlToken = QString::fromStdString(SecretRandom::hex(24));
+    if (playerIdKey.isEmpty())
+        playerIdKey = QString::fromStdString(SecretRandom::hex(32));
     const QByteArray content =
         "# roulette-studio operator secrets; keep this file private\n"
         "OPERATOR_ID=" +
         operatorId.toUtf8() + "\nOPERATOR_PASSWORD=" + operatorPassword.toUtf8() +
-        "\nTERMINAL_ID=" + terminalId.toUtf8() + "\nCONTROL_TOKEN=" + controlToken.toUtf8() + "\n";
+        "\nTERMINAL_ID=" + terminalId.toUtf8() + "\nCONTROL_TOKEN=" + controlToken.toUtf8() +
+        "\nPLAYER_ID_KEY=" + playerIdKey.toUtf8() + "\n";
     return OwnerOnlyFile::write(path, content, error);
 }
 

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 
 #include <openssl/bn.h>
 #include <openssl/evp.h>
@@ -201,6 +203,25 @@ bool TlsMaterial::serverCertificateFits(const QStringList& hosts) const {
             return false;
     }
     return true;
+}
+
+std::optional<QSslConfiguration> TlsMaterial::serverConfiguration(QString* error) const {
+    const auto certificates = QSslCertificate::fromPath(serverCertificatePath());
+    QFile keyFile(serverKeyPath());
+    if (certificates.isEmpty() || !keyFile.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read the server certificate in %1").arg(dir);
+        return std::nullopt;
+    }
+    const QSslKey key(&keyFile, QSsl::Ec);
+    if (key.isNull()) {
+        *error = QStringLiteral("cannot read the server key in %1").arg(dir);
+        return std::nullopt;
+    }
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(certificates.first());
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return configuration;
 }
 
 }  // namespace roulette::studio

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QSslConfiguration>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace roulette::studio {
 
@@ -16,6 +19,10 @@ public:
 
     // Makes sure all four files exist and fit `hosts`. False with `error` set on failure.
     [[nodiscard]] bool ensure(const QStringList& hosts, QString* error);
+
+    // A server's TLS configuration with the server certificate and key (ensure() first); it
+    // asks clients for no certificate. Nothing, with `error` set, when the files are unusable.
+    [[nodiscard]] std::optional<QSslConfiguration> serverConfiguration(QString* error) const;
 
     [[nodiscard]] QString caCertificatePath() const { return dir + QStringLiteral("/ca.pem"); }
     [[nodiscard]] QString caKeyPath() const { return dir + QStringLiteral("/ca.key"); }

@@ -40,6 +40,24 @@ std::optional<PlayerRecord> Wallet::findPlayer(const QString& column, const QStr
     return record;
 }
 
+bool Wallet::isPrintableName(const QString& name) {
+    // Control characters, unpaired surrogates and non-characters would make the documents
+    // that carry the name unreadable XML.
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.category() == QChar::Other_Control || c.isNonCharacter())
+            return false;
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            if (QChar::isNonCharacter(QChar::surrogateToUcs4(c, name.at(i + 1))))
+                return false;
+            ++i;
+        } else if (c.isSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString Wallet::newPlayerId(const QString& prefix) const {
     return prefix + QString::fromStdString(SecretRandom::hex(8));
 }
@@ -62,6 +80,10 @@ bool Wallet::addAccount(const QString& name, const QString& password, QString* e
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || trimmed.size() > 64 || trimmed != name) {
         *error = QStringLiteral("the account name must be 1 to 64 characters without surrounding blanks");
+        return false;
+    }
+    if (!isPrintableName(name)) {
+        *error = QStringLiteral("the account name must not hold control characters");
         return false;
     }
     if (password.isEmpty()) {
@@ -91,23 +113,21 @@ bool Wallet::addAccount(const QString& name, const QString& password, QString* e
     return true;
 }
 
-std::optional<QString> Wallet::checkPassword(const QString& name, const QString& password) const {
+Wallet::StoredPassword Wallet::storedPassword(const QString& name) const {
     QSqlQuery query(database.connection());
     query.prepare(QStringLiteral("SELECT id, salt, hash, iterations FROM players WHERE name = ? AND kind = 'real'"));
     query.addBindValue(name);
     if (!query.exec() || !query.next()) {
-        // Spend the same time as a real check, so a name's existence does not show in timing.
+        // Checked like a real one, so a name's existence does not show in timing.
         static const PasswordHasher::Hash decoy = PasswordHasher::hash("decoy");
-        (void)PasswordHasher::verify(password.toStdString(), decoy);
-        return std::nullopt;
+        return {std::nullopt, decoy};
     }
-    PasswordHasher::Hash stored;
-    stored.saltHex = query.value(1).toString().toStdString();
-    stored.hashHex = query.value(2).toString().toStdString();
-    stored.iterations = query.value(3).toInt();
-    if (!PasswordHasher::verify(password.toStdString(), stored))
-        return std::nullopt;
-    return query.value(0).toString();
+    StoredPassword stored;
+    stored.playerId = query.value(0).toString();
+    stored.hash.saltHex = query.value(1).toString().toStdString();
+    stored.hash.hashHex = query.value(2).toString().toStdString();
+    stored.hash.iterations = query.value(3).toInt();
+    return stored;
 }
 
 bool Wallet::post(const QString& playerId, const QString& gameId, const QString& kind, Money delta) {

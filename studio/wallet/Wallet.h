@@ -1,5 +1,6 @@
 #pragma once
 
+#include "security/PasswordHasher.h"
 #include "wallet/Money.h"
 
 #include <QString>
@@ -41,10 +42,16 @@ public:
     // A new free-play player holding the free balance; its id, or empty on failure.
     [[nodiscard]] QString createFreePlayer(const QString& email);
     // A new real-play account with the password kept only as a salted hash; false with
-    // `error` when the name is taken or not usable.
+    // `error` when the name is taken or not usable (blanks around it, control characters).
     [[nodiscard]] bool addAccount(const QString& name, const QString& password, QString* error);
-    // The account's player id when `password` is its password; nothing otherwise.
-    [[nodiscard]] std::optional<QString> checkPassword(const QString& name, const QString& password) const;
+    // What a password check of the account `name` compares with: its player id and stored
+    // hash; for an unknown name no id and a decoy hash, so the check costs the same time.
+    // The check itself (PasswordHasher::verify) may run on any thread.
+    struct StoredPassword {
+        std::optional<QString> playerId;
+        PasswordHasher::Hash hash;
+    };
+    [[nodiscard]] StoredPassword storedPassword(const QString& name) const;
 
     // Sets the balance to `amount` (a "set" entry for the difference). False for an unknown player.
     [[nodiscard]] bool setBalance(const QString& playerId, Money amount);
@@ -60,6 +67,8 @@ public:
     [[nodiscard]] std::vector<LedgerEntry> ledger(int limit, const QString& playerId = {}) const;
 
     [[nodiscard]] static QString now();
+    // True when the name holds no control character, unpaired surrogate or non-character.
+    [[nodiscard]] static bool isPrintableName(const QString& name);
 
 private:
     [[nodiscard]] std::optional<PlayerRecord> findPlayer(const QString& column, const QString& value) const;

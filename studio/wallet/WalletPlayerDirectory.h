@@ -4,19 +4,23 @@
 
 namespace roulette::studio {
 
+class PlayerIds;
 class SessionStore;
 class Wallet;
 
-// The game server's view of the wallet: a player is known while it has a live play session.
+// The game server's view of the wallet: a player, named by its public id, is known while it
+// has a live play session.
 class WalletPlayerDirectory : public PlayerDirectory {
 public:
-    WalletPlayerDirectory(const Wallet& owner, SessionStore& store) : wallet(owner), sessions(store) {}
+    WalletPlayerDirectory(const Wallet& owner, SessionStore& store, const PlayerIds& playerIds)
+        : wallet(owner), sessions(store), ids(playerIds) {}
 
     [[nodiscard]] bool knowsPlayer(const QString& userId, const QString& sessionId) const override;
 
 private:
     const Wallet& wallet;
     SessionStore& sessions;
+    const PlayerIds& ids;
 };
 
 }  // namespace roulette::studio

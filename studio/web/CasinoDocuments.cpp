@@ -110,14 +110,14 @@ QByteArray CasinoDocuments::gameData(bool online) {
     return serialise(document);
 }
 
-QByteArray CasinoDocuments::balance(const PlayerRecord& player) {
+QByteArray CasinoDocuments::balance(const PlayerRecord& player, const QString& publicId) {
     pugi::xml_document document;
     auto root = document.append_child("balance");
     child(root, "balance", player.balance.text());
     child(root, "bonus_balance", std::string("0"));
     child(root, "currency_code", std::string(kCurrencySymbol));
     child(root, "aams_flag", std::string("0"));
-    child(root, "userid", player.id);
+    child(root, "userid", publicId);
     child(root, "casinoid", std::string("studio"));
     return serialise(document);
 }

@@ -26,7 +26,7 @@ public:
     [[nodiscard]] static QByteArray tableConfig(const TableRules& rules);
     // Every spot of the catalogue; "online"/"true" only for a request with a live session.
     [[nodiscard]] static QByteArray gameData(bool online);
-    [[nodiscard]] static QByteArray balance(const PlayerRecord& player);
+    [[nodiscard]] static QByteArray balance(const PlayerRecord& player, const QString& publicId);
     [[nodiscard]] static QByteArray betsAccepted(Money balance);
     // A document holding only the common error element with `id`.
     [[nodiscard]] static QByteArray error(const char* rootName, const QString& id);

@@ -1,5 +1,6 @@
 #include "web/CasinoRoutes.h"
 
+#include "security/PlayerIds.h"
 #include "wallet/BetBook.h"
 #include "wallet/SessionStore.h"
 #include "wallet/Wallet.h"
@@ -75,7 +76,7 @@ CasinoRoutes::Caller CasinoRoutes::caller(const HttpRequest& request) {
     if (!player)
         return {QString(), QString::fromLatin1(kSessionExpired)};
     const QString named = request.value(QStringLiteral("user_id"));
-    if (!named.isEmpty() && named != *player) {
+    if (!named.isEmpty() && setup.ids.playerOf(named) != *player) {
         return {QString(), QString::fromLatin1(kNotYourSession)};
     }
     return {*player, QString()};
@@ -85,15 +86,19 @@ HttpReply CasinoRoutes::freePlayLaunch(const HttpRequest& request) {
     // A returning free-play player keeps the id the launcher gave before; any other id,
     // a real-play account's above all, gets a new free-play player.
     QString playerId;
-    const auto known = setup.wallet.player(request.value(QStringLiteral("user_id")));
+    const auto returning = setup.ids.playerOf(request.value(QStringLiteral("user_id")));
+    const auto known = returning ? setup.wallet.player(*returning) : std::nullopt;
     if (known && !known->realPlay)
         playerId = known->id;
-    if (playerId.isEmpty())
+    if (playerId.isEmpty()) {
+        if (!newFreePlayers.allow(request.peer))
+            return HttpReply::tooManyAttempts();
         playerId = setup.wallet.createFreePlayer(request.value(QStringLiteral("email")));
+    }
     const QString token = playerId.isEmpty() ? QString() : setup.sessions.open(playerId, SessionStore::Kind::Play);
     if (token.isEmpty())
         return HttpReply::text(500, "the launch failed\n");
-    HttpReply reply = HttpReply::xml(CasinoDocuments::launch(playerId, setup.tableId));
+    HttpReply reply = HttpReply::xml(CasinoDocuments::launch(setup.ids.publicId(playerId), setup.tableId));
     SessionCookie::set(reply, token);
     return reply;
 }
@@ -103,7 +108,7 @@ HttpReply CasinoRoutes::realPlayLaunch(const HttpRequest& request) {
     const auto player = setup.sessions.playerOf(token, SessionStore::Kind::Play);
     if (!player)
         return HttpReply::xml(CasinoDocuments::error("launch", QString::fromLatin1(kSessionExpired)));
-    HttpReply reply = HttpReply::xml(CasinoDocuments::launch(*player, setup.tableId));
+    HttpReply reply = HttpReply::xml(CasinoDocuments::launch(setup.ids.publicId(*player), setup.tableId));
     SessionCookie::set(reply, token);
     return reply;
 }
@@ -142,7 +147,7 @@ HttpReply CasinoRoutes::balance(const HttpRequest& request) {
     const auto player = setup.wallet.player(who.playerId);
     if (!player)
         return HttpReply::xml(CasinoDocuments::error("balance", QString::fromLatin1(kSessionExpired)));
-    return HttpReply::xml(CasinoDocuments::balance(*player));
+    return HttpReply::xml(CasinoDocuments::balance(*player, setup.ids.publicId(player->id)));
 }
 
 HttpReply CasinoRoutes::placeBets(const HttpRequest& request) {

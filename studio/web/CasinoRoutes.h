@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web/HttpExchange.h"
+#include "web/RateLimiter.h"
 
 #include <QString>
 
@@ -9,6 +10,7 @@
 namespace roulette::studio {
 
 class BetBook;
+class PlayerIds;
 class RemoteLog;
 class SessionStore;
 class Wallet;
@@ -18,7 +20,9 @@ struct GameWindow;
 // style, state, bet-spot data, table configuration, balance, place bets, recent results,
 // help, game history and the remote log. Every answer that concerns one player's money is
 // given only to that player's own session (the cookie); a "user_id" in the query that is
-// not the session's player is refused with an error element, never answered.
+// not the session's player's public id is refused with an error element, never answered.
+// Players are named by their public ids (PlayerIds) in every document. Free-play launches
+// that make a new player have a budget per client address; beyond it the answer is 429.
 class CasinoRoutes {
 public:
     struct Setup {
@@ -26,6 +30,7 @@ public:
         SessionStore& sessions;
         BetBook& bets;
         RemoteLog& remoteLog;
+        const PlayerIds& ids;
         std::function<GameWindow()> window;  // the table's current game
         QString tableId;
         QString assetsDir;  // holds language.xml and style.xml
@@ -64,6 +69,7 @@ private:
     [[nodiscard]] Caller caller(const HttpRequest& request);
 
     Setup setup;
+    RateLimiter newFreePlayers{60, 200};
 };
 
 }  // namespace roulette::studio

@@ -47,6 +47,7 @@ HttpRequest decode(const QHttpServerRequest& request) {
     out.rawQuery = request.url().query(QUrl::FullyEncoded);
     out.query = decodeForm(out.rawQuery.toLatin1());
     out.body = request.body();
+    out.peer = request.remoteAddress().toString();
     for (const auto& [name, value] : request.headers()) {
         if (name.compare("cookie", Qt::CaseInsensitive) == 0) {
             const auto cookies = decodeCookies(value);
@@ -106,6 +107,15 @@ protected:
         HttpReply reply;
         if (!fault) {
             reply = handler(decoded);
+            if (reply.later) {
+                auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+                QPointer<QTcpSocket> guarded(socket);
+                reply.later([responder, guarded](const HttpReply& ready) {
+                    if (guarded && guarded->state() == QAbstractSocket::ConnectedState)
+                        toResponse(ready).write(std::move(*responder));
+                });
+                return true;
+            }
         } else if (fault->kind == Fault::Kind::HttpError) {
             reply = HttpReply::text(fault->status, "injected fault\n");
         } else if (fault->kind == Fault::Kind::MalformedXml) {
@@ -128,19 +138,28 @@ private:
     RequestLog* log;
 };
 
-HttpEndpoint::HttpEndpoint(Handler handler, FaultInjector* faults, RequestLog* log, QObject* parent)
-    : server(new Server(std::move(handler), faults, log, parent)) {}
+HttpEndpoint::HttpEndpoint(Handler handler, FaultInjector* faults, RequestLog* log, QObject* parent,
+                           HttpLimits httpLimits)
+    : server(new Server(std::move(handler), faults, log, parent)), limits(httpLimits) {}
 
 HttpEndpoint::~HttpEndpoint() {
     delete server;
 }
 
 void HttpEndpoint::useTls(const QSslConfiguration& configuration) {
-    server->sslSetup(configuration);
+    tls = configuration;
 }
 
 quint16 HttpEndpoint::listen(const QHostAddress& address, quint16 port) {
-    return server->listen(address, port);
+    // The server's own TLS listener is not used: it stops completing handshakes once 30
+    // connections were abandoned during theirs. The HttpListener hands it only finished ones.
+    auto* listener = new HttpListener(tls, limits, server);
+    if (!listener->listen(address, port)) {
+        delete listener;
+        return 0;
+    }
+    server->bind(listener);
+    return listener->serverPort();
 }
 
 }  // namespace roulette::studio

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "web/HttpExchange.h"
+#include "web/HttpListener.h"
 
 #include <QtGlobal>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QHostAddress;
 class QObject;
-class QSslConfiguration;
 
 namespace roulette::studio {
 
@@ -20,12 +21,12 @@ class RequestLog;
 // handler and writes its reply. Before the handler runs the request goes into the request
 // log (when given; secrets redacted there) and meets any fault armed on its path (when a
 // fault injector is given): an HTTP error, a dropped connection, a delay, malformed XML or
-// an error element.
+// an error element. Connections are accepted by an HttpListener, which enforces `limits`.
 class HttpEndpoint {
 public:
     using Handler = std::function<HttpReply(const HttpRequest&)>;
 
-    HttpEndpoint(Handler handler, FaultInjector* faults, RequestLog* log, QObject* parent);
+    HttpEndpoint(Handler handler, FaultInjector* faults, RequestLog* log, QObject* parent, HttpLimits limits = {});
     ~HttpEndpoint();
     HttpEndpoint(const HttpEndpoint&) = delete;
     HttpEndpoint& operator=(const HttpEndpoint&) = delete;
@@ -38,6 +39,8 @@ public:
 private:
     class Server;
     Server* server;  // a child of the parent QObject, deleted with the endpoint
+    HttpLimits limits;
+    std::optional<QSslConfiguration> tls;
 };
 
 }  // namespace roulette::studio

@@ -38,19 +38,25 @@ bool HttpRequest::has(const QString& key) const {
 }
 
 HttpReply HttpReply::xml(const QByteArray& body) {
-    return {200, "text/xml; charset=utf-8", body, {}};
+    return {200, "text/xml; charset=utf-8", body, {}, {}};
 }
 
 HttpReply HttpReply::html(const QByteArray& body) {
-    return {200, "text/html; charset=utf-8", body, {}};
+    return {200, "text/html; charset=utf-8", body, {}, {}};
 }
 
 HttpReply HttpReply::json(const QByteArray& body, int status) {
-    return {status, "application/json", body, {}};
+    return {status, "application/json", body, {}, {}};
 }
 
 HttpReply HttpReply::text(int status, const QByteArray& body) {
-    return {status, "text/plain; charset=utf-8", body, {}};
+    return {status, "text/plain; charset=utf-8", body, {}, {}};
+}
+
+HttpReply HttpReply::tooManyAttempts() {
+    HttpReply reply = text(429, "too many attempts; try again later\n");
+    reply.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("5")));
+    return reply;
 }
 
 FormPairs decodeForm(const QByteArray& encoded) {

@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+
 namespace roulette::studio {
 
 using FormPairs = QList<QPair<QString, QString>>;
@@ -21,6 +23,7 @@ struct HttpRequest {
     QByteArray body;
     QMap<QString, QString> cookies;
     QByteArray authorization;  // the Authorization header
+    QString peer;              // the client's address
 
     // The first value of `key` in the query, else in the form body; empty when missing.
     [[nodiscard]] QString value(const QString& key) const;
@@ -34,11 +37,16 @@ struct HttpReply {
     QByteArray contentType = "text/xml; charset=utf-8";
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;  // extra headers (Set-Cookie ...)
+    // Set when the answer comes later: the endpoint calls it with a function that writes the
+    // answer, to be called once on the event thread (a late call after the client left is
+    // harmless). The other fields are then not used.
+    std::function<void(std::function<void(const HttpReply&)>)> later;
 
     [[nodiscard]] static HttpReply xml(const QByteArray& body);
     [[nodiscard]] static HttpReply html(const QByteArray& body);
     [[nodiscard]] static HttpReply json(const QByteArray& body, int status = 200);
     [[nodiscard]] static HttpReply text(int status, const QByteArray& body);
+    [[nodiscard]] static HttpReply tooManyAttempts();
 };
 
 // Form encoding as the client writes it ("a=1&b=x+y"): pairs decoded, "+" as a blank.

@@ -1,6 +1,7 @@
 #include "web/SiteRoutes.h"
 
 #include "security/OperatorSecrets.h"
+#include "security/PlayerIds.h"
 #include "wallet/SessionStore.h"
 #include "wallet/Wallet.h"
 #include "web/CasinoDocuments.h"
@@ -23,8 +24,11 @@ const Money kLargestDeposit = Money::whole(10000);
 
 }  // namespace
 
-SiteRoutes::SiteRoutes(Wallet& owner, SessionStore& store, const OperatorSecrets& operatorSecrets)
-    : wallet(owner), sessions(store), secrets(operatorSecrets) {}
+SiteRoutes::SiteRoutes(Wallet& owner, SessionStore& store, const OperatorSecrets& operatorSecrets,
+                       const PlayerIds& playerIds)
+    : wallet(owner), sessions(store), secrets(operatorSecrets), ids(playerIds) {
+    checks.setMaxThreadCount(2);
+}
 
 bool SiteRoutes::handle(const HttpRequest& request, HttpReply* reply) {
     const QString& path = request.path;
@@ -58,14 +62,27 @@ HttpReply SiteRoutes::login(const HttpRequest& request) {
         if (key == QLatin1String("password") && password.isEmpty())
             password = value;
     }
-    const auto playerId = wallet.checkPassword(name, password);
-    if (!playerId)
-        return HttpReply::xml(CasinoDocuments::siteLoginRefused());
+    if (!loginAttempts.allow(request.peer))
+        return HttpReply::tooManyAttempts();
+    HttpReply reply;
+    reply.later = [this, name, password, stored = wallet.storedPassword(name)](auto respond) {
+        checks.start([this, name, password, stored, respond] {
+            const bool matches = PasswordHasher::verify(password.toStdString(), stored.hash) && stored.playerId;
+            QMetaObject::invokeMethod(&receiver, [this, name, matches, stored, respond] {
+                respond(matches ? loggedIn(*stored.playerId, name)
+                                : HttpReply::xml(CasinoDocuments::siteLoginRefused()));
+            });
+        });
+    };
+    return reply;
+}
+
+HttpReply SiteRoutes::loggedIn(const QString& playerId, const QString& name) {
     CasinoDocuments::Member member;
-    member.memberId = *playerId;
+    member.memberId = ids.publicId(playerId);
     member.userName = name;
-    member.siteSession = sessions.open(*playerId, SessionStore::Kind::Site);
-    member.loginTicket = sessions.open(*playerId, SessionStore::Kind::Login);
+    member.siteSession = sessions.open(playerId, SessionStore::Kind::Site);
+    member.loginTicket = sessions.open(playerId, SessionStore::Kind::Login);
     if (member.siteSession.isEmpty() || member.loginTicket.isEmpty())
         return HttpReply::text(500, "login failed\n");
     return HttpReply::xml(CasinoDocuments::siteLoginAccepted(member));
@@ -78,7 +95,7 @@ HttpReply SiteRoutes::authenticate(const HttpRequest& request) {
     if (!operatorOk)
         return HttpReply::xml(CasinoDocuments::gameSessionRefused());
     const auto player = sessions.redeem(request.value(QStringLiteral("session_id")), SessionStore::Kind::Login);
-    if (!player || *player != request.value(QStringLiteral("ext_id"))) {
+    if (!player || ids.playerOf(request.value(QStringLiteral("ext_id"))) != *player) {
         return HttpReply::xml(CasinoDocuments::gameSessionRefused());
     }
     const QString token = sessions.open(*player, SessionStore::Kind::Play);

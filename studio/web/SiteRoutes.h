@@ -1,9 +1,14 @@
 #pragma once
 
 #include "web/HttpExchange.h"
+#include "web/RateLimiter.h"
+
+#include <QObject>
+#include <QThreadPool>
 
 namespace roulette::studio {
 
+class PlayerIds;
 class SessionStore;
 class Wallet;
 struct OperatorSecrets;
@@ -11,17 +16,20 @@ struct OperatorSecrets;
 // The casino site and the game authentication: the site login (checks the account's
 // password and hands out a site session and a one-time login ticket), the game
 // authentication (checks the operator id, operator password and terminal id, redeems the
-// ticket for the member it was made for, and opens the play session), the logout page,
+// ticket for the member it was made for, and opens the play session; members are named by
+// their public ids). A login's password check runs on a worker thread, never on the event
+// loop, and each client address has a budget of login attempts; beyond it the answer is 429., the logout page,
 // and the registration and deposit pages.
 class SiteRoutes {
 public:
-    SiteRoutes(Wallet& wallet, SessionStore& sessions, const OperatorSecrets& secrets);
+    SiteRoutes(Wallet& wallet, SessionStore& sessions, const OperatorSecrets& secrets, const PlayerIds& ids);
 
     // Answers the request when its path is a site page; false otherwise.
     [[nodiscard]] bool handle(const HttpRequest& request, HttpReply* reply);
 
 private:
     HttpReply login(const HttpRequest& request);
+    HttpReply loggedIn(const QString& playerId, const QString& name);
     HttpReply authenticate(const HttpRequest& request);
     HttpReply logout(const HttpRequest& request);
     HttpReply registration(const HttpRequest& request);
@@ -31,6 +39,12 @@ private:
     Wallet& wallet;
     SessionStore& sessions;
     const OperatorSecrets& secrets;
+    const PlayerIds& ids;
+    RateLimiter loginAttempts{10, 1000};
+    // Password checks report back through `receiver`; the pool is declared after it, so it is
+    // destroyed first and waits for the checks under way.
+    QObject receiver;
+    QThreadPool checks;
 };
 
 }  // namespace roulette::studio

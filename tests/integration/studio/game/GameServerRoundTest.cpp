@@ -107,7 +107,7 @@ TEST_F(StudioGameServer, WinningsOfAPlayerReachTheOtherPlayers) {
     alice.send(winnings("alice", gameId, "0"));       // nothing won
     outsider.send(winnings("alice", gameId, "150"));  // not on the table
     alice.send(winnings("alice", gameId, "1500.5", "Alice & <Co>"));
-    alice.send(winnings("alice", gameId, "150"));
+    alice.send(winnings("alice", gameId, "150"));  // her second of this game: not relayed
 
     const int first = bob.waitFor("command", 2);
     ASSERT_GE(first, 0);
@@ -116,20 +116,25 @@ TEST_F(StudioGameServer, WinningsOfAPlayerReachTheOtherPlayers) {
     EXPECT_EQ(relayed.childAttributes.at("win"), "1500.5");
     EXPECT_EQ(relayed.childAttributes.at("color"), "#FF65FF");
     EXPECT_EQ(relayed.childAttributes.at("user_name"), "Alice & <C..");
-    EXPECT_EQ(relayed.childAttributes.at("user_id"), "alice");
+    EXPECT_EQ(relayed.childAttributes.at("user_id"), "");  // never handed to the others
     EXPECT_EQ(relayed.childAttributes.at("game_id"), gameId);
 
-    const int second = bob.waitFor("command", static_cast<std::size_t>(first) + 1);
-    ASSERT_GE(second, 0);
-    const ServerMessage& next = bob.messages()[static_cast<std::size_t>(second)];
+    bob.send(winnings("bob", gameId, "150"));
+    const int fromBob = alice.waitFor("command", 2);
+    ASSERT_GE(fromBob, 0);
+    const ServerMessage& next = alice.messages()[static_cast<std::size_t>(fromBob)];
     EXPECT_EQ(next.childAttributes.at("win"), "150");
     EXPECT_EQ(next.childAttributes.at("color"), "#FFAF32");
     EXPECT_EQ(next.childAttributes.at("user_name"), "AliceInWon..");
 
-    // The sender does not get its own broadcast back.
+    // The senders do not get their own broadcasts back, and each sent one of this game.
     ASSERT_GE(alice.waitFor("gameresult"), 0);
-    for (const auto& message : alice.messages()) {
-        EXPECT_NE(message.name, "command");
+    ASSERT_GE(bob.waitFor("gameresult"), 0);
+    for (const auto* client : {&alice, &bob}) {
+        int relayed = 0;
+        for (const auto& message : client->messages())
+            relayed += message.name == "command" ? 1 : 0;
+        EXPECT_EQ(relayed, 1);
     }
 }
 

@@ -1,0 +1,133 @@
+#include "web/HttpListener.h"
+
+#include "web/RequestLimiter.h"
+
+#include <QLoggingCategory>
+#include <QSslSocket>
+#include <QTimer>
+
+namespace roulette::studio {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcListener, "roulette.studio.web")
+
+QByteArray refusal(RequestLimiter::Verdict verdict) {
+    QByteArray status;
+    switch (verdict) {
+        case RequestLimiter::Verdict::HeaderTooLarge:
+            status = "431 Request Header Fields Too Large";
+            break;
+        case RequestLimiter::Verdict::BodyTooLarge:
+            status = "413 Content Too Large";
+            break;
+        case RequestLimiter::Verdict::LengthRequired:
+        case RequestLimiter::Verdict::Within:
+            status = "411 Length Required";
+            break;
+    }
+    const QByteArray body = status.mid(4) + '\n';
+    return "HTTP/1.1 " + status +
+           "\r\nContent-Type: text/plain; charset=utf-8\r\nCache-Control: no-store\r\nConnection: close\r\n"
+           "Content-Length: " +
+           QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+// Watches one connection handed to the HTTP server. It is connected to the socket's
+// readyRead before the server is, so it sees every byte first: the server reads all that is
+// there on each readyRead, so what is there is what is new. A request over a limit is
+// answered here, its bytes are taken away from the server, and the connection closes.
+class ConnectionWatch : public QObject {
+public:
+    ConnectionWatch(QTcpSocket* watched, const HttpLimits& limits)
+        : QObject(watched), socket(watched), limiter(limits.maxHeaderBytes, limits.maxBodyBytes) {
+        idle.setSingleShot(true);
+        idle.setInterval(limits.idleTimeoutMs);
+        connect(&idle, &QTimer::timeout, socket, &QTcpSocket::abort);
+        connect(socket, &QTcpSocket::readyRead, this, &ConnectionWatch::inspect);
+        connect(socket, &QTcpSocket::bytesWritten, &idle, qOverload<>(&QTimer::start));
+        idle.start();
+    }
+
+private:
+    void inspect() {
+        idle.start();
+        if (refused) {
+            (void)socket->readAll();
+            return;
+        }
+        if (socket->bytesAvailable() <= 0)
+            return;
+        const RequestLimiter::Verdict verdict = limiter.feed(socket->peek(socket->bytesAvailable()));
+        if (verdict == RequestLimiter::Verdict::Within)
+            return;
+        qCInfo(lcListener) << "request over the limits refused:" << refusal(verdict).mid(9, 3);
+        refused = true;
+        (void)socket->readAll();
+        socket->write(refusal(verdict));
+        socket->disconnectFromHost();
+    }
+
+    QTcpSocket* socket;
+    RequestLimiter limiter;
+    QTimer idle;
+    bool refused = false;
+};
+
+}  // namespace
+
+HttpListener::HttpListener(std::optional<QSslConfiguration> configuration, HttpLimits httpLimits, QObject* parent)
+    : QTcpServer(parent), tls(std::move(configuration)), limits(httpLimits) {}
+
+void HttpListener::incomingConnection(qintptr descriptor) {
+    if (tls) {
+        startHandshake(descriptor);
+        return;
+    }
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    handOn(socket);
+}
+
+void HttpListener::startHandshake(qintptr descriptor) {
+    if (handshaking.size() >= limits.maxHandshakes)
+        dropHandshake(handshaking.first());
+    auto* socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    socket->setSslConfiguration(*tls);
+    handshaking.append(socket);
+    auto* deadline = new QTimer(socket);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, this, [this, socket] { dropHandshake(socket); });
+    connect(socket, &QSslSocket::encrypted, this, [this, socket, deadline] {
+        deadline->deleteLater();
+        handshaking.removeOne(socket);
+        handOn(socket);
+    });
+    // Anything that ends the connection before the handshake finished drops it.
+    connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { dropHandshake(socket); });
+    connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket] { dropHandshake(socket); });
+    deadline->start(limits.handshakeTimeoutMs);
+    socket->startServerEncryption();
+}
+
+void HttpListener::dropHandshake(QSslSocket* socket) {
+    if (!handshaking.removeOne(socket))
+        return;  // already handed on or dropped
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void HttpListener::handOn(QTcpSocket* socket) {
+    new ConnectionWatch(socket, limits);
+    addPendingConnection(socket);
+}
+
+}  // namespace roulette::studio

@@ -1,0 +1,71 @@
+// Budgets per client address on the casino site's login and on free-play launches that make
+// new players: a flood from one address is answered 429 and makes nothing.
+
+#include "StudioProcess.h"
+
+#include <pugixml.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace roulette::test {
+namespace {
+
+class StudioAttemptLimits : public testing::Test {
+protected:
+    void SetUp() override { studio.start(); }
+
+    StudioProcess::Reply wrongLogin() {
+        return casino.post(QStringLiteral("/WebServices/Login.aspx"),
+                           {{QStringLiteral("userName"), QStringLiteral("nobody")},
+                            {QStringLiteral("password"), QStringLiteral("wrong password")}});
+    }
+    StudioProcess::Reply launch(const QString& userId = {}) {
+        return casino.get(QStringLiteral("/cgibin/mobile_launcher.jsp?client=mobile&version=social&aid=&user_id=") +
+                          userId);
+    }
+
+    StudioProcess studio;
+    StudioProcess::Casino casino{studio};
+};
+
+TEST_F(StudioAttemptLimits, LoginFloodIsRefusedWithoutAPasswordCheck) {
+    int refused = 0;
+    int limited = 0;
+    for (int i = 0; i < 30; ++i) {
+        const StudioProcess::Reply reply = wrongLogin();
+        if (reply.status == 429) {
+            ++limited;
+        } else {
+            EXPECT_EQ(reply.status, 200);
+            EXPECT_TRUE(reply.body.contains("<result>FAILED</result>"));
+            ++refused;
+        }
+    }
+    EXPECT_GE(refused, 10);
+    EXPECT_LE(refused, 15);
+    EXPECT_GE(limited, 15);
+    // The rest of the site answers as usual.
+    EXPECT_EQ(casino.get(QStringLiteral("/player/games/assets/settings.xml")).status, 200);
+}
+
+TEST_F(StudioAttemptLimits, NewFreePlayersAreLimitedButAReturningOneIsLetIn) {
+    const StudioProcess::Reply first = launch();
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_buffer(first.body.constData(), static_cast<std::size_t>(first.body.size())));
+    const QString returning = QString::fromUtf8(document.document_element().child("user_id").text().get());
+    int created = 1;
+    int limited = 0;
+    for (int i = 0; i < 120; ++i) {
+        const int status = launch().status;
+        created += status == 200 ? 1 : 0;
+        limited += status == 429 ? 1 : 0;
+    }
+    EXPECT_LE(created, 90);
+    EXPECT_GE(limited, 30);
+    EXPECT_EQ(launch(returning).status, 200);
+}
+
+}  // namespace
+}  // namespace roulette::test
