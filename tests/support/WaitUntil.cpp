@@ -30,4 +30,13 @@ bool waitUntil(const std::function<bool()>& predicate, std::chrono::milliseconds
     return true;
 }
 
+void runEventLoopFor(std::chrono::milliseconds duration) {
+    QTimer wake;
+    wake.start(10);
+    const QDeadlineTimer deadline(duration);
+    while (!deadline.hasExpired()) {
+        turn();
+    }
+}
+
 }  // namespace roulette::test

@@ -11,4 +11,9 @@ namespace roulette::test {
 [[nodiscard]] bool waitUntil(const std::function<bool()>& predicate,
                              std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
+// Runs the Qt event loop for `duration`, where the passing of real time is what a test is
+// about (an idle timeout, a paced sender). Never a check that nothing more happens: wait for
+// a later marker instead.
+void runEventLoopFor(std::chrono::milliseconds duration);
+
 }  // namespace roulette::test

@@ -4,6 +4,7 @@
 
 #include "support/WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QTcpSocket>
 
 namespace roulette::test::gameserver {
@@ -24,7 +25,7 @@ void askForAnswers(QTcpSocket& socket) {
     for (int i = 0; i < 400 && socket.state() == QAbstractSocket::ConnectedState; ++i) {
         socket.write(ask);
         (void)waitUntil([&] { return socket.bytesToWrite() == 0; }, 1s);
-        runEventLoopFor(1ms);
+        QCoreApplication::processEvents();
     }
 }
 
@@ -62,7 +63,12 @@ TEST_F(StudioGameServer, WinningsAreRelayedOncePerPlayerAndGame) {
     const int result = bob.waitFor("gameresult", 2);
     ASSERT_GE(result, 0);
     ASSERT_GE(alice.waitFor("command"), 0);
-    runEventLoopFor(50ms);
+    // Markers: once alice's marker is answered, the server has handled every message alice
+    // sent before it; once bob's is, every relay written to bob before it has arrived.
+    for (GameTestClient* client : {&alice, &bob}) {
+        client->send("<subscribe channel=\"marker\"/>");
+        ASSERT_GE(client->waitFor([](const ServerMessage& m) { return m.attribute("channel") == "marker"; }), 0);
+    }
     int relayed = 0;
     for (const auto& message : bob.messages())
         relayed += message.name == "command" ? 1 : 0;
@@ -70,7 +76,7 @@ TEST_F(StudioGameServer, WinningsAreRelayedOncePerPlayerAndGame) {
 }
 
 TEST_F(StudioGameServer, ConnectionsBeyondTheLimitAreClosedAtOnce) {
-    TableRound table(TableRound::Timing{11, 1, 2, 0.0}, 1);
+    TableRound table(clock, TableRound::Timing{11, 1, 2, 0.0}, 1);
     GameServer capped(table, directory, nullptr, GameServerLimits{3, 256 * 1024});
     const quint16 cappedPort = capped.listen(QHostAddress::LocalHost, 0);
     std::vector<std::unique_ptr<GameTestClient>> open;
