@@ -63,12 +63,9 @@ TEST_F(StudioGameServer, WinningsAreRelayedOncePerPlayerAndGame) {
     const int result = bob.waitFor("gameresult", 2);
     ASSERT_GE(result, 0);
     ASSERT_GE(alice.waitFor("command"), 0);
-    // Markers: once alice's marker is answered, the server has handled every message alice
-    // sent before it; once bob's is, every relay written to bob before it has arrived.
-    for (GameTestClient* client : {&alice, &bob}) {
-        client->send("<subscribe channel=\"marker\"/>");
-        ASSERT_GE(client->waitFor([](const ServerMessage& m) { return m.attribute("channel") == "marker"; }), 0);
-    }
+    // Alice's round trip: every relay of hers was written; bob's: every one of them arrived.
+    ASSERT_TRUE(alice.roundTrip());
+    ASSERT_TRUE(bob.roundTrip());
     int relayed = 0;
     for (const auto& message : bob.messages())
         relayed += message.name == "command" ? 1 : 0;

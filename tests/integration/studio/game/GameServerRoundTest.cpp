@@ -127,14 +127,17 @@ TEST_F(StudioGameServer, WinningsOfAPlayerReachTheOtherPlayers) {
     EXPECT_EQ(next.childAttributes.at("color"), "#FFAF32");
     EXPECT_EQ(next.childAttributes.at("user_name"), "AliceInWon..");
 
-    // The senders do not get their own broadcasts back, and each sent one of this game.
-    ASSERT_GE(alice.waitFor("gameresult"), 0);
-    ASSERT_GE(bob.waitFor("gameresult"), 0);
+    // The senders do not get their own broadcasts back, and each sent one of this game: after
+    // the round trips every relay written has arrived.
+    ASSERT_TRUE(outsider.roundTrip());
+    ASSERT_TRUE(alice.roundTrip());
+    ASSERT_TRUE(bob.roundTrip());
+    ASSERT_TRUE(alice.roundTrip());
     for (const auto* client : {&alice, &bob}) {
-        int relayed = 0;
+        int commands = 0;
         for (const auto& message : client->messages())
-            relayed += message.name == "command" ? 1 : 0;
-        EXPECT_EQ(relayed, 1);
+            commands += message.name == "command" ? 1 : 0;
+        EXPECT_EQ(commands, 1);
     }
 }
 

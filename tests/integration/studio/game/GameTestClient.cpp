@@ -91,6 +91,14 @@ bool GameTestClient::subscribe(const std::string& userId, const std::string& tab
     return table >= 0 && received[static_cast<std::size_t>(table)].attribute("status") == "success";
 }
 
+bool GameTestClient::roundTrip() {
+    const std::size_t from = received.size();
+    send("<subscribe channel=\"round-trip\"/>");
+    return waitFor(
+               [](const ServerMessage& m) { return m.name == "subscribe" && m.attribute("channel") == "round-trip"; },
+               from) >= 0;
+}
+
 int GameTestClient::waitFor(const std::function<bool(const ServerMessage&)>& match, std::size_t from,
                             std::chrono::milliseconds timeout) {
     int found = -1;

@@ -52,6 +52,10 @@ public:
     // The session subscribe, then (on success) the table subscribe, as the client sends them;
     // true once the table subscribe was confirmed.
     [[nodiscard]] bool subscribe(const std::string& userId, const std::string& tableId = "1");
+    // Sends a subscribe to a channel of no table and waits for its refusal. Once it returns
+    // true, the server has handled everything this client sent before, and everything it wrote
+    // to this client before has arrived: what has not arrived by then was never sent.
+    [[nodiscard]] bool roundTrip();
 
     [[nodiscard]] const std::vector<ServerMessage>& messages() const { return received; }
     // Waits for a message after the first `from` ones that satisfies `match`; its index, or -1.
