@@ -52,10 +52,7 @@ VideoController::~VideoController() {
         stream->attach(nullptr);
         stream->close();
     }
-    if (connection) {
-        connection->onStatus = nullptr;
-        connection->close();
-    }
+    dropConnection();
 }
 
 void VideoController::settings(const pugi::xml_document& document) {
@@ -80,6 +77,9 @@ void VideoController::connect(const std::string& url) {
         return;
     }
     connection = platform.newVideoConnection();
+    if (!connection) {
+        return;
+    }
     connection->onStatus = [this](std::string_view code) { handleStatus(code); };
     // The identifier is made first, then the key, and they travel in that order.
     std::string identifier = GUID::create();
@@ -90,21 +90,14 @@ void VideoController::connectToMainHub() {
     stopped = false;
     display.showLoader();
     closeStream();
-    if (connection) {
+    if (dropConnection()) {
         // The open connection's closing is reported as its own status code would be.
-        const bool wasOpen = connection->connected();
-        connection->onStatus = nullptr;
-        connection->close();
-        connection.reset();
-        if (wasOpen) {
-            platform.scheduler.callLater(lifetime.token(), [this] { handleStatus(net_status::kConnectClosed); });
-        }
+        platform.scheduler.callLater(lifetime.token(), [this] { handleStatus(net_status::kConnectClosed); });
     }
     display.setClicksEnabled(false);
     index = kHighIndex;
     current = nameAt(index);
-    const bool demo = GlobalConfig::DEMO;
-    serverHost = config ? config->mainHubServer(demo, Utils::randomFraction()) : std::string();
+    serverHost = config ? config->mainHubServer(GlobalConfig::DEMO, Utils::randomFraction()) : std::string();
     serverApplication = applicationName;
     const std::string url = "rtmp://" + serverHost + "/" + applicationName;
     connect(url);
@@ -119,10 +112,7 @@ void VideoController::createConnection(const std::string& server, const std::str
     serverApplication = application;
     // A connection held already is replaced, with the stream it carried.
     closeStream();
-    if (connection) {
-        connection->onStatus = nullptr;
-        connection.reset();
-    }
+    dropConnection();
     const std::string url = "rtmp://" + serverHost + "/" + serverApplication;
     connect(url);
     trace("CONNECTING TO VIDEO SERVER -- " + url + " VIDEOSTREAM: " + current);
@@ -178,6 +168,17 @@ bool VideoController::openStream() {
     stream->onMetaData = [this](const StreamMetadata&) { metaDataReceived(); };
     stream->attach(&display.surface());
     return true;
+}
+
+bool VideoController::dropConnection() {
+    if (!connection) {
+        return false;
+    }
+    const bool wasOpen = connection->connected();
+    connection->onStatus = nullptr;
+    connection->close();
+    connection.reset();
+    return wasOpen;
 }
 
 void VideoController::closeStream() {

@@ -104,6 +104,8 @@ private:
     // Makes a stream on the open connection and attaches it; false without an open connection.
     bool openStream();
     void closeStream();
+    // Closes and drops the connection without hearing from it again; true when it was open.
+    bool dropConnection();
     void play(const std::string& name);
     [[nodiscard]] std::string nameAt(std::size_t at) const;
     [[nodiscard]] StreamReadings rawReadings() const;
