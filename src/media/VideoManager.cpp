@@ -1,7 +1,7 @@
 #include "media/VideoManager.h"
 
-#include "display/ShapeClip.h"
 #include "display/TextField.h"
+#include "media/VideoLoader.h"
 #include "media/VideoPicture.h"
 #include "platform/EventNames.h"
 #include "platform/Platform.h"
@@ -10,8 +10,6 @@
 #include "ui/ToolTip.h"
 #include "utilities/GlobalConfig.h"
 
-#include <QPainterPath>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -19,26 +17,6 @@
 
 namespace roulette {
 namespace {
-
-constexpr double kLoaderWidth = 360;
-constexpr double kLoaderHeight = 44;
-
-// A dark, rounded box with one centred line of white text, named `textName`.
-Clip* makeLoader(const QString& textName, TextField*& text) {
-    auto* box = new Clip;
-    QPainterPath back;
-    back.addRoundedRect(QRectF(0, 0, kLoaderWidth, kLoaderHeight), 8, 8);
-    box->addChild(QStringLiteral("bg"), new ShapeClip(back, QBrush(QColor(0, 0, 0, 160))));
-    TextFormat format;
-    format.size = 20;
-    format.bold = true;
-    format.color = 0xffffff;
-    format.align = TextAlign::Center;
-    text = box->addChild(textName, new TextField(QString(), format));
-    text->setFieldWidth(kLoaderWidth);
-    text->setY(8);
-    return box;
-}
 
 QString languageText(std::string_view key) {
     return QString::fromStdString(Language::getInstance().getProperty(key));
@@ -50,10 +28,10 @@ VideoManager::VideoManager(Platform& services, QGraphicsItem* parent)
     : Clip(parent), platform(services), controller(services, *this, *this) {
     picture = addChild(QStringLiteral("video"), new VideoPicture);
     picture->setArea(frameRect.size());
-    loader = addChild(QStringLiteral("videoLoaderMC"), makeLoader(QStringLiteral("loadingMsg"), loadingMsg));
-    optimising = addChild(QStringLiteral("videoOpLoaderMC"), makeLoader(QStringLiteral("label"), optimisingLabel));
-    for (Clip* box : {loader, optimising}) {
-        box->setPos((kDefaultWidth - kLoaderWidth) / 2, (kDefaultHeight - kLoaderHeight) / 2);
+    loader = addChild(QStringLiteral("videoLoaderMC"), new VideoLoader(QStringLiteral("loadingMsg")));
+    optimising = addChild(QStringLiteral("videoOpLoaderMC"), new VideoLoader(QStringLiteral("label")));
+    for (VideoLoader* box : {loader, optimising}) {
+        box->setPos((kDefaultWidth - VideoLoader::kWidth) / 2, (kDefaultHeight - VideoLoader::kHeight) / 2);
     }
     auto* border = addChild(QStringLiteral("videoBorderMC"), new Clip);
     border->setTotalFrames(2);
@@ -83,13 +61,16 @@ void VideoManager::videoSettings(const pugi::xml_document& settings) {
         return;
     }
     connectToMainHub();
-    loadingMsg->setText(languageText("loadingvideo"));
+    loader->text().setText(languageText("loadingvideo"));
 }
 
 void VideoManager::setVideoFrame(double x, double y, double width, double height) {
     frameRect = QRectF(x, y, width, height);
     picture->setPos(x, y);
     picture->setArea(frameRect.size());
+    for (VideoLoader* box : {loader, optimising}) {
+        box->setY(y + (height - VideoLoader::kHeight) / 2);
+    }
 }
 
 void VideoManager::setSmoothing(bool on) {
@@ -100,7 +81,7 @@ void VideoManager::setSmoothing(bool on) {
 void VideoManager::connectToMainHub() {
     if (playsVideo()) {
         controller.connectToMainHub();
-        optimisingLabel->setText(languageText("optimizingvideo"));
+        optimising->text().setText(languageText("optimizingvideo"));
     }
 }
 

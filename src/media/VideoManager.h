@@ -18,8 +18,8 @@
 
 namespace roulette {
 
-class TextField;
 class ToolTip;
+class VideoLoader;
 class VideoPicture;
 struct Platform;
 
@@ -110,10 +110,8 @@ private:
 
     Platform& platform;
     VideoPicture* picture;
-    Clip* loader;
-    TextField* loadingMsg;
-    Clip* optimising;
-    TextField* optimisingLabel;
+    VideoLoader* loader;
+    VideoLoader* optimising;
     QRectF frameRect{0, 0, kDefaultWidth, kDefaultHeight};
     bool smoothOn = false;
     bool clicked = false;

@@ -3,6 +3,7 @@
 #include "display/PointerRouter.h"
 #include "display/StageTestSupport.h"
 #include "display/base/PointerEvents.h"
+#include "media/VideoLoader.h"
 #include "media/VideoPicture.h"
 #include "ui/ToolTip.h"
 
@@ -94,12 +95,12 @@ TEST_F(VideoPanel, AFrameFromTheStreamReachesThePictureAndOneTooSmallForItsSizeI
     deliver();
     stream().sendFrame(frameOf(2, 2, 8, 0xff00ff00));
     deliver();
-    EXPECT_EQ(render().pixelColor(300, 200), QColor(Qt::green));
+    EXPECT_EQ(render().pixelColor(150, 100), QColor(Qt::green));
     VideoFrame broken = frameOf(2, 2, 8, 0xff0000ff);
     broken.height = 3;
     stream().sendFrame(broken);
     deliver();
-    EXPECT_EQ(render().pixelColor(300, 200), QColor(Qt::green));
+    EXPECT_EQ(render().pixelColor(150, 100), QColor(Qt::green));
     owned->stopVideo();
     EXPECT_TRUE(owned->video()->picture().isNull());
 }
@@ -137,6 +138,20 @@ TEST_F(VideoPanel, TheTooltipOverThePictureTellsWhatAClickWillDo) {
     press(view, QPointF(300, 200));
     runFor(600);
     EXPECT_EQ(tip->text(), QStringLiteral("CLICK TO ZOOM-OUT VIDEO"));
+}
+
+TEST_F(VideoPanel, TheLoaderTurnsWhileConnectingAndStopsWhenHidden) {
+    auto* loader = owned->child<VideoLoader>(QStringLiteral("videoLoaderMC"));
+    EXPECT_FALSE(loader->isVisible());
+    clickable();
+    EXPECT_TRUE(loader->isVisible());
+    Clip* ring = loader->child<Clip>(QStringLiteral("ring"));
+    const double before = ring->rotation();
+    runFor(200);
+    EXPECT_NE(ring->rotation(), before);
+    owned->stopVideo();
+    EXPECT_FALSE(loader->isVisible());
+    EXPECT_FALSE(loader->isPlaying());
 }
 
 TEST_F(VideoPanel, NoTooltipWhenTheShellTurnsItOff) {
