@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <ostream>
+
 namespace roulette::test {
 namespace {
 
@@ -23,6 +25,10 @@ struct CheckCase {
     bool checkFails;
     bool reconnects;
 };
+
+void PrintTo(const CheckCase& c, std::ostream* out) {
+    *out << c.bufferSeconds << " s buffered at " << c.fps << " fps";
+}
 
 // The stream available from 0 s; the settling period ends at 3 s, the re-check of a check that
 // fails then comes 2 s later.
@@ -120,6 +126,10 @@ struct DelayCase {
     double bufferSeconds;
     std::chrono::seconds delay;
 };
+
+void PrintTo(const DelayCase& c, std::ostream* out) {
+    *out << c.bufferSeconds << " s buffered" << (c.available ? "" : ", no stream available");
+}
 
 class VideoDelay : public VideoFixture, public testing::WithParamInterface<DelayCase> {};
 

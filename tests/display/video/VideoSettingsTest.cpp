@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <ostream>
+
 namespace roulette::test {
 namespace {
 
@@ -45,6 +47,10 @@ struct HubCase {
     bool demo;
     const char* server;
 };
+
+void PrintTo(const HubCase& c, std::ostream* out) {
+    *out << "random " << c.random << (c.demo ? " on a demo table" : "");
+}
 
 class MainHubChoice : public testing::TestWithParam<HubCase> {};
 

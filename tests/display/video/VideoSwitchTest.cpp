@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <ostream>
+
 namespace roulette::test {
 namespace {
 
@@ -136,6 +138,10 @@ struct QualityCase {
     const char* quality;
     const char* played;  // nullptr: nothing played
 };
+
+void PrintTo(const QualityCase& c, std::ostream* out) {
+    *out << c.quality;
+}
 
 class ForcedQuality : public VideoSwitch, public testing::WithParamInterface<QualityCase> {};
 
