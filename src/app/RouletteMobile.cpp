@@ -48,7 +48,7 @@ namespace {
 
 constexpr double kStatusPanelStartY = -200;
 constexpr double kTooltipScale = 2;
-constexpr double kVideoBufferSeconds = 1;
+constexpr Seconds kVideoBufferTime{1};
 constexpr double kChipsMargin = 6;
 constexpr double kChipRowHeight = 68;  // the chips' diameter and a little room
 constexpr double kResultGap = 8;
@@ -290,7 +290,7 @@ void RouletteMobile::createClipRectangles() {
 void RouletteMobile::setupVideoFrame() {
     videoMC->setMouseChildren(false);
     videoMC->setButtonMode(false);
-    videoMC->setupVideo(0, 0, kVideoBufferSeconds);
+    videoMC->setupVideo(0, 0, kVideoBufferTime);
     videoMC->gotoAndStop(1);
     if (Clip* border = videoMC->child<Clip>("videoBorderMC")) {
         border->gotoAndStop(2);

@@ -45,7 +45,6 @@ constexpr Milliseconds kCancelledBalanceDelay{2000};
 constexpr std::chrono::milliseconds kStatusSlideIn{500};
 constexpr std::chrono::milliseconds kStatusSlideOut{1000};
 constexpr double kStatusHiddenMargin = 50;
-constexpr int kMsPerSecond = 1000;
 
 // The first word of a result text ("17 BLACK" → "17").
 std::string firstWord(const std::string& text) {
@@ -271,8 +270,7 @@ void RouletteMobile::showResult(const EventParams& event) {
     gameNumber = Config::GAME_NUMBER;
     // The video lags the table by `delay` whole seconds; the result is settled when it is seen.
     resultDue = result;
-    delayCall(platform.scheduler, Milliseconds(videoMC->delay() * kMsPerSecond), gameToken(),
-              [this, result] { settle(result); });
+    delayCall(platform.scheduler, videoMC->delay(), gameToken(), [this, result] { settle(result); });
 }
 
 void RouletteMobile::settle(const XmlMessage& result) {
@@ -485,7 +483,7 @@ void RouletteMobile::restartVideo() {
     }
     gamesIdle = 0;
     if (videoMC->videoStopped()) {
-        videoMC->switchStream();
+        videoMC->switchStream("reload", false);
     }
 }
 

@@ -1,60 +1,124 @@
 #pragma once
 
 #include "display/Clip.h"
+#include "media/VideoController.h"
+#include "media/VideoDisplay.h"
+#include "platform/EventDispatcher.h"
+#include "platform/NetConnection.h"
 
 #include <pugixml.hpp>
 
 #include <QRectF>
 
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace roulette {
 
+class ToolTip;
+class VideoLoader;
+class VideoPicture;
 struct Platform;
 
-// The live video until its own work lands: it keeps what the shell gives it (streams,
-// application name, settings, frame) and plays nothing. It is never stopped, has no lag
-// (`delay` 0), and `connectToMainHub`, `stopVideo` and `switchStream` do nothing. Its
-// indicator clips `videoLoaderMC`, `videoOpLoaderMC` and `videoBorderMC` (two frames) exist,
-// so the shell can place them.
-class VideoManager : public Clip {
+// The live video panel: the picture (`video`), the loading animation `videoLoaderMC` (its
+// text `loadingMsg`), a second animation `videoOpLoaderMC` (its text `label`) and the frame
+// `videoBorderMC` (two frames, left to the shell). The stream and its timers are the
+// VideoController's; this panel shows what it plays, handles clicks and the tooltip, and
+// raises the video's events ("VideoLoaded", "VideoStats", "VideoMetaDataReceived",
+// "VideoClick", "VideoDoubleClick").
+//
+// Without a way to make video connections (`Platform::newVideoConnection` empty) it keeps
+// what it is given and plays nothing: nothing connects, it is never stopped, `delay` is 0.
+class VideoManager : public Clip, public EventDispatcher, private VideoDisplay {
 public:
     static constexpr double kDefaultWidth = 900;
     static constexpr double kDefaultHeight = 675;
+    // The lag reported is the buffer, cut to whole seconds and never more than this.
+    static constexpr std::chrono::seconds kMaxDelay{3};
+    // A second click within this time of the first is a double click.
+    static constexpr Milliseconds kDoubleClickInterval{400};
+    static constexpr const char* kTooltipName = "videotooltip";
 
     explicit VideoManager(Platform& platform, QGraphicsItem* parent = nullptr);
+    ~VideoManager() override;
 
-    // Width and height 0 keep the frame's size; the buffer is in seconds.
-    void setupVideo(double width, double height, double bufferSeconds);
-    void streams(const std::vector<std::string>& names) { streamNames = names; }
-    [[nodiscard]] const std::vector<std::string>& streams() const { return streamNames; }
-    void application(const std::string& name) { applicationName = name; }
-    [[nodiscard]] const std::string& application() const { return applicationName; }
+    // Width and height 0 keep the picture's size.
+    void setupVideo(double width, double height, Seconds bufferTime);
+    void streams(const std::vector<std::string>& names) { controller.streams(names); }
+    [[nodiscard]] const std::vector<std::string>& streams() const { return controller.streams(); }
+    void application(const std::string& name) { controller.application(name); }
+    [[nodiscard]] const std::string& application() const { return controller.application(); }
     // The settings document; its arrival starts the video.
     void videoSettings(const pugi::xml_document& settings);
-    [[nodiscard]] const pugi::xml_document& videoSettings() const { return settingsDocument; }
+    [[nodiscard]] const pugi::xml_document& videoSettings() const { return controller.settings(); }
 
     void setVideoFrame(double x, double y, double width, double height);
     [[nodiscard]] QRectF videoFrame() const { return frameRect; }
-    void setSmoothing(bool on) { smoothOn = on; }
+    void setSmoothing(bool on);
     [[nodiscard]] bool smoothing() const { return smoothOn; }
-    [[nodiscard]] double bufferSeconds() const { return buffer; }
+    [[nodiscard]] Seconds bufferTime() const { return controller.bufferTime(); }
 
     void connectToMainHub();
+    // To the default video host (a setting) when no server is given.
+    void createConnection();
+    void createConnection(const std::string& server, const std::string& application = {});
+    // "down", "up" or "reload" (any other kind).
+    void switchStream(const std::string& kind, bool clear = false);
+    void forceVideoQuality();
     void stopVideo();
-    void switchStream();
-    [[nodiscard]] bool videoStopped() const { return false; }
-    // The video's lag behind the table in milliseconds.
-    [[nodiscard]] int delay() const { return 0; }
+    void setVolume(double volume) { controller.setVolume(volume); }
+    void setMouseEnable(bool on) { setMouseEnabled(on); }
+
+    [[nodiscard]] std::string streamName() const { return controller.streamName(); }
+    // The readings are 0 while no stream is available.
+    [[nodiscard]] int fps() const;
+    [[nodiscard]] Seconds buffer() const { return controller.readings().bufferLength; }
+    [[nodiscard]] std::int64_t dframes() const { return controller.readings().droppedFrames; }
+    // Video bytes per second, rounded.
+    [[nodiscard]] std::int64_t mbps() const;
+    // How far the picture lags the table, in whole seconds.
+    [[nodiscard]] std::chrono::seconds delay() const;
+
+    [[nodiscard]] bool videoStopped() const { return controller.videoStopped(); }
+    [[nodiscard]] bool videoClosed() const { return controller.videoClosed(); }
+    [[nodiscard]] bool streamAvailable() const { return controller.streamAvailable(); }
+    [[nodiscard]] bool waiting() const { return controller.waiting(); }
+    [[nodiscard]] bool downgradeCheck() const { return controller.downgradeCheck(); }
+    [[nodiscard]] bool videoClicked() const { return clicked; }
+    [[nodiscard]] static std::string tooltipname() { return kTooltipName; }
+    // Whether the video tooltip may show, and where it shows (nullptr: nowhere).
+    void tooltip(bool on) { tipAllowed = on; }
+    void useToolTip(ToolTip* tip) { tips = tip; }
+
+    [[nodiscard]] static std::string generateUniqueKey() { return VideoController::generateUniqueKey(); }
+    [[nodiscard]] VideoPicture* video() const { return picture; }
+    [[nodiscard]] const VideoController& state() const { return controller; }
 
 private:
-    std::vector<std::string> streamNames;
-    std::string applicationName;
-    pugi::xml_document settingsDocument;
+    VideoSurface& surface() override;
+    void showLoader() override;
+    void hideLoaders() override;
+    void setClicksEnabled(bool on) override { setMouseEnable(on); }
+
+    [[nodiscard]] bool playsVideo() const;
+    void tapped();
+    void pointerEntered();
+    void hideTip();
+
+    Platform& platform;
+    VideoPicture* picture;
+    VideoLoader* loader;
+    VideoLoader* optimising;
     QRectF frameRect{0, 0, kDefaultWidth, kDefaultHeight};
     bool smoothOn = false;
-    double buffer = 0;
+    bool clicked = false;
+    bool tipAllowed = true;
+    ToolTip* tips = nullptr;
+    std::optional<std::int64_t> lastClickMs;
+    VideoController controller;
 };
 
 }  // namespace roulette

@@ -69,4 +69,13 @@ inline constexpr const char* kClearAllLastBetsEvent = "ClearAllLastBetsEvent";
 inline constexpr const char* kMobileTip = "MobileTip";
 inline constexpr const char* kCloneChipEvent = "CloneChipEvent";
 
+// The video (VideoManager): a second after the stream's metadata arrived, or when a stream
+// stays silent (the game goes on without video); every second's readings; the metadata; a
+// click and a double click on the picture.
+inline constexpr const char* kVideoLoaded = "VideoLoaded";
+inline constexpr const char* kVideoStats = "VideoStats";
+inline constexpr const char* kVideoMetaDataReceived = "VideoMetaDataReceived";
+inline constexpr const char* kVideoClick = "VideoClick";
+inline constexpr const char* kVideoDoubleClick = "VideoDoubleClick";
+
 }  // namespace roulette::events

@@ -1,12 +1,24 @@
 #include "platform/testing/TestPlatform.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace roulette {
 
 TestPlatform::TestPlatform() : frames(scheduler), http(scheduler), messenger(scheduler) {}
 
-Platform TestPlatform::platform() {
+Platform TestPlatform::platform(Video withVideo) {
+    std::function<std::unique_ptr<NetConnection>()> videoConnections;
+    if (withVideo == Video::Fake) {
+        videoConnections = [this]() -> std::unique_ptr<NetConnection> {
+            auto made = std::make_unique<FakeNetConnection>(scheduler);
+            video = made.get();
+            videoAlive = made->token();
+            ++videoCount;
+            return made;
+        };
+    }
     return Platform{scheduler,
                     frames,
                     http,
@@ -20,8 +32,11 @@ Platform TestPlatform::platform() {
                         ++socketCount;
                         return made;
                     },
-                    // No video unless a test gives its own connections.
-                    {}};
+                    std::move(videoConnections)};
+}
+
+FakeNetConnection* TestPlatform::lastVideoConnection() const {
+    return videoAlive.expired() ? nullptr : video;
 }
 
 FakeXmlSocket* TestPlatform::lastSocket() const {

@@ -3,6 +3,7 @@
 #include "platform/FrameTicker.h"
 #include "platform/Platform.h"
 #include "platform/testing/FakeHttpTransport.h"
+#include "platform/testing/FakeNetConnection.h"
 #include "platform/testing/FakeXmlSocket.h"
 #include "platform/testing/MemoryStorage.h"
 #include "platform/testing/RecordingMessenger.h"
@@ -15,19 +16,26 @@ namespace roulette {
 
 // Every test implementation of the platform in one object, on one virtual clock. `platform()`
 // hands them out as a Platform; sockets it makes are FakeXmlSockets, and the last one made
-// stays reachable through `lastSocket()` while it lives. Declared so that the clock outlives
-// every service.
+// stays reachable through `lastSocket()` while it lives. Video connections are made only by a
+// platform asked for with `Video::Fake` (FakeNetConnections, the last one reachable through
+// `lastVideoConnection()`); otherwise the client plays no video. Declared so that the clock
+// outlives every service.
 class TestPlatform {
 public:
     TestPlatform();
     TestPlatform(const TestPlatform&) = delete;
     TestPlatform& operator=(const TestPlatform&) = delete;
 
-    [[nodiscard]] Platform platform();
+    enum class Video { None, Fake };
+
+    [[nodiscard]] Platform platform(Video withVideo = Video::None);
 
     // The last socket made through `platform().newSocket`, nullptr when none was made or it died.
     [[nodiscard]] FakeXmlSocket* lastSocket() const;
     [[nodiscard]] std::size_t socketsMade() const { return socketCount; }
+    // The last video connection made, nullptr when none was made or it died.
+    [[nodiscard]] FakeNetConnection* lastVideoConnection() const;
+    [[nodiscard]] std::size_t videoConnectionsMade() const { return videoCount; }
 
     VirtualScheduler scheduler;
     FrameTicker frames;
@@ -40,6 +48,9 @@ private:
     FakeXmlSocket* socket = nullptr;
     OwnerToken socketAlive;
     std::size_t socketCount = 0;
+    FakeNetConnection* video = nullptr;
+    OwnerToken videoAlive;
+    std::size_t videoCount = 0;
 };
 
 }  // namespace roulette

@@ -77,7 +77,7 @@ TEST_F(Shell, FreePlayLaysOutTheScreenAndStartsBalanceChannelAndVideo) {
     EXPECT_EQ(shell->videoMC->application(), "tarvolivecasinolive-live");
     EXPECT_EQ(shell->videoMC->videoFrame(), QRectF(0, 0, 900, 675));
     EXPECT_TRUE(shell->videoMC->smoothing());
-    EXPECT_DOUBLE_EQ(shell->videoMC->bufferSeconds(), 1);
+    EXPECT_EQ(shell->videoMC->bufferTime(), Seconds(1));
     EXPECT_EQ(shell->betSpotsMC->betname(), "betSpotsMC");
     EXPECT_EQ(shell->betSpotsZoomInMC->betname(), "betSpotsZoomInMC");
     EXPECT_DOUBLE_EQ(shell->betSpotsMC->min(), 1);

@@ -1,0 +1,81 @@
+#include "media/VideoSettings.h"
+
+#include "VideoFixture.h"
+
+#include <cmath>
+
+#include <ostream>
+
+namespace roulette::test {
+namespace {
+
+VideoSettings read(const char* text) {
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_string(text));
+    return VideoSettings::read(document);
+}
+
+TEST(VideoSettingsTest, ReadsTimesBufferBaseAndServerLists) {
+    const VideoSettings settings = read(kVideoSettings);
+    EXPECT_EQ(settings.bufferMax, Seconds(4));
+    EXPECT_EQ(settings.streamWaitingTime, Milliseconds(3000));
+    EXPECT_EQ(settings.waitingTime, Milliseconds(2000));
+    EXPECT_EQ(settings.videoServers, (std::vector<std::string>{"v1", "v2"}));
+    ASSERT_TRUE(settings.mainHub);
+    EXPECT_EQ(settings.mainHub->hosts, (std::vector<std::string>{"h1", "h2", "h3"}));
+    EXPECT_EQ(settings.mainHub->demo, "demohub");
+    EXPECT_EQ(settings.mainHub->demoip, "demodirect");
+}
+
+TEST(VideoSettingsTest, ListEntriesStayAsTheyStandBetweenTheCommas) {
+    EXPECT_EQ(VideoSettings::split(" a, b ,,c"), (std::vector<std::string>{" a", " b ", "", "c"}));
+    EXPECT_EQ(VideoSettings::split(""), std::vector<std::string>{""});
+}
+
+TEST(VideoSettingsTest, NothingIsBuiltIn) {
+    const VideoSettings settings = read("<settings><waiting_time>soon</waiting_time></settings>");
+    EXPECT_EQ(settings.bufferMax, Seconds(0));
+    EXPECT_EQ(settings.streamWaitingTime, Milliseconds(0));
+    EXPECT_EQ(settings.waitingTime, Milliseconds(0));
+    EXPECT_EQ(settings.videoServers, std::vector<std::string>{""});
+    EXPECT_FALSE(settings.mainHub);
+    EXPECT_TRUE(std::isnan(read("<settings><buffer_max>x</buffer_max></settings>").bufferMax.count()));
+}
+
+struct HubCase {
+    double random;
+    bool demo;
+    const char* server;
+};
+
+void PrintTo(const HubCase& c, std::ostream* out) {
+    *out << "random " << c.random << (c.demo ? " on a demo table" : "");
+}
+
+class MainHubChoice : public testing::TestWithParam<HubCase> {};
+
+TEST_P(MainHubChoice, EachEntryEquallyLikelyAndTheDemoHostOnADemoTable) {
+    const VideoSettings settings = read(kVideoSettings);
+    EXPECT_EQ(settings.mainHubServer(GetParam().demo, GetParam().random), GetParam().server);
+}
+
+INSTANTIATE_TEST_SUITE_P(VideoSettingsTest, MainHubChoice,
+                         testing::Values(HubCase{0, false, "h1"}, HubCase{0.3333, false, "h1"},
+                                         HubCase{0.3334, false, "h2"}, HubCase{0.6667, false, "h3"},
+                                         HubCase{0.9999, false, "h3"}, HubCase{0.5, true, "demohub"}));
+
+TEST(VideoSettingsTest, WithoutMainHubServersTheFirstVideoServerServesEveryone) {
+    const VideoSettings settings = read("<settings><videoservers>v1,v2</videoservers></settings>");
+    EXPECT_EQ(settings.mainHubServer(false, 0.9), "v1");
+    EXPECT_EQ(settings.mainHubServer(true, 0.9), "v1");
+    EXPECT_EQ(settings.directServer(true, "asked"), "asked");
+}
+
+TEST(VideoSettingsTest, DirectConnectionsOfADemoTableGoToItsOwnHost) {
+    const VideoSettings settings = read(kVideoSettings);
+    EXPECT_EQ(settings.directServer(true, "asked"), "demodirect");
+    EXPECT_EQ(settings.directServer(false, "asked"), "asked");
+}
+
+}  // namespace
+}  // namespace roulette::test
