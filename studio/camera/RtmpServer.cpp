@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
 
 #include <sys/prctl.h>
@@ -72,10 +71,24 @@ QString configuration(quint16 port, const QString& module, const RtmpServer::Set
         .arg(setup.application);
 }
 
-bool accepts(quint16 port) {
-    QTcpSocket probe;
-    probe.connectToHost(QHostAddress::LocalHost, port);
-    return probe.waitForConnected(100);
+qint64 readPid(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.readAll().trimmed().toLongLong();
+}
+
+// The last serious line of nginx's log, where it says why it stopped.
+QString lastProblem(const QString& log) {
+    QFile file(log);
+    QString found;
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.contains("[emerg]") || line.contains("[alert]") || line.contains("[crit]"))
+                found = QString::fromLocal8Bit(line.trimmed());
+        }
+    }
+    return found.isEmpty() ? QStringLiteral("see ") + log : found;
 }
 
 }  // namespace
@@ -141,6 +154,9 @@ bool RtmpServer::startOn(quint16 port, const QString& nginx, const QString& modu
         return false;
     }
     file.close();
+    const QString pidFile = folder + QStringLiteral("/nginx.pid");
+    QFile::remove(pidFile);
+    QFile::remove(folder + QStringLiteral("/error.log"));  // so its last problem is this start's
     process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::MergedChannels);
     // nginx ends with the studio even when the studio is killed.
@@ -153,17 +169,17 @@ bool RtmpServer::startOn(quint16 port, const QString& nginx, const QString& modu
         process.reset();
         return false;
     }
+    // nginx writes its pid file once it holds its listening socket: the port is then its own.
     const QDeadlineTimer deadline(kStartMs);
     while (!deadline.hasExpired()) {
         if (process->state() == QProcess::NotRunning || process->waitForFinished(20)) {
-            const QString said = QString::fromLocal8Bit(process->readAll()).trimmed();
             *error = QStringLiteral("nginx could not serve RTMP on 127.0.0.1 port %1: %2")
                          .arg(port)
-                         .arg(said.isEmpty() ? QStringLiteral("see %1/error.log").arg(folder) : said);
+                         .arg(lastProblem(folder + QStringLiteral("/error.log")));
             process.reset();
             return false;
         }
-        if (accepts(port)) {
+        if (readPid(pidFile) == process->processId()) {
             listening = port;
             return true;
         }

@@ -101,8 +101,8 @@ void TablePainter::paint(QImage& picture, const TableScene& scene, WheelMotion::
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const WheelMotion::Pose pose = scene.motion.at(t);
-    const double radius = wheelDiameter / 2.0;
-    const QPointF centre(pictureSize.height() / 2.0, pictureSize.height() / 2.0);
+    const double radius = wheelRadius();
+    const QPointF centre = wheelCentre();
 
     p.save();
     p.translate(centre);

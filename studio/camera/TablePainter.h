@@ -3,6 +3,7 @@
 #include "camera/TableScene.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QSize>
 
 namespace roulette::studio {
@@ -17,6 +18,10 @@ public:
     [[nodiscard]] QSize size() const { return pictureSize; }
     // Draws the scene at `t` of the camera's timeline into `picture` (of size(), RGB32).
     void paint(QImage& picture, const TableScene& scene, WheelMotion::Time t) const;
+
+    // Where the wheel lies in the picture.
+    [[nodiscard]] QPointF wheelCentre() const { return {pictureSize.height() / 2.0, pictureSize.height() / 2.0}; }
+    [[nodiscard]] double wheelRadius() const { return wheelDiameter / 2.0; }
 
 private:
     QSize pictureSize;
