@@ -1,5 +1,6 @@
 #include "camera/TableSound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -31,7 +32,7 @@ void TableSound::render(const WheelMotion& motion, std::int64_t first, int count
         const double t = static_cast<double>(sample) / kSampleRate;
         // A rolling ball: rumble with a flutter at the rate it passes the pockets' frets.
         float value =
-            rolling ? rumble * 2.2f * static_cast<float>(0.7 + 0.3 * std::sin(2 * std::numbers::pi * 9 * t)) : 0.0f;
+            rolling ? rumble * 0.8f * static_cast<float>(0.7 + 0.3 * std::sin(2 * std::numbers::pi * 9 * t)) : 0.0f;
         if (rest) {
             const double since = t - std::chrono::duration<double>(*rest).count();
             if (since >= 0 && since < kClickSeconds) {
@@ -39,7 +40,7 @@ void TableSound::render(const WheelMotion& motion, std::int64_t first, int count
                     static_cast<float>(0.8 * std::exp(-since * 90) * std::sin(2 * std::numbers::pi * kClickHz * since));
             }
         }
-        out->push_back(value);
+        out->push_back(std::clamp(value, -1.0f, 1.0f));
     }
 }
 

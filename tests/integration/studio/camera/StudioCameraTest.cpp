@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 #include <stdexcept>
 
 using namespace std::chrono_literals;
@@ -109,6 +110,10 @@ struct StreamCase {
     int width;
     int height;
 };
+
+void PrintTo(const StreamCase& c, std::ostream* os) {
+    *os << c.tableConfigKey;
+}
 
 class StudioCameraStream : public StudioCamera, public testing::WithParamInterface<StreamCase> {};
 

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <set>
 
 namespace roulette::studio {
@@ -61,6 +62,10 @@ struct LandingCase {
     Time landing;    // from then to the rest
 };
 
+void PrintTo(const LandingCase& c, std::ostream* os) {
+    *os << c.number << " after " << c.rolledFor.count() << " ms, landing " << c.landing.count() << " ms";
+}
+
 class WheelMotionLanding : public testing::TestWithParam<LandingCase> {};
 
 TEST_P(WheelMotionLanding, BallSlowsWithoutAJumpIntoThePocketOfTheNumber) {
@@ -100,6 +105,10 @@ struct PocketCase {
     int number;
     QColor pocket;  // the pocket's colour on the wheel
 };
+
+void PrintTo(const PocketCase& c, std::ostream* os) {
+    *os << c.number;
+}
 
 class TablePainterPocket : public testing::TestWithParam<PocketCase> {};
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,10 @@ struct NoticeCase {
     int knownAfterClosedMs;
     int untilAnnouncedMs;
 };
+
+void PrintTo(const NoticeCase& c, std::ostream* os) {
+    *os << "notice " << c.noticeMs << " ms";
+}
 
 class StudioTableRoundNotice : public StudioTableRound, public testing::WithParamInterface<NoticeCase> {};
 
