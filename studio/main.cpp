@@ -2,7 +2,7 @@
 #include "app/Studio.h"
 #include "app/StudioOptions.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <sys/stat.h>
 
@@ -16,7 +16,10 @@ using roulette::studio::StudioOptions;
 int main(int argc, char* argv[]) {
     // Everything the studio writes (wallet, journal, keys) is for its owner only.
     ::umask(0077);
-    QCoreApplication app(argc, argv);
+    // The camera draws its picture (text too) with Qt GUI; the studio never opens a window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("roulette-studio"));
     const StudioOptions options = StudioOptions::parse(QCoreApplication::arguments());
     if (!options.error.isEmpty()) {

@@ -2,6 +2,8 @@
 
 #include "app/AssetsFolder.h"
 #include "app/ClientSettings.h"
+#include "camera/RtmpServer.h"
+#include "camera/TableCamera.h"
 #include "control/ControlRoutes.h"
 #include "game/GameServer.h"
 #include "game/TableRound.h"
@@ -14,6 +16,7 @@
 #include "wallet/Wallet.h"
 #include "wallet/WalletDatabase.h"
 #include "wallet/WalletPlayerDirectory.h"
+#include "web/CasinoDocuments.h"
 #include "web/CasinoRoutes.h"
 #include "web/FaultInjector.h"
 #include "web/HttpEndpoint.h"
@@ -25,15 +28,20 @@
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSslConfiguration>
+
+#include <cstdio>
 
 namespace roulette::studio {
 
 namespace {
 
 const Money kFreePlayBalance = Money::whole(1000);
+// The application the client plays from ("rtmp://" + server + "/" + application).
+const char* const kVideoApplication = "tarvolivecasinolive-live";
 
 // The address clients use: a wildcard listener is reached on loopback.
 QString clientHost(const QString& host) {
@@ -59,9 +67,12 @@ Studio::Studio(StudioOptions studioOptions, QObject* parent)
     : QObject(parent), options(std::move(studioOptions)), dataDir(QDir(options.dataDir).absolutePath()) {}
 
 Studio::~Studio() {
-    // Listeners first, while everything they reach still exists.
+    // Listeners first, while everything they reach still exists; the camera before the
+    // round it films and the server it publishes to.
     controlEndpoint.reset();
     web.reset();
+    delete camera;
+    rtmp.reset();
     delete gameServer;
     delete round;
 }
@@ -121,20 +132,60 @@ bool Studio::start(QString* error) {
             QStringLiteral("cannot listen for the game server on %1 port %2").arg(options.host).arg(options.socketPort);
         return false;
     }
-    if (!startWeb(error) || !startControl(error))
+    if (!startCamera(error) || !startWeb(error) || !startControl(error))
         return false;
 
     ClientSettings::Values client;
     client.host = clientHost(options.host);
     client.httpsPort = httpsPort;
     client.socketPort = socketPort;
-    client.videoHost = options.videoHost.isEmpty() ? client.host : options.videoHost;
+    client.videoHost = videoServer();
     client.caFile = dataDir + QStringLiteral("/ca.pem");
     if (!ClientSettings::write(dataDir + QStringLiteral("/client.ini"), client, *secrets, error))
         return false;
 
     round->start();
+    if (camera)
+        camera->start();
     return true;
+}
+
+bool Studio::startCamera(QString* error) {
+    if (!options.camera)
+        return true;
+    RtmpServer::Setup setup;
+    setup.nginx = options.nginx;
+    setup.folder = dataDir + QStringLiteral("/rtmp");
+    setup.port = options.rtmpPort;
+    setup.application = QString::fromLatin1(kVideoApplication);
+    QString nginx;
+    QString module;
+    if (const QString absent = RtmpServer::missing(options.nginx, &nginx, &module); !absent.isEmpty()) {
+        std::fprintf(stderr, "roulette-studio: no camera: %s\n", qPrintable(absent));
+        return true;
+    }
+    rtmp = std::make_unique<RtmpServer>();
+    if (!rtmp->start(setup, error))
+        return false;
+    rtmpPort = rtmp->port();
+    const Milliseconds lead(options.pictureLeadMs);
+    round->setOutcomeNotice(TableCamera::outcomeNotice(lead));
+    const QList<TableCamera::Stream> streams = {
+        {QString::fromLatin1(CasinoDocuments::kLowStream), QSize(320, 240), 300'000},
+        {QString::fromLatin1(CasinoDocuments::kMediumStream), QSize(480, 360), 600'000},
+        {QString::fromLatin1(CasinoDocuments::kHighStream), QSize(640, 480), 1'000'000},
+    };
+    rtmpUrl = QStringLiteral("rtmp://127.0.0.1:%1/%2").arg(rtmpPort).arg(setup.application);
+    camera = new TableCamera(*round, rtmpUrl, streams, lead, this);
+    return true;
+}
+
+QString Studio::videoServer() const {
+    if (!options.videoHost.isEmpty())
+        return options.videoHost;
+    if (rtmpPort != 0)
+        return QStringLiteral("%1:%2").arg(clientHost(options.host)).arg(rtmpPort);
+    return clientHost(options.host);
 }
 
 bool Studio::startWeb(QString* error) {
@@ -166,7 +217,7 @@ bool Studio::startWeb(QString* error) {
         },
         QString::fromLatin1(TableRound::kTableId),
         assetsDir,
-        options.videoHost.isEmpty() ? clientHost(options.host) : options.videoHost,
+        videoServer(),
     };
     casino = std::make_unique<CasinoRoutes>(setup);
     site = std::make_unique<SiteRoutes>(*wallet, *sessions, *secrets, *ids);
@@ -195,6 +246,25 @@ bool Studio::startControl(QString* error) {
                            {QStringLiteral("game_number"), round->gameNumber()},
                            {QStringLiteral("betting_open"), round->bettingOpen()}};
     };
+    table.camera = [this] {
+        QJsonArray streams;
+        QJsonArray rests;
+        if (camera) {
+            for (const TableCamera::Stream& stream : camera->streams())
+                streams.append(QJsonObject{{QStringLiteral("name"), stream.name},
+                                           {QStringLiteral("width"), stream.size.width()},
+                                           {QStringLiteral("height"), stream.size.height()}});
+            for (const TableCamera::RestFrame& rest : camera->restFrames())
+                rests.append(QJsonObject{{QStringLiteral("game_id"), rest.gameId},
+                                         {QStringLiteral("game_number"), rest.gameNumber},
+                                         {QStringLiteral("number"), rest.number},
+                                         {QStringLiteral("timestamp_ms"), rest.timestampMs}});
+        }
+        return QJsonObject{{QStringLiteral("camera"), camera != nullptr},
+                           {QStringLiteral("rtmp"), rtmpUrl},
+                           {QStringLiteral("streams"), streams},
+                           {QStringLiteral("rest_frames"), rests}};
+    };
     table.queueResults = [this](const QList<int>& numbers) { round->queueResults(numbers); };
     table.cancelGame = [this] { round->cancelCurrentGame(); };
     table.dropConnections = [this] { gameServer->dropAllConnections(); };
@@ -216,6 +286,7 @@ QByteArray Studio::portsLine() const {
     return QJsonDocument(QJsonObject{{QStringLiteral("https_port"), httpsPort},
                                      {QStringLiteral("socket_port"), socketPort},
                                      {QStringLiteral("control_port"), controlPort},
+                                     {QStringLiteral("rtmp_port"), rtmpPort},
                                      {QStringLiteral("data"), dataDir}})
         .toJson(QJsonDocument::Compact);
 }

@@ -20,8 +20,10 @@ class HttpEndpoint;
 class RemoteLog;
 class PlayerIds;
 class RequestLog;
+class RtmpServer;
 class SessionStore;
 class SiteRoutes;
+class TableCamera;
 class TableRound;
 class Wallet;
 class WalletDatabase;
@@ -43,7 +45,8 @@ public:
     // False with `error` set when any of it fails.
     [[nodiscard]] bool start(QString* error);
 
-    // {"https_port":N,"socket_port":N,"control_port":N,"data":"DIR"}
+    // {"https_port":N,"socket_port":N,"control_port":N,"rtmp_port":N,"data":"DIR"}; rtmp_port is 0
+    // without a camera.
     [[nodiscard]] QByteArray portsLine() const;
 
     // Adds a real-play account to the wallet in `dataDir` and returns; for --add-user.
@@ -54,12 +57,19 @@ private:
     [[nodiscard]] bool openWallet(QString* error);
     [[nodiscard]] bool startWeb(QString* error);
     [[nodiscard]] bool startControl(QString* error);
+    // Starts the RTMP server and the camera. False only for a fault of this studio (the port
+    // asked for taken); nginx or its module missing prints one line and leaves the camera off.
+    [[nodiscard]] bool startCamera(QString* error);
+    // The video server as the settings document and client.ini name it.
+    [[nodiscard]] QString videoServer() const;
 
     StudioOptions options;
     QString dataDir;
     quint16 httpsPort = 0;
     quint16 socketPort = 0;
     quint16 controlPort = 0;
+    quint16 rtmpPort = 0;
+    QString rtmpUrl;  // the camera's application, "rtmp://127.0.0.1:PORT/APPLICATION"; empty without camera
 
     std::unique_ptr<OperatorSecrets> secrets;
     std::unique_ptr<PlayerIds> ids;
@@ -79,6 +89,8 @@ private:
     GameServer* gameServer = nullptr;
     std::unique_ptr<HttpEndpoint> web;
     std::unique_ptr<HttpEndpoint> controlEndpoint;
+    std::unique_ptr<RtmpServer> rtmp;
+    TableCamera* camera = nullptr;
 };
 
 }  // namespace roulette::studio

@@ -34,6 +34,10 @@ StudioOptions StudioOptions::parse(const QStringList& arguments) {
             options.help = true;
             continue;
         }
+        if (option == QLatin1String("--no-camera")) {
+            options.camera = false;
+            continue;
+        }
         if (i + 1 >= arguments.size()) {
             options.error = option.startsWith(QLatin1String("--")) ? option + QStringLiteral(" needs a value")
                                                                    : QStringLiteral("unknown argument ") + option;
@@ -50,6 +54,13 @@ StudioOptions StudioOptions::parse(const QStringList& arguments) {
             ok = readPort(value, &options.socketPort);
         } else if (option == QLatin1String("--control-port")) {
             ok = readPort(value, &options.controlPort);
+        } else if (option == QLatin1String("--rtmp-port")) {
+            ok = readPort(value, &options.rtmpPort);
+        } else if (option == QLatin1String("--nginx")) {
+            options.nginx = value;
+            ok = !value.isEmpty();
+        } else if (option == QLatin1String("--picture-lead-ms")) {
+            ok = readCount(value, 0, 10000, &options.pictureLeadMs);
         } else if (option == QLatin1String("--data")) {
             options.dataDir = value;
             ok = !value.isEmpty();
@@ -89,9 +100,11 @@ QString StudioOptions::usage() {
     return QStringLiteral(
         "Usage: roulette-studio [options]\n"
         "The operator's side of the live roulette table on one machine: the casino web server and site\n"
-        "(HTTPS), the game server (XML socket), the wallet (SQLite) and a control API (plain HTTP, JSON).\n"
-        "At start-up it prints one line of JSON with the ports it listens on, e.g.\n"
-        "  {\"https_port\":8443,\"socket_port\":5654,\"control_port\":8444,\"data\":\"/path\"}\n"
+        "(HTTPS), the game server (XML socket), the wallet (SQLite), a control API (plain HTTP, JSON) and\n"
+        "the camera: a live picture and sound of the table in three streams on its own nginx-rtmp server.\n"
+        "At start-up it prints one line of JSON with the ports it listens on (rtmp_port 0: no camera), e.g.\n"
+        "  {\"https_port\":8443,\"socket_port\":5654,\"control_port\":8444,\"rtmp_port\":1935,"
+        "\"data\":\"/path\"}\n"
         "and it stops cleanly on SIGINT or SIGTERM.\n"
         "\n"
         "Options:\n"
@@ -99,6 +112,14 @@ QString StudioOptions::usage() {
         "  --https-port N         port of the casino web server and site (default 8443; 0 picks a free port)\n"
         "  --socket-port N        port of the game server (default 5654; 0 picks a free port)\n"
         "  --control-port N       port of the control API, always on loopback (default 8444; 0 picks a free port)\n"
+        "  --rtmp-port N          port of the camera's RTMP server (nginx), always on loopback (default 1935;\n"
+        "                         0 picks a free port)\n"
+        "  --no-camera            run without the camera and its RTMP server\n"
+        "  --nginx FILE           the nginx binary for the RTMP server (default: nginx on the PATH or in\n"
+        "                         /usr/sbin); without nginx or its RTMP module the studio runs without camera\n"
+        "  --picture-lead-ms N    how long before the number is announced the ball rests in the picture,\n"
+        "                         0 to 10000 (default 200: the picture's lag beyond the whole seconds by\n"
+        "                         which the client delays the result)\n"
         "  --data DIR             data folder (default ~/.local/share/roulette-studio): wallet.sqlite, the TLS "
         "material\n"
         "                         (ca.pem, ca.key, server.pem, server.key), operator.ini (operator id,\n"

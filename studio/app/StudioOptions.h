@@ -15,6 +15,13 @@ struct StudioOptions {
     int httpsPort = 8443;
     int socketPort = 5654;
     int controlPort = 8444;
+    int rtmpPort = 1935;
+    bool camera = true;
+    QString nginx;  // the nginx binary; empty: found on the PATH or in /usr/sbin
+    // How long before the number is announced the ball rests in the camera's picture: the part
+    // of a player's picture lag (encoding, relay, decoding, the buffer beyond whole seconds)
+    // that the client's result delay, in whole seconds of buffer, does not cover.
+    int pictureLeadMs = 200;
     // The folder the client reads its settings from by default (client.ini).
     QString dataDir = QDir::homePath() + QStringLiteral("/.local/share/roulette-studio");
     QString assetsDir;  // language.xml and style.xml; empty: found from the binary (AssetsFolder)

@@ -66,6 +66,8 @@ HttpReply ControlRoutes::handle(const HttpRequest& request) {
     const bool remove = request.method == QLatin1String("DELETE");
     if (get && path == QLatin1String("/phase"))
         return ok(table.phase());
+    if (get && path == QLatin1String("/camera"))
+        return ok(table.camera());
     if (post && path == QLatin1String("/results"))
         return results(body);
     if (post && path == QLatin1String("/cancel")) {

@@ -21,6 +21,9 @@ class Wallet;
 // data folder; without it nothing is answered but 401.
 //
 //   GET    /phase                      the table's phase, game id and number, betting open
+//   GET    /camera                     the camera: "camera" (on or not), "rtmp" (its application
+//                                      URL), "streams", and "rest_frames": per game the stream
+//                                      timestamp (ms) of the first picture with the ball at rest
 //   POST   /results      {"results":[17,3]}   the next results, in order
 //   POST   /cancel                     cancel the game under way
 //   POST   /cancel       {"game_id":ID}       cancel game ID if it is the one under way
@@ -39,6 +42,7 @@ class ControlRoutes {
 public:
     struct Table {
         std::function<QJsonObject()> phase;
+        std::function<QJsonObject()> camera;
         std::function<void(const QList<int>&)> queueResults;
         std::function<void()> cancelGame;
         std::function<void()> dropConnections;

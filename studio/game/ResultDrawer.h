@@ -27,6 +27,8 @@ public:
 
     // Queues a scripted number; false (nothing queued) when it is not 0 to 36.
     [[nodiscard]] bool queue(int number);
+    // Puts a scripted number drawn for a game that did not use it back at the head of the queue.
+    void putBack(int number) { scripted.push_front(number); }
     [[nodiscard]] bool hasScripted() const { return !scripted.empty(); }
 
 private:

@@ -33,8 +33,15 @@ TableRound::TableRound(Scheduler& clock, Timing timing, std::optional<quint64> s
       times(checked(timing)),
       drawer(seed ? std::optional<std::uint64_t>(*seed) : std::nullopt),
       phaseTimer(clock, Milliseconds(0), 1),
-      closingSoonTimer(clock, Milliseconds(0), 1) {
+      closingSoonTimer(clock, Milliseconds(0), 1),
+      outcomeTimer(clock, Milliseconds(0), 1) {
     phaseTimer.onTimer = [this] { advance(); };
+    outcomeTimer.onTimer = [this] {
+        if (current == Phase::Spinning) {
+            const Milliseconds spin = RoundPolicy::duration(Phase::Spinning, times, msPerSecond);
+            decideOutcome(std::min(outcomeNotice, spin));
+        }
+    };
     closingSoonTimer.onTimer = [this] {
         if (current == Phase::Betting) {
             emit bettingClosingSoon(id);
@@ -76,12 +83,34 @@ void TableRound::setMillisecondsPerSecond(int ms) {
     msPerSecond = std::max(ms, 1);
 }
 
+void TableRound::setOutcomeNotice(Milliseconds notice) {
+    outcomeNotice = std::max(notice, Milliseconds(0));
+}
+
 void TableRound::advance() {
-    bool cancelDrawn = false;
-    if (current == Phase::Spinning && !drawer.hasScripted()) {
-        cancelDrawn = drawer.drawCancel(times.cancelRate);
+    if (current == Phase::Spinning) {
+        decideOutcome(Milliseconds(0));
     }
-    enter(RoundPolicy::nextPhase(current, cancelDrawn));
+    enter(RoundPolicy::nextPhase(current, outcome && outcome->phase == Phase::Cancelled));
+}
+
+void TableRound::decideOutcome(Milliseconds untilAnnounced) {
+    if (outcome) {
+        return;
+    }
+    const bool scripted = drawer.hasScripted();
+    if (!scripted && drawer.drawCancel(times.cancelRate)) {
+        outcome = Outcome{};
+        return;
+    }
+    const std::optional<int> result = drawer.next();
+    if (!result) {
+        qCCritical(lcTable) << "no secure random number available; game cancelled";
+        outcome = Outcome{};
+        return;
+    }
+    outcome = Outcome{Phase::Result, *result, scripted};
+    emit outcomeKnown(id, *result, untilAnnounced);
 }
 
 void TableRound::openGame() {
@@ -93,29 +122,31 @@ void TableRound::openGame() {
 
 void TableRound::enter(Phase next) {
     closingSoonTimer.stop();
-    std::optional<int> result;
-    if (next == Phase::Result) {
-        result = drawer.next();
-        if (!result) {
-            qCCritical(lcTable) << "no secure random number available; game cancelled";
-            next = Phase::Cancelled;
-        }
+    outcomeTimer.stop();
+    if (next == Phase::Cancelled && outcome && outcome->phase == Phase::Result && outcome->scripted) {
+        drawer.putBack(outcome->number);
+        outcome.reset();
     }
     if (next == Phase::Betting) {
+        outcome.reset();
         openGame();
     }
     current = next;
-    restart(phaseTimer, RoundPolicy::duration(next, times, msPerSecond));
+    const Milliseconds length = RoundPolicy::duration(next, times, msPerSecond);
+    restart(phaseTimer, length);
     switch (next) {
         case Phase::Betting:
             restart(closingSoonTimer, RoundPolicy::closingSoonAfter(times, msPerSecond));
             emit roundStarted(id);
             break;
         case Phase::Spinning:
+            if (outcomeNotice > Milliseconds(0)) {
+                restart(outcomeTimer, std::max(length - outcomeNotice, Milliseconds(0)));
+            }
             emit bettingClosed(id);
             break;
         case Phase::Result:
-            emit resultDrawn(id, *result);
+            emit resultDrawn(id, outcome->number);
             break;
         case Phase::Cancelled:
             emit gameCancelled(id);

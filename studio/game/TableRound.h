@@ -22,6 +22,9 @@ namespace roulette::studio {
 // Signals of one game, always in this order, each exactly once:
 //   roundStarted → bettingClosingSoon → bettingClosed → resultDrawn,
 // where gameCancelled replaces the rest of the sequence from the point of the cancel.
+// outcomeKnown comes between bettingClosed and resultDrawn, at the moment the number is
+// drawn: at the end of the spin, or earlier with an outcome notice (setOutcomeNotice), so a
+// camera can show the ball landing before the number is announced.
 // phase(), gameId() and bettingOpen() already show the new phase while a signal runs.
 // Game ids are unique also across restarts of the studio (they grow with the clock);
 // game numbers count the games of this run from 1.
@@ -58,16 +61,24 @@ public:
     // Length of one protocol second in real milliseconds (1000 unless a test shortens it);
     // the messages keep carrying seconds. Takes effect from the next phase.
     void setMillisecondsPerSecond(int ms);
+    // Draws the outcome of each spin this long before its end (at the start of the spin when
+    // the spin is shorter), instead of at its end; the phases keep their timing. A scripted
+    // number drawn for a game that is then cancelled is kept for the next game.
+    void setOutcomeNotice(Milliseconds notice);
 
 signals:
     void roundStarted(QString gameId);
     void bettingClosingSoon(QString gameId);
     void bettingClosed(QString gameId);
+    // The number of the spin under way, `untilAnnounced` before resultDrawn.
+    void outcomeKnown(QString gameId, int number, roulette::Milliseconds untilAnnounced);
     void resultDrawn(QString gameId, int number);
     void gameCancelled(QString gameId);
 
 private:
     void advance();
+    // Draws the spin's outcome (cancel or number), once per spin, `untilAnnounced` before its end.
+    void decideOutcome(Milliseconds untilAnnounced);
     void enter(Phase next);
     void openGame();
 
@@ -78,8 +89,17 @@ private:
     qint64 lastIdValue = 0;
     int number = 0;
     int msPerSecond = 1000;
+    Milliseconds outcomeNotice{0};
+    // The spin's outcome once drawn: Result with its number, or Cancelled.
+    struct Outcome {
+        Phase phase = Phase::Cancelled;
+        int number = 0;
+        bool scripted = false;
+    };
+    std::optional<Outcome> outcome;
     Timer phaseTimer;
     Timer closingSoonTimer;
+    Timer outcomeTimer;
 };
 
 }  // namespace roulette::studio

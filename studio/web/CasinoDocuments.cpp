@@ -88,9 +88,9 @@ QByteArray CasinoDocuments::tableConfig(const TableRules& rules) {
     pugi::xml_document document;
     auto param = document.append_child("tableconfig").append_child("gameconfig-param");
     param.append_attribute("demo").set_value("false");
-    param.append_attribute("low_mob").set_value("table1_low");
-    param.append_attribute("med_mob").set_value("table1_med");
-    param.append_attribute("high_mob").set_value("table1_high");
+    param.append_attribute("low_mob").set_value(kLowStream);
+    param.append_attribute("med_mob").set_value(kMediumStream);
+    param.append_attribute("high_mob").set_value(kHighStream);
     param.append_attribute("low_risk").set_value("0");
     for (BetType type : kAllTypes) {
         const std::string name(betTypeName(type));

@@ -18,9 +18,14 @@ public:
     static constexpr const char* kTableName = "Studio Roulette";
     static constexpr const char* kCurrencySymbol = "\u20ac";
     static constexpr const char* kCurrencyCode = "EUR";
+    // The table's three live streams, low to high quality ("low_mob", "med_mob", "high_mob").
+    static constexpr const char* kLowStream = "table1_low";
+    static constexpr const char* kMediumStream = "table1_med";
+    static constexpr const char* kHighStream = "table1_high";
 
     [[nodiscard]] static QByteArray launch(const QString& userId, const QString& tableId);
     [[nodiscard]] static QByteArray globalUrls();
+    // `videoHost` is the video server as the client names it, "host" or "host:port".
     [[nodiscard]] static QByteArray settings(const QString& videoHost);
     [[nodiscard]] static QByteArray state(const TableRules& rules);
     [[nodiscard]] static QByteArray tableConfig(const TableRules& rules);

@@ -71,6 +71,9 @@ void StudioProcess::start() {
     QStringList arguments = {
         QStringLiteral("--data"),        data.path(),         QStringLiteral("--https-port"),   QStringLiteral("0"),
         QStringLiteral("--socket-port"), QStringLiteral("0"), QStringLiteral("--control-port"), QStringLiteral("0")};
+    if (!extraArguments.contains(QStringLiteral("--rtmp-port"))) {
+        arguments << QStringLiteral("--rtmp-port") << QStringLiteral("0");
+    }
     if (!extraArguments.contains(QStringLiteral("--second-ms"))) {
         arguments << QStringLiteral("--second-ms") << QStringLiteral("50");
     }
@@ -96,12 +99,13 @@ void StudioProcess::start() {
     https = static_cast<quint16>(ports.value(QStringLiteral("https_port")).toInt());
     socket = static_cast<quint16>(ports.value(QStringLiteral("socket_port")).toInt());
     control = static_cast<quint16>(ports.value(QStringLiteral("control_port")).toInt());
+    rtmp = static_cast<quint16>(ports.value(QStringLiteral("rtmp_port")).toInt());
 }
 
-int StudioProcess::stop() {
+int StudioProcess::stop(int signal) {
     if (!process || process->state() == QProcess::NotRunning)
         return process ? process->exitCode() : 0;
-    process->terminate();
+    ::kill(static_cast<pid_t>(process->processId()), signal);
     const bool ended = waitUntil([this] { return process->state() == QProcess::NotRunning; }, 10s);
     captured += process->readAllStandardOutput() + process->readAllStandardError();
     if (!ended) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -19,7 +20,8 @@ namespace roulette::test {
 
 // The real roulette-studio executable, started for one test on free loopback ports with a
 // temporary data folder (kept across restart()), fast games (one protocol second is 50 ms
-// unless the arguments say otherwise), and stopped with SIGTERM at the end.
+// unless the arguments say otherwise), its camera's RTMP server on a free port, and stopped
+// with SIGTERM at the end.
 class StudioProcess {
 public:
     struct Reply {
@@ -35,8 +37,9 @@ public:
 
     // Starts the studio and reads its ports line; throws std::runtime_error on failure.
     void start();
-    // Stops it with SIGTERM; returns its exit code (-1 when it had to be killed).
-    int stop();
+    // Stops it with `signal` (SIGTERM unless named); returns its exit code (-1 when it had to be
+    // killed or ended by the signal).
+    int stop(int signal = SIGTERM);
     void restart() {
         (void)stop();
         start();
@@ -47,6 +50,7 @@ public:
     [[nodiscard]] quint16 httpsPort() const { return https; }
     [[nodiscard]] quint16 socketPort() const { return socket; }
     [[nodiscard]] quint16 controlPort() const { return control; }
+    [[nodiscard]] quint16 rtmpPort() const { return rtmp; }  // 0: no camera
     // A value of operator.ini or client.ini in the data folder.
     [[nodiscard]] QString setting(const QString& file, const QString& key) const;
     // Everything the process wrote to standard output and standard error so far.
@@ -99,6 +103,7 @@ private:
     quint16 https = 0;
     quint16 socket = 0;
     quint16 control = 0;
+    quint16 rtmp = 0;
 };
 
 }  // namespace roulette::test

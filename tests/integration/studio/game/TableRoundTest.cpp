@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct Recorder {
         QObject::connect(&round, &TableRound::bettingClosed, [add](const QString& id) { add("closed", id, -1); });
         QObject::connect(&round, &TableRound::resultDrawn, [add](const QString& id, int n) { add("result", id, n); });
         QObject::connect(&round, &TableRound::gameCancelled, [add](const QString& id) { add("cancelled", id, -1); });
+        QObject::connect(&round, &TableRound::outcomeKnown,
+                         [this, &clock](const QString& id, int number, Milliseconds until) {
+                             known.push_back({id, number, until, clock.nowMs()});
+                         });
     }
 
     [[nodiscard]] int count(const std::string& signal) const {
@@ -61,7 +66,16 @@ struct Recorder {
         return numbers;
     }
 
+    // The outcomes told ahead, apart from the announcements.
+    struct Known {
+        QString gameId;
+        int number;
+        Milliseconds untilAnnounced;
+        qint64 atMs;
+    };
+
     std::vector<Entry> entries;
+    std::vector<Known> known;
 };
 
 constexpr TableRound::Timing kShort{11, 1, 2, 0.0};
@@ -192,6 +206,64 @@ TEST_F(StudioTableRound, CancelRateOneCancelsEveryGameWithoutAScriptedResult) {
     EXPECT_EQ(recorder.count("cancelled"), 1);
     EXPECT_EQ(recorder.signalsOf(recorder.entries[4].gameId),
               (std::vector<std::string>{"started", "soon", "closed", "cancelled"}));
+}
+
+// The outcome is drawn `notice` before the end of the spin (at its start when the spin is
+// shorter), and the announcements keep their times and numbers.
+struct NoticeCase {
+    int noticeMs;
+    int knownAfterClosedMs;
+    int untilAnnouncedMs;
+};
+
+void PrintTo(const NoticeCase& c, std::ostream* os) {
+    *os << "notice " << c.noticeMs << " ms";
+}
+
+class StudioTableRoundNotice : public StudioTableRound, public testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(StudioTableRoundNotice, OutcomeIsKnownAheadAndTheRoundKeepsItsTimes) {
+    constexpr int kSlowSecond = 100;  // spin 100 ms
+    TableRound round(clock, kShort, 42);
+    round.setMillisecondsPerSecond(kSlowSecond);
+    round.setOutcomeNotice(Milliseconds(GetParam().noticeMs));
+    Recorder recorder(round, clock);
+    round.start();
+    ASSERT_TRUE(runUntil([&] { return recorder.results().size() == 2; }));
+
+    EXPECT_EQ(recorder.results(), (std::vector<int>{1, 26}));  // seed 42, as without a notice
+    ASSERT_EQ(recorder.known.size(), 2u);
+    const auto& e = recorder.entries;
+    for (std::size_t game = 0; game < 2; ++game) {
+        const auto& closed = e[game * 4 + 2];
+        const auto& result = e[game * 4 + 3];
+        const auto& known = recorder.known[game];
+        ASSERT_EQ(closed.signal, "closed");
+        ASSERT_EQ(result.signal, "result");
+        EXPECT_EQ(result.atMs - closed.atMs, 1 * kSlowSecond);
+        EXPECT_EQ(known.gameId, result.gameId);
+        EXPECT_EQ(known.number, result.number);
+        EXPECT_EQ(known.atMs - closed.atMs, GetParam().knownAfterClosedMs);
+        EXPECT_EQ(known.untilAnnounced, Milliseconds(GetParam().untilAnnouncedMs));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Notices, StudioTableRoundNotice,
+                         testing::Values(NoticeCase{0, 100, 0}, NoticeCase{30, 70, 30}, NoticeCase{500, 0, 100}));
+
+TEST_F(StudioTableRound, ScriptedNumberDrawnAheadForACancelledGameGoesToTheNext) {
+    TableRound round(clock, kShort, 42);
+    round.setMillisecondsPerSecond(kMsPerSecond);
+    round.setOutcomeNotice(Milliseconds(1000));
+    Recorder recorder(round, clock);
+    round.queueResults({17});
+    round.start();
+    ASSERT_TRUE(runUntil([&] { return !recorder.known.empty(); }));
+    EXPECT_EQ(recorder.known[0].number, 17);
+    round.cancelCurrentGame();
+    ASSERT_TRUE(runUntil([&] { return recorder.results().size() == 1; }));
+    EXPECT_EQ(recorder.results(), (std::vector<int>{17}));
+    EXPECT_EQ(recorder.count("cancelled"), 1);
 }
 
 TEST_F(StudioTableRound, TimingOutsideItsRangeIsClamped) {
