@@ -19,7 +19,8 @@ bool FreePlayerCap::makeRoom() {
     const int excess = count - cap + 1;
     if (excess <= 0)
         return true;
-    const QStringList removable = idlest(excess);
+    // Finding the idlest costs about as much for one as for a hundred: remove a batch at once.
+    const QStringList removable = idlest(std::max(excess, cap / 100));
     if (removable.size() < excess)
         return false;
     return std::all_of(removable.begin(), removable.end(), [this](const QString& id) { return remove(id); });

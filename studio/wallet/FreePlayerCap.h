@@ -10,7 +10,8 @@ class WalletDatabase;
 // Keeps the number of free-play players at most `cap`. Free play makes a new player on
 // every launch without an id, so without a bound the wallet would grow for ever. When a new
 // free-play player would pass the cap, makeRoom() removes the free-play players idle the
-// longest, together with their sessions, ledger rows and bets. A player's last activity is
+// longest (a hundredth of the cap at a time), together with their sessions, ledger rows and
+// bets. A player's last activity is
 // its latest session use or ledger entry, whichever is later. A player is removed only when
 //   - it is idle longer than kIdleSeconds (so one at the table is never removed), and
 //   - it has no bet waiting for its result (the settlement must find it);
