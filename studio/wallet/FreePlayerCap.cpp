@@ -19,10 +19,15 @@ bool FreePlayerCap::makeRoom() {
     const int excess = count - cap + 1;
     if (excess <= 0)
         return true;
+    if (sinceNoRoom.isValid() && sinceNoRoom.elapsed() < kNoRoomPauseMs)
+        return false;
     // Finding the idlest costs about as much for one as for a hundred: remove a batch at once.
     const QStringList removable = idlest(std::max(excess, cap / 100));
-    if (removable.size() < excess)
+    if (removable.size() < excess) {
+        sinceNoRoom.start();
         return false;
+    }
+    sinceNoRoom.invalidate();
     return std::all_of(removable.begin(), removable.end(), [this](const QString& id) { return remove(id); });
 }
 

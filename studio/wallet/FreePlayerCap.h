@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -18,11 +19,14 @@ class WalletDatabase;
 // real-play accounts are never looked at. A removed player's rows all go in the caller's
 // transaction, so every remaining player's ledger still explains its balance, and its old
 // id and session are unknown afterwards like any other. When no free-play player is idle
-// enough there is no room, and new free-play players wait until one is.
+// enough there is no room, and new free-play players wait until one is; only time makes
+// room then, so the search (which reads every free-play player) runs again only after
+// kNoRoomPauseMs, and launches in between are refused at once.
 class FreePlayerCap {
 public:
     static constexpr int kDefaultCap = 10000;
     static constexpr qint64 kIdleSeconds = 30 * 60;
+    static constexpr qint64 kNoRoomPauseMs = 1000;
 
     FreePlayerCap(WalletDatabase& database, int cap);
 
@@ -37,6 +41,7 @@ private:
 
     WalletDatabase& database;
     int cap;
+    QElapsedTimer sinceNoRoom;  // valid after a search that found no room
 };
 
 }  // namespace roulette::studio

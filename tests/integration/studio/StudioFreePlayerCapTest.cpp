@@ -14,6 +14,7 @@
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -178,6 +179,9 @@ TEST_F(StudioFreePlayerCap, NoRoomWhileEveryFreePlayerIsActive) {
     EXPECT_TRUE(launch().isEmpty());
     EXPECT_EQ(freePlayers(), 3);
     idle(first, FreePlayerCap::kIdleSeconds + 60);
+    // Only time makes room, so the next search waits a pause; until then launches are refused.
+    EXPECT_TRUE(launch().isEmpty());
+    QThread::msleep(FreePlayerCap::kNoRoomPauseMs + 50);
     EXPECT_FALSE(launch().isEmpty());
     EXPECT_FALSE(wallet->player(first));
     EXPECT_EQ(freePlayers(), 3);
