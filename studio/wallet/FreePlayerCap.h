@@ -12,8 +12,8 @@ class WalletDatabase;
 // every launch without an id, so without a bound the wallet would grow for ever. When a new
 // free-play player would pass the cap, makeRoom() removes the free-play players idle the
 // longest (a hundredth of the cap at a time), together with their sessions, ledger rows and
-// bets. A player's last activity is
-// its latest session use or ledger entry, whichever is later. A player is removed only when
+// bets. A player's last activity is its latest session use or ledger entry, whichever is
+// later. A player is removed only when
 //   - it is idle longer than kIdleSeconds (so one at the table is never removed), and
 //   - it has no bet waiting for its result (the settlement must find it);
 // real-play accounts are never looked at. A removed player's rows all go in the caller's
