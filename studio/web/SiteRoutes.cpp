@@ -50,6 +50,19 @@ bool SiteRoutes::handle(const HttpRequest& request, HttpReply* reply) {
     return true;
 }
 
+template <typename Result>
+HttpReply SiteRoutes::onWorker(std::function<Result()> work, std::function<HttpReply(const Result&)> answer) {
+    HttpReply reply;
+    reply.later = [this, work = std::move(work), answer = std::move(answer)](auto respond) {
+        checks.start([this, work, answer, respond] {
+            Result result = work();
+            QMetaObject::invokeMethod(&receiver,
+                                      [answer, respond, result = std::move(result)] { respond(answer(result)); });
+        });
+    };
+    return reply;
+}
+
 HttpReply SiteRoutes::login(const HttpRequest& request) {
     if (request.method != QLatin1String("POST"))
         return HttpReply::text(405, "use POST\n");
@@ -70,19 +83,6 @@ HttpReply SiteRoutes::login(const HttpRequest& request) {
         [this, name, stored](const bool& matches) {
             return matches ? loggedIn(*stored.playerId, name) : HttpReply::xml(CasinoDocuments::siteLoginRefused());
         });
-}
-
-template <typename Result>
-HttpReply SiteRoutes::onWorker(std::function<Result()> work, std::function<HttpReply(const Result&)> answer) {
-    HttpReply reply;
-    reply.later = [this, work = std::move(work), answer = std::move(answer)](auto respond) {
-        checks.start([this, work, answer, respond] {
-            Result result = work();
-            QMetaObject::invokeMethod(&receiver,
-                                      [answer, respond, result = std::move(result)] { respond(answer(result)); });
-        });
-    };
-    return reply;
 }
 
 HttpReply SiteRoutes::loggedIn(const QString& playerId, const QString& name) {

@@ -1,7 +1,8 @@
 // The wallet keeps a bounded number of free-play players: launches past the cap remove the
 // free-play players idle longest, whole, and never one that is active, has a bet waiting for
-// its result, or plays for real money. Runs the studio's wallet classes on a real SQLite file;
-// "idle" is made by moving a player's session and ledger times into the past.
+// its result, or plays for real money; without room the launcher answers 503. Runs the
+// studio's wallet and casino classes on a real SQLite file; "idle" is made by moving a
+// player's session and ledger times into the past.
 
 #include "security/PlayerIds.h"
 #include "wallet/BetBatch.h"
@@ -11,6 +12,8 @@
 #include "wallet/Wallet.h"
 #include "wallet/WalletDatabase.h"
 #include "wallet/WalletPlayerDirectory.h"
+#include "web/CasinoRoutes.h"
+#include "web/RemoteLog.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -97,17 +101,26 @@ protected:
     std::map<QString, QString> tokens;  // play session of each launched player
 };
 
-TEST_F(StudioFreePlayerCap, ManyLaunchesKeepTheCountAtTheCap) {
-    open(10);
-    for (int i = 0; i < 200; ++i) {
+// With a cap of 300 the idlest leave three at a time.
+class StudioFreePlayerCapSize : public StudioFreePlayerCap, public testing::WithParamInterface<int> {};
+
+TEST_P(StudioFreePlayerCapSize, ManyLaunchesKeepTheCountAtTheCap) {
+    const int cap = GetParam();
+    const int batch = std::max(1, cap / 100);
+    open(cap);
+    for (int i = 0; i < 3 * cap; ++i) {
         const QString id = launch();
         ASSERT_FALSE(id.isEmpty()) << "launch " << i;
-        EXPECT_LE(freePlayers(), 10);
+        const int kept = freePlayers();
+        EXPECT_LE(kept, cap);
+        if (i >= cap)
+            EXPECT_GT(kept, cap - batch);
         idle(id, kHour);  // the player leaves
     }
-    EXPECT_EQ(freePlayers(), 10);
     expectEveryLedgerBalances();
 }
+
+INSTANTIATE_TEST_SUITE_P(Caps, StudioFreePlayerCapSize, testing::Values(10, 300));
 
 TEST_F(StudioFreePlayerCap, TheLongestIdleGoFirstByTheirLatestSessionOrLedgerEntry) {
     open(4);
@@ -205,6 +218,37 @@ TEST_F(StudioFreePlayerCap, ARemovedPlayerIsUnknownAfterwards) {
     ASSERT_TRUE(batch);
     EXPECT_FALSE(bets->place(gone, QStringLiteral("g1"), *batch, {QStringLiteral("g1"), true}).errorId.isEmpty());
     EXPECT_TRUE(wallet->ledger(10, gone).empty());
+}
+
+TEST_F(StudioFreePlayerCap, TheLauncherAnswers503WithoutRoomButLetsAReturningPlayerIn) {
+    open(2);
+    const PlayerIds ids("a key for the test");
+    RemoteLog remoteLog;
+    CasinoRoutes routes({*wallet, sessions, *bets, remoteLog, ids, [] { return GameWindow{}; }, QStringLiteral("1"),
+                         QString(), QStringLiteral("127.0.0.1")});
+    const auto launchAs = [&routes](const QString& userId) {
+        HttpRequest request;
+        request.method = QStringLiteral("GET");
+        request.path = QStringLiteral("/cgibin/mobile_launcher.jsp");
+        request.query = {{QStringLiteral("user_id"), userId}};
+        request.peer = QStringLiteral("127.0.0.1");
+        HttpReply reply;
+        EXPECT_TRUE(routes.handle(request, &reply));
+        return reply;
+    };
+    ASSERT_EQ(launchAs({}).status, 200);
+    ASSERT_EQ(launchAs({}).status, 200);
+    const HttpReply full = launchAs({});
+    EXPECT_EQ(full.status, 503);
+    EXPECT_TRUE(full.headers.isEmpty());  // no session cookie
+    EXPECT_EQ(freePlayers(), 2);
+
+    QSqlQuery first(database.connection());
+    ASSERT_TRUE(first.exec(QStringLiteral("SELECT id FROM players ORDER BY rowid LIMIT 1")) && first.next());
+    const QString returning = ids.publicId(first.value(0).toString());
+    const HttpReply back = launchAs(returning);
+    EXPECT_EQ(back.status, 200);
+    EXPECT_TRUE(back.body.contains(returning.toUtf8()));
 }
 
 }  // namespace
