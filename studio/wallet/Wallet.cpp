@@ -10,7 +10,8 @@
 
 namespace roulette::studio {
 
-Wallet::Wallet(WalletDatabase& db, Money freePlayBalance) : database(db), freeBalance(freePlayBalance) {}
+Wallet::Wallet(WalletDatabase& db, Money freePlayBalance, int freePlayerCap)
+    : database(db), freeBalance(freePlayBalance), freePlayers(db, freePlayerCap) {}
 
 QString Wallet::now() {
     return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
@@ -64,6 +65,8 @@ QString Wallet::newPlayerId(const QString& prefix) const {
 
 QString Wallet::createFreePlayer(const QString& email) {
     WalletDatabase::Transaction transaction(database);
+    if (!freePlayers.makeRoom())
+        return {};
     const QString id = newPlayerId(QStringLiteral("f"));
     QSqlQuery query(database.connection());
     query.prepare(
@@ -77,6 +80,21 @@ QString Wallet::createFreePlayer(const QString& email) {
 }
 
 bool Wallet::addAccount(const QString& name, const QString& password, QString* error) {
+    return canAddAccount(name, password, error) &&
+           storeAccount(name, PasswordHasher::hash(password.toStdString()), error);
+}
+
+bool Wallet::canAddAccount(const QString& name, const QString& password, QString* error) const {
+    if (!usableName(name, error))
+        return false;
+    if (password.isEmpty()) {
+        *error = QStringLiteral("the password must not be empty");
+        return false;
+    }
+    return true;
+}
+
+bool Wallet::usableName(const QString& name, QString* error) const {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || trimmed.size() > 64 || trimmed != name) {
         *error = QStringLiteral("the account name must be 1 to 64 characters without surrounding blanks");
@@ -86,22 +104,23 @@ bool Wallet::addAccount(const QString& name, const QString& password, QString* e
         *error = QStringLiteral("the account name must not hold control characters");
         return false;
     }
-    if (password.isEmpty()) {
-        *error = QStringLiteral("the password must not be empty");
-        return false;
-    }
-    if (accountByName(trimmed)) {
+    if (accountByName(name)) {
         *error = QStringLiteral("an account of that name exists already");
         return false;
     }
-    const PasswordHasher::Hash hash = PasswordHasher::hash(password.toStdString());
+    return true;
+}
+
+bool Wallet::storeAccount(const QString& name, const PasswordHasher::Hash& hash, QString* error) {
+    if (!usableName(name, error))
+        return false;
     WalletDatabase::Transaction transaction(database);
     QSqlQuery query(database.connection());
     query.prepare(
         QStringLiteral("INSERT INTO players (id, kind, name, salt, hash, iterations, balance, created)"
                        " VALUES (?, 'real', ?, ?, ?, ?, 0, ?)"));
     query.addBindValue(newPlayerId(QStringLiteral("r")));
-    query.addBindValue(trimmed);
+    query.addBindValue(name);
     query.addBindValue(QString::fromStdString(hash.saltHex));
     query.addBindValue(QString::fromStdString(hash.hashHex));
     query.addBindValue(hash.iterations);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "security/PasswordHasher.h"
+#include "wallet/FreePlayerCap.h"
 #include "wallet/Money.h"
 
 #include <QString>
@@ -31,19 +32,26 @@ struct LedgerEntry {
 
 // Players and their money. Every change of a balance is one row of the ledger written in
 // the same transaction as the balance, so the ledger always explains the balance. Balances
-// never go below 0 (the database refuses it too).
+// never go below 0 (the database refuses it too). Free-play players are kept to a number
+// (FreePlayerCap): the idle ones make room for new ones, whole.
 class Wallet {
 public:
-    Wallet(WalletDatabase& database, Money freePlayBalance);
+    Wallet(WalletDatabase& database, Money freePlayBalance, int freePlayerCap = FreePlayerCap::kDefaultCap);
 
     [[nodiscard]] std::optional<PlayerRecord> player(const QString& id) const;
     [[nodiscard]] std::optional<PlayerRecord> accountByName(const QString& name) const;
 
-    // A new free-play player holding the free balance; its id, or empty on failure.
+    // A new free-play player holding the free balance; its id, or empty when there is no
+    // room for one (every free-play player is active) or the database failed.
     [[nodiscard]] QString createFreePlayer(const QString& email);
     // A new real-play account with the password kept only as a salted hash; false with
     // `error` when the name is taken or not usable (blanks around it, control characters).
     [[nodiscard]] bool addAccount(const QString& name, const QString& password, QString* error);
+    // addAccount in two steps, so the hashing between them can run on another thread:
+    // whether the name and password would be taken, then storing the account with the hash
+    // (the name is checked again, it may have been taken meanwhile).
+    [[nodiscard]] bool canAddAccount(const QString& name, const QString& password, QString* error) const;
+    [[nodiscard]] bool storeAccount(const QString& name, const PasswordHasher::Hash& hash, QString* error);
     // What a password check of the account `name` compares with: its player id and stored
     // hash; for an unknown name no id and a decoy hash, so the check costs the same time.
     // The check itself (PasswordHasher::verify) may run on any thread.
@@ -73,9 +81,11 @@ public:
 private:
     [[nodiscard]] std::optional<PlayerRecord> findPlayer(const QString& column, const QString& value) const;
     [[nodiscard]] QString newPlayerId(const QString& prefix) const;
+    [[nodiscard]] bool usableName(const QString& name, QString* error) const;
 
     WalletDatabase& database;
     Money freeBalance;
+    FreePlayerCap freePlayers;
 };
 
 }  // namespace roulette::studio

@@ -23,6 +23,10 @@ const char* const kSchema[] = {
     " result INTEGER, payoff INTEGER NOT NULL DEFAULT 0, placed TEXT NOT NULL, settled TEXT,"
     " PRIMARY KEY (player_id, game_id))",
     "CREATE INDEX IF NOT EXISTS bets_by_game ON bets (game_id, state)",
+    // For finding the free-play players idle longest (FreePlayerCap).
+    "CREATE INDEX IF NOT EXISTS players_by_kind ON players (kind)",
+    "CREATE INDEX IF NOT EXISTS sessions_by_player ON sessions (player_id, last_used)",
+    "CREATE INDEX IF NOT EXISTS ledger_by_player ON ledger (player_id, time)",
     "CREATE TABLE IF NOT EXISTS games (game_id TEXT PRIMARY KEY, result INTEGER NOT NULL, time TEXT NOT NULL)",
 };
 

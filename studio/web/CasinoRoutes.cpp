@@ -94,8 +94,10 @@ HttpReply CasinoRoutes::freePlayLaunch(const HttpRequest& request) {
         if (!newFreePlayers.allow(request.peer))
             return HttpReply::tooManyAttempts();
         playerId = setup.wallet.createFreePlayer(request.value(QStringLiteral("email")));
+        if (playerId.isEmpty())
+            return HttpReply::text(503, "free play has no room now, try again later\n");
     }
-    const QString token = playerId.isEmpty() ? QString() : setup.sessions.open(playerId, SessionStore::Kind::Play);
+    const QString token = setup.sessions.open(playerId, SessionStore::Kind::Play);
     if (token.isEmpty())
         return HttpReply::text(500, "the launch failed\n");
     HttpReply reply = HttpReply::xml(CasinoDocuments::launch(setup.ids.publicId(playerId), setup.tableId));

@@ -22,7 +22,8 @@ struct GameWindow;
 // given only to that player's own session (the cookie); a "user_id" in the query that is
 // not the session's player's public id is refused with an error element, never answered.
 // Players are named by their public ids (PlayerIds) in every document. Free-play launches
-// that make a new player have a budget per client address; beyond it the answer is 429.
+// that make a new player have a budget per client address; beyond it the answer is 429. The
+// wallet keeps a bounded number of free-play players; when none can make room the answer is 503.
 class CasinoRoutes {
 public:
     struct Setup {

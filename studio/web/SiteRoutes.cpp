@@ -50,6 +50,19 @@ bool SiteRoutes::handle(const HttpRequest& request, HttpReply* reply) {
     return true;
 }
 
+template <typename Result>
+HttpReply SiteRoutes::onWorker(std::function<Result()> work, std::function<HttpReply(const Result&)> answer) {
+    HttpReply reply;
+    reply.later = [this, work = std::move(work), answer = std::move(answer)](auto respond) {
+        checks.start([this, work, answer, respond] {
+            Result result = work();
+            QMetaObject::invokeMethod(&receiver,
+                                      [answer, respond, result = std::move(result)] { respond(answer(result)); });
+        });
+    };
+    return reply;
+}
+
 HttpReply SiteRoutes::login(const HttpRequest& request) {
     if (request.method != QLatin1String("POST"))
         return HttpReply::text(405, "use POST\n");
@@ -64,17 +77,12 @@ HttpReply SiteRoutes::login(const HttpRequest& request) {
     }
     if (!loginAttempts.allow(request.peer))
         return HttpReply::tooManyAttempts();
-    HttpReply reply;
-    reply.later = [this, name, password, stored = wallet.storedPassword(name)](auto respond) {
-        checks.start([this, name, password, stored, respond] {
-            const bool matches = PasswordHasher::verify(password.toStdString(), stored.hash) && stored.playerId;
-            QMetaObject::invokeMethod(&receiver, [this, name, matches, stored, respond] {
-                respond(matches ? loggedIn(*stored.playerId, name)
-                                : HttpReply::xml(CasinoDocuments::siteLoginRefused()));
-            });
+    const Wallet::StoredPassword stored = wallet.storedPassword(name);
+    return onWorker<bool>(
+        [password, stored] { return PasswordHasher::verify(password.toStdString(), stored.hash) && stored.playerId; },
+        [this, name, stored](const bool& matches) {
+            return matches ? loggedIn(*stored.playerId, name) : HttpReply::xml(CasinoDocuments::siteLoginRefused());
         });
-    };
-    return reply;
 }
 
 HttpReply SiteRoutes::loggedIn(const QString& playerId, const QString& name) {
@@ -123,22 +131,33 @@ HttpReply SiteRoutes::registration(const HttpRequest& request) {
         "<p><button type=\"submit\">Open an account</button></p></form>");
     if (request.method != QLatin1String("POST"))
         return HttpReply::html(page(QStringLiteral("Register"), form));
+    if (!registrations.allow(request.peer))
+        return HttpReply::tooManyAttempts();
     const QString name = request.form.isEmpty() ? QString() : request.value(QStringLiteral("userName")).trimmed();
     QString password;
     for (const auto& [key, value] : request.form) {
         if (key == QLatin1String("password"))
             password = value;
     }
+    const auto refused = [form](const QString& error) {
+        return HttpReply::html(page(QStringLiteral("Register"),
+                                    QStringLiteral("<p>Not registered: %1.</p>").arg(error.toHtmlEscaped()) + form));
+    };
     QString error;
-    if (password.size() < 8) {
-        error = QStringLiteral("the password must have at least 8 characters");
-    } else if (wallet.addAccount(name, password, &error)) {
-        return HttpReply::html(
-            page(QStringLiteral("Welcome"),
-                 QStringLiteral("<p>Your account %1 is open. Log in from the game.</p>").arg(name.toHtmlEscaped())));
-    }
-    return HttpReply::html(page(QStringLiteral("Register"),
-                                QStringLiteral("<p>Not registered: %1.</p>").arg(error.toHtmlEscaped()) + form));
+    if (password.size() < 8)
+        return refused(QStringLiteral("the password must have at least 8 characters"));
+    if (!wallet.canAddAccount(name, password, &error))
+        return refused(error);
+    return onWorker<PasswordHasher::Hash>(
+        [password] { return PasswordHasher::hash(password.toStdString()); },
+        [this, name, refused](const PasswordHasher::Hash& hash) {
+            QString storeError;
+            if (!wallet.storeAccount(name, hash, &storeError))
+                return refused(storeError);
+            return HttpReply::html(page(
+                QStringLiteral("Welcome"),
+                QStringLiteral("<p>Your account %1 is open. Log in from the game.</p>").arg(name.toHtmlEscaped())));
+        });
 }
 
 HttpReply SiteRoutes::depositPage(const HttpRequest& request) {

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QThreadPool>
 
+#include <functional>
+
 namespace roulette::studio {
 
 class PlayerIds;
@@ -17,9 +19,10 @@ struct OperatorSecrets;
 // password and hands out a site session and a one-time login ticket), the game
 // authentication (checks the operator id, operator password and terminal id, redeems the
 // ticket for the member it was made for, and opens the play session; members are named by
-// their public ids). A login's password check runs on a worker thread, never on the event
-// loop, and each client address has a budget of login attempts; beyond it the answer is 429., the logout page,
-// and the registration and deposit pages.
+// their public ids), the logout page, and the registration and deposit pages. A login's
+// password check and a registration's password hashing run on a worker thread, never on the
+// event loop, and each client address has a budget of logins and one of registrations;
+// beyond it the answer is 429.
 class SiteRoutes {
 public:
     SiteRoutes(Wallet& wallet, SessionStore& sessions, const OperatorSecrets& secrets, const PlayerIds& ids);
@@ -35,13 +38,19 @@ private:
     HttpReply registration(const HttpRequest& request);
     HttpReply depositPage(const HttpRequest& request);
     HttpReply index() const;
+    // An answer given later: `work` runs on a worker thread (it must not touch the wallet,
+    // whose connection belongs to the event thread), then `answer` on the event thread with
+    // its result.
+    template <typename Result>
+    HttpReply onWorker(std::function<Result()> work, std::function<HttpReply(const Result&)> answer);
 
     Wallet& wallet;
     SessionStore& sessions;
     const OperatorSecrets& secrets;
     const PlayerIds& ids;
     RateLimiter loginAttempts{10, 1000};
-    // Password checks report back through `receiver`; the pool is declared after it, so it is
+    RateLimiter registrations{10, 1000};
+    // Password checks and hashes report back through `receiver`; the pool is declared after it, so it is
     // destroyed first and waits for the checks under way.
     QObject receiver;
     QThreadPool checks;

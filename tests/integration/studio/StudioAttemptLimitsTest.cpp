@@ -1,5 +1,5 @@
-// Budgets per client address on the casino site's login and on free-play launches that make
-// new players: a flood from one address is answered 429 and makes nothing.
+// Budgets per client address on the casino site's login, its registration and on free-play
+// launches that make new players: a flood from one address is answered 429 and makes nothing.
 
 #include "StudioProcess.h"
 
@@ -20,6 +20,11 @@ protected:
         return casino.post(QStringLiteral("/WebServices/Login.aspx"),
                            {{QStringLiteral("userName"), QStringLiteral("nobody")},
                             {QStringLiteral("password"), QStringLiteral("wrong password")}});
+    }
+    StudioProcess::Reply registration(const QString& name) {
+        return casino.post(
+            QStringLiteral("/Contents/Register.aspx"),
+            {{QStringLiteral("userName"), name}, {QStringLiteral("password"), QStringLiteral("long enough")}});
     }
     StudioProcess::Reply launch(const QString& userId = {}) {
         return casino.get(QStringLiteral("/cgibin/mobile_launcher.jsp?client=mobile&version=social&aid=&user_id=") +
@@ -48,6 +53,32 @@ TEST_F(StudioAttemptLimits, LoginFloodIsRefusedWithoutAPasswordCheck) {
     EXPECT_GE(limited, 15);
     // The rest of the site answers as usual.
     EXPECT_EQ(casino.get(QStringLiteral("/player/games/assets/settings.xml")).status, 200);
+}
+
+TEST_F(StudioAttemptLimits, RegistrationFloodIsRefusedWithoutHashingAndTheSiteStillAnswers) {
+    QStringList opened;
+    int limited = 0;
+    for (int i = 0; i < 30; ++i) {
+        const QString name = QStringLiteral("flood %1").arg(i);
+        const StudioProcess::Reply reply = registration(name);
+        if (reply.status == 429) {
+            ++limited;
+        } else {
+            EXPECT_EQ(reply.status, 200);
+            EXPECT_TRUE(reply.body.contains("is open")) << reply.body.toStdString();
+            opened.append(name);
+        }
+        EXPECT_EQ(casino.get(QStringLiteral("/player/games/assets/settings.xml")).status, 200);
+    }
+    EXPECT_GE(opened.size(), 10);
+    EXPECT_LE(opened.size(), 15);
+    EXPECT_GE(limited, 15);
+    // An account opened in the flood has its password: its login is accepted.
+    const StudioProcess::Reply login = casino.post(
+        QStringLiteral("/WebServices/Login.aspx"),
+        {{QStringLiteral("userName"), opened.last()}, {QStringLiteral("password"), QStringLiteral("long enough")}});
+    EXPECT_FALSE(login.body.contains("<result>FAILED</result>")) << login.body.toStdString();
+    EXPECT_TRUE(login.body.contains(opened.last().toUtf8())) << login.body.toStdString();
 }
 
 TEST_F(StudioAttemptLimits, NewFreePlayersAreLimitedButAReturningOneIsLetIn) {
