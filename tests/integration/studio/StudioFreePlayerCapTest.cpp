@@ -113,8 +113,9 @@ TEST_P(StudioFreePlayerCapSize, ManyLaunchesKeepTheCountAtTheCap) {
         ASSERT_FALSE(id.isEmpty()) << "launch " << i;
         const int kept = freePlayers();
         EXPECT_LE(kept, cap);
-        if (i >= cap)
+        if (i >= cap) {
             EXPECT_GT(kept, cap - batch);
+        }
         idle(id, kHour);  // the player leaves
     }
     expectEveryLedgerBalances();
@@ -208,11 +209,11 @@ TEST_F(StudioFreePlayerCap, ARemovedPlayerIsUnknownAfterwards) {
     ASSERT_FALSE(launch().isEmpty());
 
     const PlayerIds ids("a key for the test");
-    const WalletPlayerDirectory directory(*wallet, sessions, ids);
+    const WalletPlayerDirectory players(*wallet, sessions, ids);
     EXPECT_FALSE(wallet->player(gone));
     EXPECT_FALSE(sessions.playerOf(token, SessionStore::Kind::Play));
-    EXPECT_FALSE(directory.knowsPlayer(ids.publicId(gone), {}));
-    EXPECT_FALSE(directory.knowsPlayer(ids.publicId(gone), token));
+    EXPECT_FALSE(players.knowsPlayer(ids.publicId(gone), {}));
+    EXPECT_FALSE(players.knowsPlayer(ids.publicId(gone), token));
     EXPECT_FALSE(wallet->setBalance(gone, Money::whole(5)));
     const auto batch = BetBatch::parse({{"2", "5"}});
     ASSERT_TRUE(batch);
