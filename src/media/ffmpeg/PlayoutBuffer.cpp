@@ -12,6 +12,12 @@ constexpr std::chrono::milliseconds kLongestInterval{1000};
 PlayoutBuffer::PlayoutBuffer(Seconds fillTo, Seconds mostBehind) : bufferTime(fillTo), bufferMax(mostBehind) {}
 
 PlayoutBuffer::Change PlayoutBuffer::add(VideoFrame picture, Clock::time_point now) {
+    // A timestamp that went back (the publisher started again) begins a new run of pictures:
+    // those held from the old run are dropped and the buffer fills again.
+    if (lastReceived && picture.timestamp < *lastReceived) {
+        droppedCount += static_cast<std::int64_t>(pictures.size());
+        clear();
+    }
     if (lastReceived) {
         const auto gap = picture.timestamp - *lastReceived;
         if (gap.count() > 0 && gap <= kLongestInterval) {
@@ -41,10 +47,6 @@ PlayoutBuffer::Taken PlayoutBuffer::take(Clock::time_point now) {
     Taken taken;
     if (!playing || paused) {
         return taken;
-    }
-    // A timestamp that went back (the publisher restarted) starts the clock again.
-    if (!pictures.empty() && pictures.front().timestamp < anchorTimestamp) {
-        anchor(now);
     }
     while (!pictures.empty() && due(pictures.front()) <= now) {
         if (taken.picture) {
