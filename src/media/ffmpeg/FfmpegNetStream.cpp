@@ -201,6 +201,8 @@ void FfmpegNetStream::ended(StreamEnd end) {
     stopDecoding();
     if (end == StreamEnd::NotFound) {
         (void)raise(net_status::kPlayStreamNotFound);
+    } else if (end == StreamEnd::Stopped) {
+        (void)raise(net_status::kPlayStop);
     } else if (source.connectionLost) {
         // A copy: the connection's listener may destroy this stream.
         const auto tell = source.connectionLost;

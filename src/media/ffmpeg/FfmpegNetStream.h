@@ -25,8 +25,9 @@ class EventThreadHandoff;
 // Status codes: "NetStream.Play.Start" with the first picture of a play, "NetStream.Buffer.Full"
 // when the buffer time is filled (the first picture is shown then), "NetStream.Buffer.Empty"
 // when the last picture held was shown; "NetStream.Play.StreamNotFound" when the server has no
-// such stream. When the server cannot be reached or goes away, the stream stops and its
-// connection reports "NetConnection.Connect.Closed". Live streams cannot seek: seek() does
+// such stream; "NetStream.Play.Stop" when the server ends the play (its publisher went away)
+// and the connection stays up. When the server cannot be reached or goes away, the stream
+// stops and its connection reports "NetConnection.Connect.Closed". Live streams cannot seek: seek() does
 // nothing. pause() holds the picture; pictures go on arriving, within the buffer maximum.
 // After close() nothing more is reported until a later play() starts the stream again.
 class FfmpegNetStream final : public NetStream {

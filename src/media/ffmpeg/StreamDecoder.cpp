@@ -158,7 +158,9 @@ private:
                 continue;
             }
             if (result < 0) {
-                return StreamEnd::Lost;
+                // The RTMP client ends a play the server stopped with AVERROR_EOF, a lost
+                // connection with another error.
+                return result == AVERROR_EOF ? StreamEnd::Stopped : StreamEnd::Lost;
             }
             decode(*packet);
             av_packet_unref(packet.get());

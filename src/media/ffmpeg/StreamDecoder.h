@@ -25,6 +25,7 @@ inline constexpr int kAudioSampleRate = 48000;
 // How a play ended without being stopped.
 enum class StreamEnd {
     NotFound,  // the server has no stream of that name
+    Stopped,   // the server ended the play (its publisher went away); the connection is up
     Lost,      // the connection failed to open or ended (server gone, refused, timed out)
 };
 

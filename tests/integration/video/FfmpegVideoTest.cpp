@@ -10,6 +10,8 @@
 #include "support/RefusingPort.h"
 #include "support/WaitUntil.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,6 +168,24 @@ TEST_F(FfmpegVideoTest, AServerThatStopsClosesTheConnectionAndOnceBackANewConnec
     EXPECT_TRUE(waitUntil([this] { return !surface.frames.empty(); }));
 }
 
+TEST_F(FfmpegVideoTest, APublisherThatStopsStopsThePlayOnAnOpenConnectionAndOnceBackPlaysAgain) {
+    auto publisher = std::make_unique<TestStreamPublisher>(server, "table");
+    connect(server.url());
+    play("table");
+    ASSERT_TRUE(waitFor(net_status::kBufferFull));
+
+    publisher->stop();
+    ASSERT_TRUE(waitFor(net_status::kPlayStop));
+    EXPECT_FALSE(saw(net_status::kConnectClosed));
+    EXPECT_TRUE(connection->connected());
+
+    publisher = std::make_unique<TestStreamPublisher>(server, "table");
+    codes.clear();
+    stream->play("table");
+    ASSERT_TRUE(waitFor(net_status::kBufferFull));
+    EXPECT_EQ(codes.front(), net_status::kPlayStart);
+}
+
 TEST_F(FfmpegVideoTest, CloseReturnsAtOnceAndNoPictureArrivesAfterIt) {
     TestStreamPublisher publisher(server, "table");
     connect(server.url());
@@ -173,11 +193,12 @@ TEST_F(FfmpegVideoTest, CloseReturnsAtOnceAndNoPictureArrivesAfterIt) {
     ASSERT_TRUE(waitUntil([this] { return surface.frames.size() >= 5; }));
     const auto codesBefore = codes.size();
 
-    stream->close();
+    stream->close();  // returns without waiting for the worker
     const std::size_t shown = surface.frames.size();
     ASSERT_TRUE(waitUntil([] { return StreamDecoder::runningWorkers() == 0; }, 5s));
-    // A turn more for anything the worker queued before it stopped.
-    (void)waitUntil([] { return false; }, 50ms);
+    // Delivers whatever the worker queued before it stopped.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(surface.frames.size(), shown);
     EXPECT_EQ(codes.size(), codesBefore);
 }
