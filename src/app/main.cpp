@@ -8,6 +8,7 @@
 #include "app/RouletteMobileAndroid.h"
 #include "display/StageView.h"
 #include "login/MobileStartup.h"
+#include "media/ffmpeg/FfmpegNetConnection.h"
 #include "platform/FrameTicker.h"
 #include "platform/qt/QtDevice.h"
 #include "platform/qt/QtPlatform.h"
@@ -117,6 +118,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("roulette-mobile");
 
     roulette::QtPlatform qtPlatform({settings.get("CA_FILE"), cl.storageDir, cl.launchParameters});
+    qtPlatform.setVideoConnections([] { return std::make_unique<roulette::ffmpeg::FfmpegNetConnection>(); });
     roulette::Platform platform = qtPlatform.platform();
 
     roulette::Observer& observer = roulette::Observer::getInstance();

@@ -18,6 +18,7 @@ inline constexpr const char* kConnectClosed = "NetConnection.Connect.Closed";
 inline constexpr const char* kConnectFailed = "NetConnection.Connect.Failed";
 inline constexpr const char* kPlayStreamNotFound = "NetStream.Play.StreamNotFound";
 inline constexpr const char* kPlayStart = "NetStream.Play.Start";
+inline constexpr const char* kPlayStop = "NetStream.Play.Stop";
 inline constexpr const char* kBufferFull = "NetStream.Buffer.Full";
 inline constexpr const char* kBufferEmpty = "NetStream.Buffer.Empty";
 }  // namespace net_status
@@ -62,6 +63,8 @@ struct StreamReadings {
 // - onStatus(code): "NetStream.Play.Start" once the server plays the name, then
 //   "NetStream.Buffer.Full" when the buffer time is reached and "NetStream.Buffer.Empty" when
 //   it runs dry; "NetStream.Play.StreamNotFound" when the server has no stream of that name;
+//   "NetStream.Play.Stop" when the server ends the play while the connection stays up (its
+//   publisher went away); nothing more follows until the next play();
 // - onMetaData(values): the stream's metadata, once per play (before or with its first picture).
 // After close() nothing more is reported and no picture reaches the surface.
 class NetStream {

@@ -1,0 +1,101 @@
+#include "media/ffmpeg/PlayoutBuffer.h"
+
+#include <utility>
+
+namespace roulette::ffmpeg {
+namespace {
+
+constexpr std::chrono::milliseconds kLongestInterval{1000};
+
+}  // namespace
+
+PlayoutBuffer::PlayoutBuffer(Seconds fillTo, Seconds mostBehind) : bufferTime(fillTo), bufferMax(mostBehind) {}
+
+PlayoutBuffer::Change PlayoutBuffer::add(VideoFrame picture, Clock::time_point now) {
+    // A timestamp that went back (the publisher started again) begins a new run of pictures:
+    // those held from the old run are dropped and the buffer fills again.
+    if (lastReceived && picture.timestamp < *lastReceived) {
+        droppedCount += static_cast<std::int64_t>(pictures.size());
+        clear();
+    }
+    if (lastReceived) {
+        const auto gap = picture.timestamp - *lastReceived;
+        if (gap.count() > 0 && gap <= kLongestInterval) {
+            interval = gap;
+        }
+    }
+    lastReceived = picture.timestamp;
+    pictures.push_back(std::move(picture));
+    if (length() > bufferMax) {
+        while (pictures.size() > 1 && length() > bufferTime) {
+            pictures.pop_front();
+            ++droppedCount;
+        }
+        if (playing) {
+            anchor(now);
+        }
+    }
+    if (!playing && length() >= bufferTime) {
+        playing = true;
+        anchor(now);
+        return Change::Full;
+    }
+    return Change::None;
+}
+
+PlayoutBuffer::Taken PlayoutBuffer::take(Clock::time_point now) {
+    Taken taken;
+    if (!playing || paused) {
+        return taken;
+    }
+    while (!pictures.empty() && due(pictures.front()) <= now) {
+        if (taken.picture) {
+            ++droppedCount;
+        }
+        taken.picture = std::move(pictures.front());
+        pictures.pop_front();
+    }
+    if (taken.picture && pictures.empty()) {
+        playing = false;
+        taken.change = Change::Empty;
+    }
+    return taken;
+}
+
+std::optional<PlayoutBuffer::Clock::time_point> PlayoutBuffer::nextDue() const {
+    if (!playing || paused || pictures.empty()) {
+        return std::nullopt;
+    }
+    return due(pictures.front());
+}
+
+Seconds PlayoutBuffer::length() const {
+    if (pictures.empty()) {
+        return Seconds(0);
+    }
+    return pictures.back().timestamp - pictures.front().timestamp + interval;
+}
+
+void PlayoutBuffer::resume(Clock::time_point now) {
+    if (paused && playing) {
+        anchor(now);
+    }
+    paused = false;
+}
+
+void PlayoutBuffer::clear() {
+    pictures.clear();
+    lastReceived.reset();
+    playing = false;
+}
+
+void PlayoutBuffer::anchor(Clock::time_point now) {
+    anchorTime = now;
+    anchorTimestamp = pictures.empty() ? std::chrono::milliseconds(0) : pictures.front().timestamp;
+}
+
+PlayoutBuffer::Clock::time_point PlayoutBuffer::due(const VideoFrame& picture) const {
+    return anchorTime + std::chrono::duration_cast<Clock::duration>(picture.timestamp - anchorTimestamp);
+}
+
+}  // namespace roulette::ffmpeg
