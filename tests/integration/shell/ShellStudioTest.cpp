@@ -162,6 +162,10 @@ TEST(ShellStudioExecutable, HeadlessFreePlayReportsTheLaidOutScreen) {
     ASSERT_TRUE(process.waitForStarted(10000));
     const bool laidOut =
         waitUntil([&] { return hasEvent(readLines(observeFile), "laid_out"); }, std::chrono::seconds(20));
+    // The balance request follows the layout: the client runs until the studio has seen it.
+    if (laidOut) {
+        expectChainOrder(studio);
+    }
     const auto lines = readLines(observeFile);
     process.terminate();
     if (!process.waitForFinished(5000)) {
@@ -171,7 +175,6 @@ TEST(ShellStudioExecutable, HeadlessFreePlayReportsTheLaidOutScreen) {
     ASSERT_TRUE(laidOut) << process.readAll().toStdString();
     EXPECT_TRUE(hasEvent(lines, "state"));
     EXPECT_FALSE(hasEvent(lines, "popup"));
-    expectChainOrder(studio);
 
     // Neither the trace nor the observation carries the operator's password.
     const std::string password =
