@@ -92,7 +92,7 @@ QImage drawWheel(int diameter) {
 
 TablePainter::TablePainter(QSize size)
     : pictureSize(size),
-      wheelDiameter(std::min(size.height() * 92 / 100, size.width() * 70 / 100)),
+      wheelDiameter(std::min(size.height() * 70 / 100, size.width() * 52 / 100)),
       wheel(drawWheel(wheelDiameter)) {}
 
 void TablePainter::paint(QImage& picture, const TableScene& scene, WheelMotion::Time t) const {
@@ -121,21 +121,21 @@ void TablePainter::paint(QImage& picture, const TableScene& scene, WheelMotion::
         p.drawEllipse(onCircle(centre, r, pose.ballAngle), ball, ball);
     }
 
-    // The board to the right of the wheel.
-    const QRectF board(pictureSize.height(), 0, pictureSize.width() - pictureSize.height(), pictureSize.height());
+    // The board at the left edge, beside the wheel.
+    const QRectF board(0, pictureSize.height() * 0.37, pictureSize.width() * 0.2, pictureSize.height() * 0.45);
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);
-    font.setPixelSize(std::max(8, pictureSize.height() / 18));
+    font.setPixelSize(std::max(8, pictureSize.height() / 24));
     p.setFont(font);
     p.setPen(Qt::white);
-    const double line = pictureSize.height() / 10.0;
+    const double line = board.height() / 10.0;
     const QString game = scene.gameNumber.isEmpty() ? QString() : QStringLiteral("GAME ") + scene.gameNumber;
-    p.drawText(QRectF(board.left(), line * 1, board.width(), line), Qt::AlignCenter, game);
-    p.drawText(QRectF(board.left(), line * 2.5, board.width(), line * 2), Qt::AlignCenter | Qt::TextWordWrap,
-               scene.phase);
+    p.drawText(QRectF(board.left(), board.top(), board.width(), line), Qt::AlignCenter, game);
+    p.drawText(QRectF(board.left(), board.top() + line * 1.5, board.width(), line * 3.5),
+               Qt::AlignCenter | Qt::TextWordWrap, scene.phase);
     if (scene.lastNumber) {
         const double side = std::min(board.width() * 0.6, line * 3);
-        const QRectF tile(board.center().x() - side / 2, line * 5.5, side, side);
+        const QRectF tile(board.center().x() - side / 2, board.top() + line * 5.5, side, side);
         p.setPen(Qt::NoPen);
         p.setBrush(pocketColour(*scene.lastNumber));
         p.drawRoundedRect(tile, side * 0.1, side * 0.1);

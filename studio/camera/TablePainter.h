@@ -10,7 +10,10 @@ namespace roulette::studio {
 
 // Draws the camera's picture of the table: the turning wheel with its 37 pockets, the ball,
 // and a board with the game number, the phase and the last number. The wheel is drawn once
-// and only turned for each picture.
+// and only turned for each picture. The client shows the picture wider than its stage and
+// lays its own panels over the top, the top left corner and the right, so everything that
+// matters lies in the left four fifths of the picture: the wheel in the middle of that, the
+// board at the left edge below the top third.
 class TablePainter {
 public:
     explicit TablePainter(QSize size);
@@ -20,7 +23,7 @@ public:
     void paint(QImage& picture, const TableScene& scene, WheelMotion::Time t) const;
 
     // Where the wheel lies in the picture.
-    [[nodiscard]] QPointF wheelCentre() const { return {pictureSize.height() / 2.0, pictureSize.height() / 2.0}; }
+    [[nodiscard]] QPointF wheelCentre() const { return {pictureSize.width() * 0.47, pictureSize.height() * 0.49}; }
     [[nodiscard]] double wheelRadius() const { return wheelDiameter / 2.0; }
 
 private:
