@@ -327,11 +327,19 @@ void RouletteMobile::fitVideoDetails() {
     area.addRect(frame);
     videoTouchArea->clear();
     videoTouchArea->addPath(area, QBrush(Qt::transparent));
-    // In the corner, below the refresh button when that sits there too.
-    const QPointF corner = frame.topLeft() + QPointF(kVideoDetailsMargin, kVideoDetailsMargin);
-    const QRectF button = videoRefreshBtn->bounds();
-    const bool buttonInCorner = button.left() < corner.x() + VideoDetails::kWidth && button.top() < frame.center().y();
-    videoDetailsMC->setPos(corner.x(), buttonInCorner ? button.bottom() + kVideoDetailsMargin : corner.y());
+    // In the corner, moved down below the refresh button and the result wheel (where the
+    // status panel shows it) when either sits there too, so that neither covers the readings.
+    QRectF panel = videoDetailsMC->bounds();
+    panel.moveTopLeft(frame.topLeft() + QPointF(kVideoDetailsMargin, kVideoDetailsMargin));
+    const QRectF wheel =
+        gameResultMC->mapRectToItem(gameStatusMC, QRectF(0, 0, GameResult::kWidth, GameResult::kHeight))
+            .translated(gameStatusMC->x(), 0);
+    for (const QRectF& above : {videoRefreshBtn->bounds(), wheel}) {
+        if (above.intersects(panel)) {
+            panel.moveTop(above.bottom() + kVideoDetailsMargin);
+        }
+    }
+    videoDetailsMC->setPos(panel.topLeft());
 }
 
 void RouletteMobile::setupVideoFrame() {

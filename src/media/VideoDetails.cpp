@@ -8,6 +8,8 @@
 
 #include <QColor>
 
+#include <cmath>
+
 namespace roulette {
 namespace {
 
@@ -65,11 +67,12 @@ QString VideoDetails::droppedShare(std::int64_t dropped, std::int64_t shown) {
 }
 
 QString VideoDetails::bitRate(std::int64_t bytesPerSecond) {
-    const double bits = 8.0 * static_cast<double>(bytesPerSecond);
-    if (bits < 1e6) {
-        return QString::number(bits / 1e3, 'f', 0) + QStringLiteral(" kbit/s");
+    const double kilobits = 8.0 * static_cast<double>(bytesPerSecond) / 1e3;
+    // Decided on the shown figure, so that no rate reads "1000 kbit/s".
+    if (std::round(kilobits) < 1000) {
+        return QString::number(kilobits, 'f', 0) + QStringLiteral(" kbit/s");
     }
-    return QString::number(bits / 1e6, 'f', 1) + QStringLiteral(" Mbit/s");
+    return QString::number(kilobits / 1e3, 'f', 1) + QStringLiteral(" Mbit/s");
 }
 
 }  // namespace roulette

@@ -1,16 +1,21 @@
+#include "app/RouletteMobileAndroid.h"
 #include "display/PointerRouter.h"
 #include "display/PressHold.h"
 #include "display/ShapeClip.h"
 #include "display/base/PointerEvents.h"
 #include "display/shell/ShellFixture.h"
+#include "games/GameStatus.h"
 #include "games/MobileTaskBar.h"
 #include "media/VideoDetails.h"
 #include "media/VideoManager.h"
+#include "tables/GameResult.h"
 #include "ui/ToolTip.h"
 
 #include "VideoCycleFixture.h"
 
 #include <QGraphicsScene>
+
+#include <algorithm>
 
 namespace roulette::test {
 namespace {
@@ -71,13 +76,47 @@ TEST_F(VideoShell, DetailsPanelIsHiddenUntilAPressIsHeldOnTheVideoAndAnotherHold
     EXPECT_FALSE(details.isVisible());
 }
 
-TEST_F(VideoShell, DetailsPanelSitsInTheVideosCornerBelowTheRefreshButton) {
-    const QRectF panel = shell->videoDetailsMC->mapRectToScene(shell->videoDetailsMC->boundingRect() |
-                                                               shell->videoDetailsMC->childrenBoundingRect());
-    const QRectF button = shell->videoRefreshBtn->mapRectToScene(shell->videoRefreshBtn->childrenBoundingRect());
-    EXPECT_FALSE(panel.intersects(button));
-    EXPECT_LT(panel.left(), 20);
-    EXPECT_LT(panel.top(), 100);
+// The details panel in the upper left of the video, where neither the refresh button nor the
+// result wheel of the status panel (slid in) covers it.
+void expectDetailsClear(const VideoManager& video, const VideoDetails& details, GameStatus& status,
+                        const GameResult& wheel, const Clip& refresh) {
+    status.setY(0);
+    const QRectF panel = details.mapRectToScene(details.childrenBoundingRect());
+    const QRectF frame = video.mapRectToScene(video.videoFrame());
+    EXPECT_LT(panel.left() - std::max(frame.left(), 0.0), 20);
+    EXPECT_LT(panel.top(), frame.center().y());
+    const QRectF wheelArea = wheel.mapRectToScene(QRectF(0, 0, GameResult::kWidth, GameResult::kHeight));
+    const QRectF button = refresh.mapRectToScene(refresh.childrenBoundingRect());
+    for (const QRectF& part : {wheelArea, button}) {
+        EXPECT_FALSE(panel.intersects(part)) << part.x() << "," << part.y();
+    }
+}
+
+TEST_F(VideoShell, DetailsPanelSitsInTheVideosCornerClearOfTheRefreshButtonAndTheResult) {
+    expectDetailsClear(*shell->videoMC, *shell->videoDetailsMC, *shell->gameStatusMC, *shell->gameResultMC,
+                       *shell->videoRefreshBtn);
+}
+
+class AndroidShell : public RouletteMobileAndroid {
+public:
+    using RouletteMobileAndroid::gameResultMC;
+    using RouletteMobileAndroid::gameStatusMC;
+    using RouletteMobileAndroid::RouletteMobileAndroid;
+    using RouletteMobileAndroid::videoDetailsMC;
+    using RouletteMobileAndroid::videoMC;
+    using RouletteMobileAndroid::videoRefreshBtn;
+};
+
+using VideoShellOnThePhone = ShellFixture;
+
+TEST_F(VideoShellOnThePhone, DetailsPanelSitsInTheVideosCornerClearOfTheRefreshButtonAndTheResult) {
+    view = std::make_unique<StageView>(test.frames);
+    auto android = std::make_unique<AndroidShell>(platform, *view);
+    android->startScreen().chooseFreePlay();
+    settle();
+    ASSERT_TRUE(android->laidOut());
+    expectDetailsClear(*android->videoMC, *android->videoDetailsMC, *android->gameStatusMC, *android->gameResultMC,
+                       *android->videoRefreshBtn);
 }
 
 // A press held on the video is spoiled by lifting it early or by sliding off the video; a
