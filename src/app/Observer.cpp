@@ -138,11 +138,14 @@ void Observer::gameStart(std::string_view game, std::string_view id, int seconds
     record("game_start", JsonLine().add("game", game).add("id", id).add("seconds", seconds));
 }
 
-void Observer::result(int number, std::string_view game) {
+void Observer::result(int number, std::string_view game, std::optional<std::chrono::milliseconds> shown) {
     JsonLine members;
     members.add("number", number);
     if (!game.empty()) {
         members.add("game", game);
+    }
+    if (shown) {
+        members.add("shown_ms", static_cast<std::int64_t>(shown->count()));
     }
     record("result", std::move(members));
 }
@@ -162,6 +165,15 @@ void Observer::laidOut() {
 
 void Observer::video(std::string_view status) {
     record("video", JsonLine().add("status", status));
+}
+
+void Observer::videoStats(int fps, double buffer, std::int64_t dframes, std::int64_t mbps, std::chrono::seconds delay) {
+    record("video_stats", JsonLine()
+                              .add("fps", fps)
+                              .add("buffer", buffer)
+                              .add("dframes", dframes)
+                              .add("mbps", mbps)
+                              .add("delay", static_cast<std::int64_t>(delay.count())));
 }
 
 void Observer::gameEnd(std::string_view how, std::string_view game) {

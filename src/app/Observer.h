@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/JsonLine.h"
+#include "media/VideoReport.h"
 #include "platform/Lifetime.h"
 #include "ui/ScreenReport.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -27,10 +29,15 @@ class Scheduler;
 //
 // Events: "state" {code, name}; "status" {text, visible} (only on a change); "popup" {kind,
 // title, message}; "popup_closed"; "tip" {text}; "readouts" {balance, bet, game} (only on a
-// change); "game_start" {game, id, seconds}; "result" {number, game}; "winnings" {amount,
-// game}; "game_end" {how, game}; "laid_out"; "video" {status}. "game" is the game number,
-// left out when not given. With nothing open, every call does nothing.
-class Observer : public ScreenReport {
+// change); "game_start" {game, id, seconds}; "result" {number, game, shown_ms}; "winnings"
+// {amount, game}; "game_end" {how, game}; "laid_out"; "video" {status} (every status code of
+// the video connection and its stream as it is raised, and "VideoLoaded"); "video_stats" {fps,
+// buffer, dframes, mbps, delay} (at every check of the video: frames per second, seconds
+// buffered, frames dropped, bytes per second, whole seconds of lag). "game" is the game
+// number, left out when not given; "shown_ms" is the stream time of the picture on screen
+// when the result is shown, left out when no video plays. With nothing open, every call does
+// nothing.
+class Observer : public ScreenReport, public VideoReport {
 public:
     static Observer& getInstance();
 
@@ -50,10 +57,11 @@ public:
     void tip(std::string_view text) override;
     void readouts(std::string_view balance, std::string_view bet, std::string_view game);
     void gameStart(std::string_view game, std::string_view id, int seconds);
-    void result(int number, std::string_view game = {});
+    void result(int number, std::string_view game = {}, std::optional<std::chrono::milliseconds> shown = std::nullopt);
     void winnings(std::string_view amount, std::string_view game = {});
     void laidOut();
-    void video(std::string_view status);
+    void video(std::string_view status) override;
+    void videoStats(int fps, double buffer, std::int64_t dframes, std::int64_t mbps, std::chrono::seconds delay);
     void gameEnd(std::string_view how, std::string_view game = {});
 
     Observer(const Observer&) = delete;

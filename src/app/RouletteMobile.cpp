@@ -2,6 +2,7 @@
 
 #include "app/Observer.h"
 #include "app/StageClipMask.h"
+#include "display/PressHold.h"
 #include "display/ShapeClip.h"
 #include "display/StageView.h"
 #include "display/TextField.h"
@@ -14,6 +15,7 @@
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
 #include "login/MobileStartup.h"
+#include "media/VideoDetails.h"
 #include "media/VideoManager.h"
 #include "platform/Device.h"
 #include "platform/EventNames.h"
@@ -53,6 +55,7 @@ constexpr double kChipsMargin = 6;
 constexpr double kChipRowHeight = 68;  // the chips' diameter and a little room
 constexpr double kResultGap = 8;
 constexpr double kResultTop = 60;  // below the video refresh button in the top left corner
+constexpr double kVideoDetailsMargin = 12;
 
 // The result wheel sits inside the status panel, beside the panel background on its left,
 // clear of the countdown and of the message below the panel. Where the stage leaves no room
@@ -169,6 +172,7 @@ RouletteMobile::~RouletteMobile() {
     view.onTwoFingerTap = nullptr;
     Logger::getInstance().setTransport(nullptr);
     balance.setMessenger(nullptr);
+    videoHold.reset();
     delete stageRoot;
 }
 
@@ -183,6 +187,8 @@ void RouletteMobile::createPanels() {
     videoRefreshBtn->setMouseChildren(false);
     videoRefreshBtn->setButtonMode(true);
     videoRefreshBtn->setPos(12, 12);
+    videoDetailsMC = named(new VideoDetails, "videoDetailsMC");
+    videoTouchArea = named(new ShapeClip, "videoTouchArea");
     mobileStartupMC = named(new MobileStartup(platform), "mobileStartupMC");
     taskBarMC = named(new MobileTaskBar(platform), "taskBarMC");
     chipsMC = named(new MobileChips(platform), "chipsMC");
@@ -209,7 +215,10 @@ void RouletteMobile::stackPanels() {
     statusMask = named(new StageClipMask(stage), "statusMask");
 
     stageRoot->addChild(bgMC->name(), bgMC);
-    stageRoot->addChild(videoMask->name(), videoMask)->addChild(videoMC->name(), videoMC);
+    stageRoot->addChild(videoMask->name(), videoMask);
+    videoMask->addChild(videoTouchArea->name(), videoTouchArea);
+    videoMask->addChild(videoMC->name(), videoMC);
+    videoMask->addChild(videoDetailsMC->name(), videoDetailsMC);
     stageRoot->addChild(taskBarMC->name(), taskBarMC);
     stageRoot->addChild(chipsMC->name(), chipsMC);
     stageRoot->addChild(historyMC->name(), historyMC);
@@ -240,10 +249,12 @@ void RouletteMobile::stackPanels() {
     gameHistoryMC->setVisible(false);
     popupMC->setVisible(false);
     tooltipMC->setVisible(false);
+    videoDetailsMC->setVisible(false);
 }
 
 void RouletteMobile::wireConstruction() {
     videoRefreshBtn->onTap = [this](Clip&) { videoMC->connectToMainHub(); };
+    wireVideo();
     wireObserver();
 
     StartupChain::Hooks hooks;
@@ -287,9 +298,54 @@ void RouletteMobile::createClipRectangles() {
     }
 }
 
+void RouletteMobile::wireVideo() {
+    videoMC->useToolTip(tooltipMC);
+    videoMC->reportTo(&Observer::getInstance());
+    videoMC->addEventListener(
+        events::kVideoLoaded,
+        [this](const EventParams&) {
+            videoLoaded = true;
+            Observer::getInstance().video(events::kVideoLoaded);
+        },
+        lifetime.token());
+    videoMC->addEventListener(
+        events::kVideoStats,
+        [this](const EventParams&) {
+            videoDetailsMC->readFrom(*videoMC);
+            Observer::getInstance().videoStats(videoMC->fps(), videoMC->buffer().count(), videoMC->dframes(),
+                                               videoMC->mbps(), videoMC->delay());
+        },
+        lifetime.token());
+    videoHold = std::make_unique<PressHold>(*videoMask, platform.scheduler,
+                                            [this] { videoDetailsMC->setVisible(!videoDetailsMC->isVisible()); });
+}
+
+void RouletteMobile::fitVideoDetails() {
+    const QRectF frame =
+        videoMC->videoFrame().intersected(QRectF(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT));
+    QPainterPath area;
+    area.addRect(frame);
+    videoTouchArea->clear();
+    videoTouchArea->addPath(area, QBrush(Qt::transparent));
+    // In the corner, moved down below the refresh button and the result wheel (where the
+    // status panel shows it) when either sits there too, so that neither covers the readings.
+    QRectF panel = videoDetailsMC->bounds();
+    panel.moveTopLeft(frame.topLeft() + QPointF(kVideoDetailsMargin, kVideoDetailsMargin));
+    const QRectF wheel =
+        gameResultMC->mapRectToItem(gameStatusMC, QRectF(0, 0, GameResult::kWidth, GameResult::kHeight))
+            .translated(gameStatusMC->x(), 0);
+    for (const QRectF& above : {videoRefreshBtn->bounds(), wheel}) {
+        if (above.intersects(panel)) {
+            panel.moveTop(above.bottom() + kVideoDetailsMargin);
+        }
+    }
+    videoDetailsMC->setPos(panel.topLeft());
+}
+
 void RouletteMobile::setupVideoFrame() {
     videoMC->setMouseChildren(false);
     videoMC->setButtonMode(false);
+    videoMC->tooltip(false);
     videoMC->setupVideo(0, 0, kVideoBufferTime);
     videoMC->gotoAndStop(1);
     if (Clip* border = videoMC->child<Clip>("videoBorderMC")) {
@@ -396,6 +452,7 @@ void RouletteMobile::layoutScreen() {
     wireGameChannel();
     socket->connectToSocket(GlobalConfig::SERVER, static_cast<int>(GlobalConfig::SOCKET_PORT));
     setupVideo();
+    fitVideoDetails();
 
     // 14. The game screen comes to the front.
     mobileStartupMC->setVisible(false);

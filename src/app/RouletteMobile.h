@@ -29,6 +29,8 @@ class MobileHelp;
 class MobileStartup;
 class MobileTaskBar;
 class PopupWindow;
+class PressHold;
+class ShapeClip;
 class StageClipMask;
 class StageView;
 class State;
@@ -36,6 +38,7 @@ class Style;
 class TableConfig;
 class TableLimits;
 class ToolTip;
+class VideoDetails;
 class VideoManager;
 struct EventParams;
 struct Platform;
@@ -175,6 +178,10 @@ protected:
     Clip* bgMC = nullptr;
     VideoManager* videoMC = nullptr;
     Clip* videoRefreshBtn = nullptr;
+    // The video's readings, in its top-left corner; a press held on the video shows or hides it.
+    VideoDetails* videoDetailsMC = nullptr;
+    // Catches the touches on the video that the video itself lets through.
+    ShapeClip* videoTouchArea = nullptr;
     MobileStartup* mobileStartupMC = nullptr;
     MobileTaskBar* taskBarMC = nullptr;
     MobileChips* chipsMC = nullptr;
@@ -202,12 +209,17 @@ protected:
     ShakeDetector shake;
     bool logoutRequested = false;
     bool screenLaidOut = false;
+    // The video has played its first second, or has been found silent ("VideoLoaded").
+    bool videoLoaded = false;
 
 private:
     void createPanels();
     void stackPanels();
     void wireConstruction();
     void setupVideoFrame();
+    // The touch area over the video frame and the details panel in its corner.
+    void fitVideoDetails();
+    void wireVideo();
     void setupArrows();
     void setupDevice();
     void putTableBackground();
@@ -239,6 +251,7 @@ private:
     int gamesStarted = 0;
     int gamesEnded = 0;
 
+    std::unique_ptr<PressHold> videoHold;
     std::unique_ptr<StartupChain> chain;
     Lifetime lifetime;
 };

@@ -281,7 +281,7 @@ void RouletteMobile::settle(const XmlMessage& result) {
     gameResultMC->setVisible(true);
     gameResultMC->playnumber(firstWord(text));
     historyMC->updateHistory(result);
-    Observer::getInstance().result(number, gameNumber);
+    Observer::getInstance().result(number, gameNumber, videoMC->shownTimestamp());
 
     if (GameState::state() >= GameState::BETS_CLOSED) {
         GameState::state(GameState::RESULT);

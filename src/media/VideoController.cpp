@@ -1,6 +1,7 @@
 #include "media/VideoController.h"
 
 #include "media/VideoDisplay.h"
+#include "media/VideoReport.h"
 #include "platform/EventDispatcher.h"
 #include "platform/EventNames.h"
 #include "platform/Platform.h"
@@ -121,6 +122,9 @@ void VideoController::createConnection(const std::string& server, const std::str
 
 void VideoController::handleStatus(std::string_view code) {
     trace("NET STATUS EVENT: " + std::string(code));
+    if (statusReport != nullptr) {
+        statusReport->video(code);
+    }
     if (code == net_status::kConnectSuccess) {
         trace("CONNECTION SUCCESS");
         connectionSucceeded();

@@ -20,6 +20,7 @@ namespace roulette {
 
 class EventDispatcher;
 class VideoDisplay;
+class VideoReport;
 struct Platform;
 
 // The live video's state machine: one connection to a video server and one stream on it, the
@@ -68,6 +69,8 @@ public:
     // Stops the picture and the checks; the connection stays open.
     void stopVideo();
     void setVolume(double volume);
+    // Where every status code goes as it is raised (nullptr: nowhere).
+    void reportTo(VideoReport* report) { statusReport = report; }
 
     // The name of the stream at the index.
     [[nodiscard]] std::string streamName() const;
@@ -113,6 +116,7 @@ private:
     Platform& platform;
     EventDispatcher& dispatcher;
     VideoDisplay& display;
+    VideoReport* statusReport = nullptr;
     std::vector<std::string> streamNames;
     std::string applicationName;
     Seconds buffering{2};

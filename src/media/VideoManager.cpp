@@ -125,6 +125,13 @@ std::chrono::seconds VideoManager::delay() const {
     return std::chrono::floor<std::chrono::seconds>(std::min(buffer(), Seconds(kMaxDelay)));
 }
 
+std::optional<std::chrono::milliseconds> VideoManager::shownTimestamp() const {
+    if (!controller.streamAvailable() || controller.videoStopped()) {
+        return std::nullopt;
+    }
+    return controller.readings().shownTimestamp;
+}
+
 VideoSurface& VideoManager::surface() {
     return *picture;
 }

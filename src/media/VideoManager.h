@@ -21,6 +21,7 @@ namespace roulette {
 class ToolTip;
 class VideoLoader;
 class VideoPicture;
+class VideoReport;
 struct Platform;
 
 // The live video panel: the picture (`video`), the loading animation `videoLoaderMC` (its
@@ -77,10 +78,15 @@ public:
     [[nodiscard]] int fps() const;
     [[nodiscard]] Seconds buffer() const { return controller.readings().bufferLength; }
     [[nodiscard]] std::int64_t dframes() const { return controller.readings().droppedFrames; }
+    // Pictures put on screen so far.
+    [[nodiscard]] std::int64_t frames() const { return controller.readings().shownFrames; }
     // Video bytes per second, rounded.
     [[nodiscard]] std::int64_t mbps() const;
     // How far the picture lags the table, in whole seconds.
     [[nodiscard]] std::chrono::seconds delay() const;
+    // The stream time of the picture on screen; empty while no stream
+    // is available or after `stopVideo`.
+    [[nodiscard]] std::optional<std::chrono::milliseconds> shownTimestamp() const;
 
     [[nodiscard]] bool videoStopped() const { return controller.videoStopped(); }
     [[nodiscard]] bool videoClosed() const { return controller.videoClosed(); }
@@ -92,6 +98,8 @@ public:
     // Whether the video tooltip may show, and where it shows (nullptr: nowhere).
     void tooltip(bool on) { tipAllowed = on; }
     void useToolTip(ToolTip* tip) { tips = tip; }
+    // Where every status code of the connection and its stream goes (nullptr: nowhere).
+    void reportTo(VideoReport* report) { controller.reportTo(report); }
 
     [[nodiscard]] static std::string generateUniqueKey() { return VideoController::generateUniqueKey(); }
     [[nodiscard]] VideoPicture* video() const { return picture; }

@@ -52,6 +52,7 @@ struct StreamReadings {
     Seconds bufferLength{0};  // video received and not yet shown
     double currentFps = 0;    // pictures shown per second, over the last second
     std::int64_t droppedFrames = 0;
+    std::int64_t shownFrames = 0;                 // pictures put on screen so far
     double bytesPerSecond = 0;                    // video bytes received per second, over the last second
     std::chrono::milliseconds shownTimestamp{0};  // stream time of the picture on screen
 };

@@ -48,7 +48,11 @@ public:
     using RouletteMobile::tableLimitsMC;
     using RouletteMobile::taskBarMC;
     using RouletteMobile::tooltipMC;
+    using RouletteMobile::videoDetailsMC;
+    using RouletteMobile::videoLoaded;
     using RouletteMobile::videoMC;
+    using RouletteMobile::videoRefreshBtn;
+    using RouletteMobile::videoTouchArea;
 };
 
 inline const std::string kServer = "https://casino.test:8443";

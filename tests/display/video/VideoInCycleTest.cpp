@@ -1,35 +1,20 @@
-#include "display/cycle/CycleFixture.h"
-
 #include "media/VideoManager.h"
 #include "tables/GameResult.h"
 
-#include "VideoFixture.h"
+#include "VideoCycleFixture.h"
 
 namespace roulette::test {
 namespace {
 
 // The game cycle with live video: the shell's video connects to the fake video server.
-class VideoInCycle : public CycleFixture {
+class VideoInCycle : public VideoCycleFixture {
 protected:
-    void beforeLayout() override {
-        platform.newVideoConnection = test.platform(TestPlatform::Video::Fake).newVideoConnection;
-        documents["/player/games/assets/settings.xml"] = kVideoSettings;
-    }
-
     // The high stream plays with `bufferSeconds` buffered.
     void playWith(double bufferSeconds) {
-        FakeNetConnection* connection = test.lastVideoConnection();
-        ASSERT_NE(connection, nullptr);
-        connection->acceptConnect();
-        test.scheduler.runPending();
-        FakeNetStream* stream = connection->lastStream();
-        ASSERT_NE(stream, nullptr);
         StreamReadings readings;
         readings.bufferLength = Seconds(bufferSeconds);
         readings.currentFps = 25;
-        stream->setReadings(readings);
-        stream->sendMetaData();
-        test.scheduler.runPending();
+        play(readings);
     }
 };
 
