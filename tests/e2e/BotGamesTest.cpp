@@ -8,6 +8,7 @@
 
 #include "support/WaitUntil.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -324,6 +327,98 @@ TEST(BotGames, AtTheShortestTimingsEveryGameSendsItsBetAndIsSettledAsItself) {
         EXPECT_TRUE(contains(game.states, "BETS_ACCEPTED"));
         EXPECT_EQ(game.states.back(), "GAME_OVER");
     }
+    EXPECT_EQ(studio.stop(), 0);
+}
+
+// With the studio's camera on, the headless client plays the live table: it connects, the
+// video loads, each result is shown the video's lag (`delay`, whole seconds) after the studio
+// announced it, and the picture on screen at that moment is the one of the ball at rest.
+TEST(BotGames, LiveVideoPlaysAndEachResultIsShownWithItsPicture) {
+    constexpr int kGames = 2;
+    StudioProcess studio(kStudioTimings);
+    studio.start();
+    ASSERT_NE(studio.rtmpPort(), 0) << "the studio started no camera";
+
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString observePath = work.path() + "/observe.jsonl";
+    QProcess client;
+    startClient(client, studio, work, "chip 5\ntap bs20\n", kGames, observePath);
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    // When (on this process's clock) the studio announced each game's result and the client
+    // showed it, by game number; and the video's lag the client read last before each result.
+    QElapsedTimer clock;
+    clock.start();
+    std::map<QString, qint64> announced;
+    std::map<QString, qint64> shown;
+    std::map<QString, int> delayAtResult;
+    int delay = -1;
+    std::size_t read = 0;
+    const bool ended = waitUntil(
+        [&] {
+            const QJsonObject phase = studio.controlGet("/phase").object();
+            const QString state = phase.value("phase").toString();
+            if (state == "Result" || state == "Pause") {
+                announced.try_emplace(phase.value("game_number").toString(), clock.elapsed());
+            }
+            const std::vector<QJsonObject> lines = readObservation(observePath);
+            for (; read < lines.size(); ++read) {
+                const QJsonObject& line = lines[read];
+                if (line.value("event").toString() == "video_stats") {
+                    delay = line.value("delay").toInt();
+                } else if (line.value("event").toString() == "result") {
+                    shown.try_emplace(line.value("game").toString(), clock.elapsed());
+                    delayAtResult.try_emplace(line.value("game").toString(), delay);
+                }
+            }
+            return client.state() == QProcess::NotRunning;
+        },
+        120s);
+    ASSERT_TRUE(ended) << "the client never ended its games";
+    EXPECT_EQ(client.exitCode(), 0);
+
+    const std::vector<QJsonObject> lines = readObservation(observePath);
+    std::vector<std::string> videoStatuses;
+    std::map<QString, qint64> shownStreamMs;
+    for (const QJsonObject& line : lines) {
+        if (line.value("event").toString() == "video") {
+            videoStatuses.push_back(line.value("status").toString().toStdString());
+        } else if (line.value("event").toString() == "result" && line.contains("shown_ms")) {
+            shownStreamMs.try_emplace(line.value("game").toString(), line.value("shown_ms").toInteger());
+        }
+    }
+    EXPECT_TRUE(contains(videoStatuses, "NetConnection.Connect.Success"));
+    EXPECT_TRUE(contains(videoStatuses, "VideoLoaded"));
+
+    std::map<QString, qint64> restStreamMs;
+    for (const auto& rest : studio.controlGet("/camera").object().value("rest_frames").toArray()) {
+        const QJsonObject frame = rest.toObject();
+        restStreamMs[frame.value("game_number").toString()] = frame.value("timestamp_ms").toInteger();
+    }
+
+    int games = 0;
+    for (const auto& [game, at] : shown) {
+        if (announced.count(game) == 0 || game == "N/A") {
+            continue;  // a game under way before the client came
+        }
+        ++games;
+        SCOPED_TRACE("game " + game.toStdString());
+        ASSERT_GE(delayAtResult[game], 0) << "no video readings before the result";
+        // Polling the studio and the file adds tens of milliseconds either way.
+        EXPECT_NEAR(static_cast<double>(at - announced[game]), delayAtResult[game] * 1000.0, 400.0);
+        ASSERT_EQ(shownStreamMs.count(game), 1u) << "no picture on screen at the result";
+        ASSERT_EQ(restStreamMs.count(game), 1u) << "the studio filmed no ball at rest";
+        const qint64 syncError = shownStreamMs[game] - restStreamMs[game];
+        std::cout << "game " << game.toStdString() << ": delay " << delayAtResult[game] << " s, shown "
+                  << at - announced[game] << " ms after the announcement, picture " << syncError
+                  << " ms from the ball at rest" << std::endl;
+        // A whole second off means the lag was applied in the wrong unit or not at all.
+        EXPECT_LT(std::abs(syncError), 1000);
+    }
+    EXPECT_GE(games, 1);
     EXPECT_EQ(studio.stop(), 0);
 }
 

@@ -20,7 +20,7 @@ constexpr std::chrono::seconds kSoundHeld{6};
 FfmpegNetStream::FfmpegNetStream(Source from, Seconds fillTo, Seconds mostBehind)
     : source(std::move(from)),
       bufferTime(fillTo),
-      buffer(fillTo, mostBehind),
+      buffer(fillTo + kFillMargin, mostBehind),
       receiver(new QObject()),
       audio(std::make_unique<AudioOutput>()) {}
 
@@ -37,6 +37,7 @@ void FfmpegNetStream::play(const std::string& name) {
     closed = false;
     started = false;
     pictureShown = false;
+    shownCount = 0;
     shown = std::chrono::milliseconds(0);
     buffer.clear();
     sound.clear();
@@ -121,6 +122,7 @@ StreamReadings FfmpegNetStream::readings() const {
     readings.currentFps = static_cast<double>(
         std::count_if(shownTimes.begin(), shownTimes.end(), [now](auto at) { return now - at <= kReadingWindow; }));
     readings.droppedFrames = buffer.dropped();
+    readings.shownFrames = shownCount;
     readings.shownTimestamp = shown;
     if (decoder && !byteSamples.empty()) {
         // From the latest sample a second old or older (or the first) to now.
@@ -217,6 +219,7 @@ void FfmpegNetStream::present() {
         const auto now = Clock::now();
         shown = taken.picture->timestamp;
         pictureShown = true;
+        ++shownCount;
         shownTimes.push_back(now);
         while (!shownTimes.empty() && now - shownTimes.front() > kReadingWindow) {
             shownTimes.pop_front();

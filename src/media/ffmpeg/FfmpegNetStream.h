@@ -22,8 +22,13 @@ class EventThreadHandoff;
 // A NetStream that plays "<connection url>/<name>" with a StreamDecoder and shows its pictures
 // through a PlayoutBuffer, at the pace of their timestamps, on the event thread.
 //
+// The buffer fills to the buffer time and kFillMargin over it before it plays, so that a full
+// buffer reads at least the buffer time while it plays (pictures leave it one interval at a
+// time): the lag the player is told, the reading cut to whole seconds, is then the buffer time
+// and not one second less.
+//
 // Status codes: "NetStream.Play.Start" with the first picture of a play, "NetStream.Buffer.Full"
-// when the buffer time is filled (the first picture is shown then), "NetStream.Buffer.Empty"
+// when the buffer is filled (the first picture is shown then), "NetStream.Buffer.Empty"
 // when the last picture held was shown; "NetStream.Play.StreamNotFound" when the server has no
 // such stream; "NetStream.Play.Stop" when the server ends the play (its publisher went away)
 // and the connection stays up. When the server cannot be reached or goes away, the stream
@@ -37,6 +42,8 @@ public:
         std::vector<std::string> arguments;
         std::function<void()> connectionLost;  // tells the connection that it ended
     };
+
+    static constexpr std::chrono::milliseconds kFillMargin{150};
 
     FfmpegNetStream(Source source, Seconds bufferTime, Seconds bufferMax);
     FfmpegNetStream(const FfmpegNetStream&) = delete;
@@ -82,6 +89,7 @@ private:
     bool started = false;
     bool presentArmed = false;
     bool pictureShown = false;
+    std::int64_t shownCount = 0;  // pictures put on the surface in this play
     std::chrono::milliseconds shown{0};
     std::deque<Clock::time_point> shownTimes;                            // of the last second
     std::deque<std::pair<Clock::time_point, std::int64_t>> byteSamples;  // video bytes so far, at a time

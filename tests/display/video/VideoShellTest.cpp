@@ -155,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(Presses, VideoShellHold,
                                          SpoiledCase{"HeldOnAClickableVideo", true, 600, false, true},
                                          SpoiledCase{"LiftedEarly", false, 599, false, false},
                                          SpoiledCase{"SlidOffTheVideo", false, 600, true, false}),
-                         [](const testing::TestParamInfo<SpoiledCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SpoiledCase>& spoiled) {
+                             return std::string(spoiled.param.name);
+                         });
 
 TEST_F(VideoShell, EachCheckWritesTheReadingsOnTheDetailsPanelAndTheObservation) {
     play(measured());

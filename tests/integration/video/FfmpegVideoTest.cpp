@@ -121,6 +121,7 @@ TEST_F(FfmpegVideoTest, PlaysAPublishedStreamWithTheArgumentsOnTheWireAndItsRead
     EXPECT_LT(readings.bufferLength, Seconds(2));
     EXPECT_GT(readings.bytesPerSecond, 1000);
     EXPECT_EQ(readings.droppedFrames, 0);
+    EXPECT_EQ(readings.shownFrames, static_cast<std::int64_t>(surface.frames.size()));
     EXPECT_EQ(readings.shownTimestamp, last.timestamp);
     EXPECT_EQ(stream->time(), Seconds(last.timestamp));
     EXPECT_FALSE(saw(net_status::kBufferEmpty));
