@@ -1,0 +1,205 @@
+// The video manager over the FFmpeg connection against a real nginx-rtmp with test streams
+// published by the ffmpeg command line, on loopback, with the Qt scheduler driving its timers.
+#include "app/FreshProcess.h"
+#include "display/TextField.h"
+#include "integration/video/NginxRtmpServer.h"
+#include "integration/video/RtmpConnectProxy.h"
+#include "integration/video/TestStreamPublisher.h"
+#include "media/VideoLoader.h"
+#include "media/VideoManager.h"
+#include "media/VideoPicture.h"
+#include "media/ffmpeg/FfmpegNetConnection.h"
+#include "media/ffmpeg/StreamDecoder.h"
+#include "platform/EventNames.h"
+#include "platform/Platform.h"
+#include "platform/qt/QtPlatform.h"
+#include "support/QtMessages.h"
+#include "support/WaitUntil.h"
+#include "ui/Language.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace roulette::test {
+namespace {
+
+using namespace std::chrono_literals;
+using ffmpeg::StreamDecoder;
+
+class VideoManagerRtmpTest : public ::testing::Test {
+protected:
+    VideoManagerRtmpTest() {
+        qt.setVideoConnections([] { return std::make_unique<ffmpeg::FfmpegNetConnection>(); });
+        platform = std::make_unique<Platform>(qt.platform());
+        manager = std::make_unique<VideoManager>(*platform);
+        manager->setupVideo(0, 0, Seconds(1.5));
+        manager->application(server.application());
+        for (const char* type : {events::kVideoMetaDataReceived, events::kVideoLoaded}) {
+            manager->addEventListener(type, [this, type](const EventParams&) { raised.emplace_back(type); });
+        }
+        manager->addEventListener(events::kVideoStats, [this](const EventParams&) { ++checks; });
+    }
+
+    void TearDown() override {
+        manager.reset();
+        // Every decoder the manager started has stopped.
+        EXPECT_TRUE(waitUntil([] { return StreamDecoder::runningWorkers() == 0; }, 5s));
+    }
+
+    // Gives the manager its streams and a settings document naming `port` as its only server,
+    // which starts the video.
+    void start(const std::vector<std::string>& names, std::uint16_t port) {
+        const std::string host = "127.0.0.1:" + std::to_string(port);
+        pugi::xml_document settings;
+        pugi::xml_node root = settings.append_child("settings");
+        root.append_child("buffer_max").text().set("4");
+        root.append_child("stream_waiting_time").text().set("5000");
+        root.append_child("waiting_time").text().set("3000");
+        root.append_child("videoservers").text().set(host.c_str());
+        root.append_child("mainhub_videoservers").text().set(host.c_str());
+        manager->streams(names);
+        manager->videoSettings(settings);
+    }
+
+    [[nodiscard]] int count(const std::string& type) const {
+        return static_cast<int>(std::count(raised.begin(), raised.end(), type));
+    }
+
+    [[nodiscard]] const QImage& picture() const { return manager->video()->picture(); }
+
+    // Spins the event loop until the surface shows a picture other than the one it shows now.
+    [[nodiscard]] bool newPicture(std::chrono::milliseconds timeout = 15s) const {
+        const qint64 before = picture().isNull() ? 0 : picture().cacheKey();
+        return waitUntil([&] { return !picture().isNull() && picture().cacheKey() != before; }, timeout);
+    }
+
+    // Several pictures in a row: the picture flows rather than one stray frame arriving.
+    [[nodiscard]] bool picturesFlow(std::chrono::milliseconds timeout = 15s) const {
+        for (int shown = 0; shown < 5; ++shown) {
+            if (!newPicture(timeout)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Fresh single instances first: the built-in texts and configuration, DEMO off.
+    FreshProcess fresh;
+    // No sound server here: the audio output stays silent, and Qt says so once per process.
+    ExpectedQtWarning noSoundServer{"pa_context_connect"};
+    QTemporaryDir storage;
+    QtPlatform qt{QtPlatformOptions{{}, storage.path().toStdString(), {}}};
+    std::unique_ptr<Platform> platform;
+    NginxRtmpServer server;
+    std::unique_ptr<VideoManager> manager;
+    std::vector<std::string> raised;  // but "VideoStats"
+    int checks = 0;                   // "VideoStats"
+};
+
+TEST_F(VideoManagerRtmpTest, PlaysTheHighStreamWithItsIdentifiersAndReadsItsRateAndBuffer) {
+    TestStreamPublisher publisher(server, "high");
+    RtmpConnectProxy proxy(server.port());
+    start({"low", "med", "high"}, proxy.port());
+    const QString loading = QString::fromStdString(Language::getInstance().getProperty("loadingvideo"));
+    ASSERT_FALSE(loading.isEmpty());
+    EXPECT_EQ(manager->child<VideoLoader>(QStringLiteral("videoLoaderMC"))->text().text(), loading);
+
+    ASSERT_TRUE(waitUntil([this] { return count(events::kVideoLoaded) > 0; }, 20s));
+    EXPECT_EQ(raised, (std::vector<std::string>{events::kVideoMetaDataReceived, events::kVideoLoaded}));
+    EXPECT_TRUE(manager->streamAvailable());
+    EXPECT_FALSE(manager->videoClosed());
+    EXPECT_EQ(manager->state().currentStream(), "high");
+    ASSERT_TRUE(picturesFlow());
+    EXPECT_EQ(picture().size(), QSize(320, 240));
+
+    // The one play carried a new identifier, then a new unique key.
+    const auto arguments = proxy.connectArguments();
+    ASSERT_EQ(arguments.size(), 1u);
+    ASSERT_EQ(arguments[0].size(), 2u);
+    EXPECT_TRUE(std::regex_match(arguments[0][0], std::regex("[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}")))
+        << arguments[0][0];
+    EXPECT_TRUE(std::regex_match(arguments[0][1], std::regex("[0-9]{13}(0|0\\.[0-9]+)"))) << arguments[0][1];
+
+    // The frame rate counts the pictures shown over the last second.
+    ASSERT_TRUE(waitUntil([this] { return manager->fps() >= 19; }, 10s));
+    EXPECT_LE(manager->fps(), 31);
+    const Seconds buffer = manager->buffer();
+    const std::chrono::seconds delay = manager->delay();
+    EXPECT_GT(buffer, Seconds(0.5));
+    EXPECT_LT(buffer, Seconds(2.5));
+    EXPECT_EQ(delay, std::chrono::floor<std::chrono::seconds>(buffer));
+    EXPECT_GT(manager->mbps(), 1000);
+    EXPECT_EQ(manager->dframes(), 0);
+
+    // Once settled, the buffer checks pass.
+    ASSERT_TRUE(waitUntil([this] { return !manager->waiting(); }, 10s));
+    const int settled = checks;
+    ASSERT_TRUE(waitUntil([&] { return checks > settled + 1; }, 5s));
+    EXPECT_FALSE(manager->downgradeCheck());
+}
+
+TEST_F(VideoManagerRtmpTest, RecoversOnceTheServerIsBackAfterItStoppedMidStream) {
+    // One name for every quality: whichever stream a retry lands on is published.
+    auto publisher = std::make_unique<TestStreamPublisher>(server, "table");
+    start({"table", "table", "table"}, server.port());
+    ASSERT_TRUE(waitUntil([this] { return count(events::kVideoLoaded) > 0; }, 20s));
+    ASSERT_TRUE(picturesFlow());
+
+    server.stop();
+    ASSERT_TRUE(waitUntil([this] { return manager->videoClosed(); }, 10s));
+    publisher.reset();
+    server.start();
+    publisher = std::make_unique<TestStreamPublisher>(server, "table");
+
+    // Reconnection ticks every 5 seconds; a few of them may still find nothing.
+    ASSERT_TRUE(waitUntil([this] { return count(events::kVideoLoaded) > 1; }, 30s));
+    EXPECT_FALSE(manager->videoClosed());
+    EXPECT_TRUE(picturesFlow());
+}
+
+TEST_F(VideoManagerRtmpTest, AMissingHighStreamFallsBackToTheLowStreamOfTheSameServer) {
+    TestStreamPublisher publisher(server, "low");
+    start({"low", "med", "high"}, server.port());
+    EXPECT_EQ(manager->state().currentStream(), "high");
+
+    // Not found, wrapped to the low stream, and played from the same server 5 seconds later.
+    ASSERT_TRUE(waitUntil([this] { return count(events::kVideoLoaded) > 0; }, 20s));
+    EXPECT_EQ(manager->state().streamIndex(), 0u);
+    EXPECT_EQ(manager->state().currentStream(), "low");
+    EXPECT_EQ(manager->state().server(), "127.0.0.1:" + std::to_string(server.port()));
+    EXPECT_TRUE(picturesFlow());
+}
+
+TEST_F(VideoManagerRtmpTest, StopVideoEndsTheDecoderAndNoPictureFollows) {
+    TestStreamPublisher publisher(server, "high");
+    start({"low", "med", "high"}, server.port());
+    ASSERT_TRUE(waitUntil([this] { return count(events::kVideoLoaded) > 0; }, 20s));
+    ASSERT_TRUE(picturesFlow());
+    ASSERT_GT(StreamDecoder::runningWorkers(), 0);
+
+    manager->stopVideo();
+    EXPECT_TRUE(manager->videoStopped());
+    EXPECT_TRUE(picture().isNull());
+    EXPECT_EQ(manager->buffer(), Seconds(0));
+    EXPECT_EQ(manager->delay(), 0s);
+
+    ASSERT_TRUE(waitUntil([] { return StreamDecoder::runningWorkers() == 0; }, 5s));
+    // Delivers whatever the worker queued before it stopped.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(picture().isNull());
+    EXPECT_EQ(count(events::kVideoLoaded), 1);
+}
+
+}  // namespace
+}  // namespace roulette::test
