@@ -122,7 +122,8 @@ void TablePainter::paint(QImage& picture, const TableScene& scene, WheelMotion::
     }
 
     // The board at the left edge, beside the wheel.
-    const QRectF board(0, pictureSize.height() * 0.37, pictureSize.width() * 0.2, pictureSize.height() * 0.45);
+    const QRectF board(pictureSize.width() * 0.04, pictureSize.height() * 0.37, pictureSize.width() * 0.17,
+                       pictureSize.height() * 0.45);
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);
     font.setPixelSize(std::max(8, pictureSize.height() / 24));

@@ -13,7 +13,8 @@ namespace roulette::studio {
 // and only turned for each picture. The client shows the picture wider than its stage and
 // lays its own panels over the top, the top left corner and the right, so everything that
 // matters lies in the left four fifths of the picture: the wheel in the middle of that, the
-// board at the left edge below the top third.
+// board near the left edge (the phone shows the picture a little left of its stage) below the
+// top third.
 class TablePainter {
 public:
     explicit TablePainter(QSize size);
