@@ -171,22 +171,31 @@ Ledger ledgerOf(StudioProcess& studio) {
     return ledger;
 }
 
-// Writes the plan and starts the client on the studio's settings, headless, in free play.
-void startClient(QProcess& client, StudioProcess& studio, const QTemporaryDir& work, const char* plan, int games,
-                 const QString& observePath) {
-    const QString planPath = work.path() + "/plan.txt";
-    {
-        QFile file(planPath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(plan);
+// roulette-mobile headless in free play on the studio's settings, with a bet plan, `--games`
+// and an observation file, in a folder of its own.
+struct HeadlessClient {
+    QTemporaryDir work;
+    QString observePath = work.path() + "/observe.jsonl";
+    QProcess process;
+
+    // Writes the plan and starts the client; a fatal failure when it cannot.
+    void start(StudioProcess& studio, const char* plan, int games) {
+        ASSERT_TRUE(work.isValid());
+        const QString planPath = work.path() + "/plan.txt";
+        {
+            QFile file(planPath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(plan);
+        }
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(
+            QStringLiteral(ROULETTE_MOBILE_BIN),
+            {"--config", studio.dataDir() + "/client.ini", "--storage", work.path() + "/storage", "--headless",
+             "--play", "free", "--bot", planPath, "--games", QString::number(games), "--observe", observePath});
+        ASSERT_TRUE(process.waitForStarted());
     }
-    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    client.setStandardOutputFile(QProcess::nullDevice());
-    client.start(QStringLiteral(ROULETTE_MOBILE_BIN),
-                 {"--config", studio.dataDir() + "/client.ini", "--storage", work.path() + "/storage", "--headless",
-                  "--play", "free", "--bot", planPath, "--games", QString::number(games), "--observe", observePath});
-    ASSERT_TRUE(client.waitForStarted());
-}
+};
 
 TEST(BotGames, ReadoutsStatusesAndWinningsAgreeWithTheLedger) {
     StudioProcess studio(kStudioTimings);
@@ -194,14 +203,13 @@ TEST(BotGames, ReadoutsStatusesAndWinningsAgreeWithTheLedger) {
     // The game under way before the client starts is never one of the client's games.
     const QString beforeClient = studio.controlGet("/phase").object().value("game_id").toString();
 
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    const QString observePath = work.path() + "/observe.jsonl";
-    QProcess client;
-    startClient(client, studio, work, kPlan, 5, observePath);
+    HeadlessClient run;
+    run.start(studio, kPlan, 5);
     if (HasFatalFailure()) {
         return;
     }
+    QProcess& client = run.process;
+    const QString& observePath = run.observePath;
 
     // The ids of the games the client saw open, in order.
     const auto startedGames = [&observePath] {
@@ -296,14 +304,13 @@ TEST(BotGames, AtTheShortestTimingsEveryGameSendsItsBetAndIsSettledAsItself) {
     // 17 in every game: 5 on straight 17 wins 180 each time.
     (void)studio.controlPost("/results", QJsonObject{{"results", QJsonArray{17, 17, 17, 17, 17, 17}}});
 
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    const QString observePath = work.path() + "/observe.jsonl";
-    QProcess client;
-    startClient(client, studio, work, "chip 5\ntap bs20\n", kGames, observePath);
+    HeadlessClient run;
+    run.start(studio, "chip 5\ntap bs20\n", kGames);
     if (HasFatalFailure()) {
         return;
     }
+    QProcess& client = run.process;
+    const QString& observePath = run.observePath;
     // A game lasts 13 s; the first may wait for the game under way when the client arrived.
     ASSERT_TRUE(waitUntil([&client] { return client.state() == QProcess::NotRunning; }, 120s));
     EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
@@ -339,14 +346,13 @@ TEST(BotGames, LiveVideoPlaysAndEachResultIsShownWithItsPicture) {
     studio.start();
     ASSERT_NE(studio.rtmpPort(), 0) << "the studio started no camera";
 
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    const QString observePath = work.path() + "/observe.jsonl";
-    QProcess client;
-    startClient(client, studio, work, "chip 5\ntap bs20\n", kGames, observePath);
+    HeadlessClient run;
+    run.start(studio, "chip 5\ntap bs20\n", kGames);
     if (HasFatalFailure()) {
         return;
     }
+    QProcess& client = run.process;
+    const QString& observePath = run.observePath;
 
     // When (on this process's clock) the studio announced each game's result and the client
     // showed it, by game number; and the video's lag the client read last before each result.
