@@ -115,6 +115,10 @@ void RouletteMobile::finishPreviousGame() {
     }
     betSpotsMC->finishSettlement();
     betSpotsZoomInMC->finishSettlement();
+    // A place-bets answer still due belongs to the game that ends; the balance reload of the
+    // next game shows what the casino made of those bets.
+    sendBetsLoader.stopAnswering();
+    sendBetsLoader.remove("sendbets");
     gameSteps = std::make_unique<Lifetime>();
 }
 

@@ -391,6 +391,38 @@ TEST_F(CycleShortestTimings, EveryGameSendsItsBetAndEndsAsItself) {
     EXPECT_TRUE(names(results[1], "8")) << results[1];
 }
 
+// A place-bets answer that comes only after the next game opened belongs to the game that
+// ended: it must neither set the new game's state nor answer for its bets.
+TEST_F(CycleShortestTimings, APlaceBetsAnswerThatComesAfterTheNextGameOpenedLeavesThatGameAlone) {
+    held.insert(kPlaceBets);
+    const std::int64_t opened = test.scheduler.nowMs();
+    openGame(7);
+    bet(kStraight17, 5);
+    endCountdown();
+    EXPECT_EQ(GameState::state(), GameState::SENDING_BETS);
+    test.scheduler.advance(opened + kResultAfterOpen - test.scheduler.nowMs());
+    result("17");
+    test.scheduler.advance(opened + kResultAfterOpen + kPause - test.scheduler.nowMs());
+    openGame(8);
+    ASSERT_EQ(GameState::state(), GameState::BETS_OPEN);
+
+    // Game 7's request, answered late; if it is still pending, the answer must go nowhere.
+    for (std::size_t i = 0; i < test.http.requests().size(); ++i) {
+        if (test.http.requests()[i].request.url.find(kPlaceBets) != std::string::npos) {
+            (void)test.http.respond(i, FakeHttpTransport::ok("<placebets><balance>90</balance></placebets>"));
+        }
+    }
+    test.scheduler.advance(100);
+    EXPECT_EQ(GameState::state(), GameState::BETS_OPEN);
+    EXPECT_TRUE(shell->betSpotsMC->bettingEnabled());
+
+    held.clear();
+    bet(kStraight17, 5);
+    endCountdown();
+    EXPECT_EQ(GameState::state(), GameState::BETS_ACCEPTED);
+    EXPECT_NE(lastPlaceBetsUrl().find("game_id=g8&"), std::string::npos);
+}
+
 TEST_F(Cycle, RepeatAndDoubleFollowTheLastBet) {
     openGame(7);
     bet(kStraight17, 5);

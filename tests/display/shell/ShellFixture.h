@@ -58,7 +58,8 @@ public:
 inline const std::string kServer = "https://casino.test:8443";
 
 // A shell on the test platform against a fake casino that answers each request from a table of
-// documents by its path; a path in `failing` always fails. The game channel's socket is fake.
+// documents by its path; a path in `failing` always fails, one in `held` is left for the test
+// to answer. The game channel's socket is fake.
 class ShellFixture : public testing::Test {
 protected:
     ShellFixture() {
@@ -99,6 +100,9 @@ protected:
             path = path.substr(0, path.find('?'));
             if (failing.count(path) != 0) {
                 return FakeHttpTransport::transportError();
+            }
+            if (held.count(path) != 0) {
+                return std::nullopt;
             }
             if (path == "/Contents/Logout.aspx") {
                 return FakeHttpTransport::ok("<html>bye</html>");
@@ -170,6 +174,7 @@ protected:
     Platform platform = test.platform();
     std::map<std::string, std::string> documents;
     std::set<std::string> failing;
+    std::set<std::string> held;
     std::unique_ptr<StageView> view;
     std::unique_ptr<ShellUnderTest> shell;
     std::vector<std::string> trace;
