@@ -1,5 +1,7 @@
 #pragma once
 
+#include "camera/RtmpServer.h"
+
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -7,14 +9,14 @@
 #include <memory>
 #include <string>
 
-class QProcess;
-
 namespace roulette::test {
 
-// Debian's nginx with its RTMP module, on 127.0.0.1 and a free port, with a configuration of
-// its own in a temporary folder: one live application that refuses plays of unpublished names
-// (StreamNotFound), tells players when a publisher starts or stops, starts players on a key
-// frame, copies the publisher's metadata and drops publishers idle for 5 seconds. Logs at info.
+// Debian's nginx with its RTMP module, on 127.0.0.1 and a free port, run by the studio's own
+// RtmpServer with its configuration in a temporary folder: one live application that refuses
+// plays of unpublished names (StreamNotFound), tells players when a publisher starts or stops,
+// starts players on a key frame, copies the publisher's metadata and drops publishers idle for
+// 5 seconds. Logs at info. The port is nginx's own once it runs (RtmpServer waits for nginx's
+// pid file, written after it bound the port, and tries another port if one was taken).
 // Started by the constructor, stopped by the destructor; stop() and start() keep the port.
 class NginxRtmpServer {
 public:
@@ -39,11 +41,12 @@ public:
                                   std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) const;
 
 private:
-    void writeConfiguration() const;
+    // Starts nginx on `port` (0: a free one); throws when it cannot.
+    void startOn(std::uint16_t port);
 
     std::string app;
     QTemporaryDir folder;
-    std::unique_ptr<QProcess> process;
+    studio::RtmpServer server;
     std::uint16_t listeningPort = 0;
 };
 
