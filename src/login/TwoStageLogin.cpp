@@ -46,7 +46,12 @@ OperatorCredentials OperatorCredentials::fromSettings(const std::map<std::string
 }
 
 TwoStageLogin::TwoStageLogin(HttpTransport& http, LocalStorage& store, OperatorCredentials credentials)
-    : transport(http), storage(store), operatorCredentials(std::move(credentials)) {
+    : transport(http), storage(store) {
+    setOperatorCredentials(std::move(credentials));
+}
+
+void TwoStageLogin::setOperatorCredentials(OperatorCredentials credentials) {
+    operatorCredentials = std::move(credentials);
     for (const auto* secret :
          {&operatorCredentials.id, &operatorCredentials.password, &operatorCredentials.terminalId}) {
         Debug::addSecret(*secret);

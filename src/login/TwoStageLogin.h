@@ -44,6 +44,9 @@ public:
     TwoStageLogin(const TwoStageLogin&) = delete;
     TwoStageLogin& operator=(const TwoStageLogin&) = delete;
 
+    // Credentials read after the login was made (the settings file); registered as secrets.
+    void setOperatorCredentials(OperatorCredentials credentials);
+
     // The user name stored by the last attempt; empty when there is none.
     [[nodiscard]] std::string storedUserName() const;
 
