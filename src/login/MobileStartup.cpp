@@ -152,7 +152,6 @@ MobileStartup::MobileStartup(Platform& services, QGraphicsItem* parent)
         settings.url = "https://" + GlobalConfig::REAL_PLAY_HOST + kSettingsDocument;
         platform.http.send(settings, lifetime.token(), [this](const HttpResult& result) { readSettings(result); });
     }
-    realPlayBase = GlobalConfig::REAL_PLAY_PATH.substr(0, GlobalConfig::REAL_PLAY_PATH.find('?'));
     fitStage();
     GameState::state(GameState::MOBILE_STARTUP);
 }
@@ -247,8 +246,10 @@ void MobileStartup::chooseVersion(const std::string& version) {
     show(gameOptionsMC, false);
     showLoader(true);
     isWaiting = true;
-    // Rebuilt from the launcher's own path, so a second launch carries one query.
-    GlobalConfig::REAL_PLAY_PATH = realPlayBase + "?game=" + version + "&JSESSIONID=" + loginFormMC->sessionID();
+    // Rebuilt from the launcher's own path (without an earlier launch's query), so a second
+    // launch carries one query.
+    const std::string launcher = GlobalConfig::REAL_PLAY_PATH.substr(0, GlobalConfig::REAL_PLAY_PATH.find('?'));
+    GlobalConfig::REAL_PLAY_PATH = launcher + "?game=" + version + "&JSESSIONID=" + loginFormMC->sessionID();
     dispatchEvent(LOGIN_SUCCESS);
 }
 

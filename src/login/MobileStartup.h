@@ -96,7 +96,6 @@ private:
     Clip* trvBtn;
     MobileLoginForm* loginFormMC;
     Timer spin;
-    std::string realPlayBase;
     StartScreenReport* reported = nullptr;
     StartScreenView lastReported;
     bool reportPending = false;
