@@ -7,12 +7,14 @@
 
 #include "support/WaitUntil.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <pugixml.hpp>
 
@@ -29,6 +31,7 @@ using namespace std::chrono_literals;
 
 const QString kName = QStringLiteral("carol");
 const QString kPassword = QStringLiteral("r1ght pass+word");
+const QString kWrongPassword = QStringLiteral("wr0ng pass+word");
 
 class RealPlayLogin : public ::testing::Test {
 protected:
@@ -52,11 +55,31 @@ protected:
         client.setStandardOutputFile(QProcess::nullDevice());
         client.start(QStringLiteral(ROULETTE_MOBILE_BIN),
                      {"--config", studio.dataDir() + "/client.ini", "--storage", work.path() + "/storage", "--headless",
-                      "--play", "real", "--version", "black", "--username", kName, "--observe", observePath()});
+                      "--play", "real", "--version", "black", "--username", kName, "--observe", observePath(),
+                      "--trace", tracePath()});
         ASSERT_TRUE(client.waitForStarted());
     }
 
     [[nodiscard]] QString observePath() const { return work.path() + "/observe.jsonl"; }
+    [[nodiscard]] QString tracePath() const { return work.path() + "/trace.txt"; }
+
+    // Neither the trace nor the observation holds the password or an operator credential.
+    void expectNoSecretWritten() {
+        QByteArray written;
+        for (const QString& path : {tracePath(), observePath()}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            written += file.readAll();
+        }
+        ASSERT_TRUE(written.contains("LOGIN: "));
+        for (const QString& secret :
+             {kPassword, QString::fromLatin1(QUrl::toPercentEncoding(kPassword)), kWrongPassword,
+              studio.setting(QStringLiteral("client.ini"), QStringLiteral("OPERATOR_ID")),
+              studio.setting(QStringLiteral("client.ini"), QStringLiteral("OPERATOR_PASSWORD")),
+              studio.setting(QStringLiteral("client.ini"), QStringLiteral("TERMINAL_ID"))}) {
+            EXPECT_FALSE(written.contains(secret.toUtf8())) << secret.toStdString();
+        }
+    }
 
     [[nodiscard]] std::vector<QJsonObject> observed() const { return readObservation(observePath()); }
 
@@ -74,7 +97,7 @@ protected:
 };
 
 TEST_F(RealPlayLogin, WrongPasswordFailsAtTheSiteLoginWithoutAuthentication) {
-    startClient(QStringLiteral("wrong pass"));
+    startClient(kWrongPassword);
     ASSERT_TRUE(client.waitForFinished(20000));
     EXPECT_EQ(client.exitCode(), 3);
     EXPECT_TRUE(client.readAllStandardError().contains("LOGIN FAILED. PLEASE TRY AGAIN. ERROR: SA"));
@@ -90,6 +113,7 @@ TEST_F(RealPlayLogin, WrongPasswordFailsAtTheSiteLoginWithoutAuthentication) {
              line.value("login_error").toString() == QStringLiteral("LOGIN FAILED. PLEASE TRY AGAIN. ERROR: SA"));
     }
     EXPECT_TRUE(formWithError);
+    expectNoSecretWritten();
 }
 
 TEST_F(RealPlayLogin, RightPasswordReachesTheGameScreenWithTheAccountsBalance) {
@@ -127,6 +151,7 @@ TEST_F(RealPlayLogin, RightPasswordReachesTheGameScreenWithTheAccountsBalance) {
     EXPECT_TRUE(balance.contains(QStringLiteral("321.75"))) << balance.toStdString();
     EXPECT_EQ(client.state(), QProcess::Running);
     EXPECT_TRUE(requestedPaths().join('\n').contains(QStringLiteral("TarvoAuthentication")));
+    expectNoSecretWritten();
 }
 
 }  // namespace
