@@ -112,6 +112,17 @@ void Observer::popup(std::string_view kind, std::string_view title, std::string_
     record("popup", JsonLine().add("kind", kind).add("title", title).add("message", message));
 }
 
+void Observer::startScreen(const StartScreenView& view) {
+    record("start_screen", JsonLine()
+                               .add("play", view.playChoice)
+                               .add("version", view.versionChoice)
+                               .add("login", view.loginForm)
+                               .add("waiting", view.waiting)
+                               .add("back", view.back)
+                               .add("email_error", view.emailError)
+                               .add("login_error", view.loginError));
+}
+
 void Observer::popupClosed() {
     record("popup_closed");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/JsonLine.h"
+#include "login/StartScreenReport.h"
 #include "media/VideoReport.h"
 #include "platform/Lifetime.h"
 #include "ui/ScreenReport.h"
@@ -31,13 +32,15 @@ class Scheduler;
 // title, message}; "popup_closed"; "tip" {text}; "readouts" {balance, bet, game} (only on a
 // change); "game_start" {game, id, seconds}; "result" {number, game, shown_ms}; "winnings"
 // {amount, game}; "game_end" {how, game}; "laid_out"; "video" {status} (every status code of
-// the video connection and its stream as it is raised, and "VideoLoaded"); "video_stats" {fps,
+// the video connection and its stream as it is raised, and "VideoLoaded"); "start_screen"
+// {play, version, login, waiting, back, email_error, login_error} (which parts of the start
+// screen are visible and its two error lines, at each change); "video_stats" {fps,
 // buffer, dframes, mbps, delay} (at every check of the video: frames per second, seconds
 // buffered, frames dropped, bytes per second, whole seconds of lag). "game" is the game
 // number, left out when not given; "shown_ms" is the stream time of the picture on screen
 // when the result is shown, left out when no video plays. With nothing open, every call does
 // nothing.
-class Observer : public ScreenReport, public VideoReport {
+class Observer : public ScreenReport, public VideoReport, public StartScreenReport {
 public:
     static Observer& getInstance();
 
@@ -63,6 +66,7 @@ public:
     void video(std::string_view status) override;
     void videoStats(int fps, double buffer, std::int64_t dframes, std::int64_t mbps, std::chrono::seconds delay);
     void gameEnd(std::string_view how, std::string_view game = {});
+    void startScreen(const StartScreenView& view) override;
 
     Observer(const Observer&) = delete;
     Observer& operator=(const Observer&) = delete;

@@ -205,6 +205,7 @@ void RouletteMobile::createPanels() {
     tooltipMC = named(new ToolTip(platform.frames), "tooltipMC");
     popupMC->reportTo(&Observer::getInstance());
     tooltipMC->reportTo(&Observer::getInstance());
+    mobileStartupMC->reportTo(&Observer::getInstance());
     tooltipMC->setScale(kTooltipScale);
 }
 

@@ -7,6 +7,7 @@
 #include "app/RouletteMobile.h"
 #include "app/RouletteMobileAndroid.h"
 #include "display/StageView.h"
+#include "login/MobileLoginForm.h"
 #include "login/MobileStartup.h"
 #include "media/ffmpeg/FfmpegNetConnection.h"
 #include "platform/FrameTicker.h"
@@ -32,6 +33,7 @@ namespace {
 using roulette::CommandLine;
 
 constexpr int kUsageError = 2;
+constexpr int kLoginFailed = 3;
 
 // The settings the local studio writes for its client, when no --config is given.
 std::string defaultConfigPath() {
@@ -39,16 +41,25 @@ std::string defaultConfigPath() {
     return std::string(home ? home : ".") + "/.local/share/roulette-studio/client.ini";
 }
 
-// Options whose features are not in this build yet are accepted, and said so.
-void reportUnavailable(const CommandLine& cl) {
-    const std::pair<bool, const char*> later[] = {
-        {cl.play == "real", "--play real"},
-        {!cl.username.empty(), "--username"},
-    };
-    for (const auto& [given, option] : later) {
-        if (given)
-            std::cerr << "roulette-mobile: " << option << " is not yet available; ignored\n";
+// Real play from the command line: the same login form, filled with the user name and the
+// password of ROULETTE_PASSWORD (taken out of the environment at once); the version follows a
+// successful login. A failed login ends the client with its error line on standard error.
+void startRealPlay(roulette::MobileStartup& start, const std::string& username, const std::string& password,
+                   const std::string& version) {
+    start.chooseReal();
+    if (username.empty()) {
+        return;
     }
+    roulette::TwoStageLogin& login = start.loginForm().login();
+    login.addEventListener(roulette::TwoStageLogin::LOGIN_SUCCESS, [&start, version](const roulette::EventParams&) {
+        QTimer::singleShot(0, [&start, version] { start.chooseVersion(version); });
+    });
+    login.addEventListener(roulette::TwoStageLogin::LOGIN_FAILURE, [&login](const roulette::EventParams&) {
+        std::cerr << "roulette-mobile: " << login.errorLine() << '\n';
+        QTimer::singleShot(0, [] { QApplication::exit(kLoginFailed); });
+    });
+    start.loginForm().setFields(QString::fromStdString(username), QString::fromStdString(password));
+    start.loginForm().submit();
 }
 
 // Reads and checks the bet plan; false with a message on standard error when it cannot be used.
@@ -98,7 +109,16 @@ int main(int argc, char* argv[]) {
     }
     for (const auto& [key, value] : cl.overrides)
         settings.set(key, value);
-    reportUnavailable(cl);
+    // The password leaves the environment at once, so no process started later inherits it.
+    std::string password;
+    if (const char* given = std::getenv("ROULETTE_PASSWORD")) {
+        password = given;
+        ::unsetenv("ROULETTE_PASSWORD");
+    }
+    if (cl.play == "real" && !cl.username.empty() && password.empty()) {
+        std::cerr << "roulette-mobile: --username needs the password in ROULETTE_PASSWORD\n";
+        return kUsageError;
+    }
     // A plan that cannot be played stops everything before anything connects.
     std::vector<roulette::BotPlan::Action> botActions;
     if (!cl.botFile.empty() && !loadBotPlan(cl.botFile, botActions)) {
@@ -159,7 +179,7 @@ int main(int argc, char* argv[]) {
     }
 
     if (!cl.screenshotFile.empty()) {
-        if (cl.play == "free") {
+        if (!cl.play.empty()) {
             shell.onLaidOut = [&view, &cl] {
                 // After the turn that laid the screen out, so that it has been drawn once.
                 QTimer::singleShot(0, &view, [&view, &cl] { saveScreenshot(view, cl); });
@@ -168,9 +188,14 @@ int main(int argc, char* argv[]) {
             QTimer::singleShot(0, &view, [&view, &cl] { saveScreenshot(view, cl); });
         }
     }
+    shell.startScreen().setOperatorCredentials(roulette::OperatorCredentials::fromSettings(settings.all()));
+    const std::string version = cl.version.empty() ? std::string("social") : cl.version;
     if (cl.play == "free") {
-        const std::string version = cl.version.empty() ? std::string("social") : cl.version;
         QTimer::singleShot(0, &view, [&shell, version] { shell.startScreen().chooseFreePlay(version); });
+    } else if (cl.play == "real") {
+        QTimer::singleShot(0, &view, [&shell, &cl, password, version] {
+            startRealPlay(shell.startScreen(), cl.username, password, version);
+        });
     }
     const int status = QApplication::exec();
     observer.close();

@@ -3,58 +3,170 @@
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
 #include "games/GameState.h"
+#include "login/InputField.h"
+#include "login/MobileLoginForm.h"
+#include "login/StartArt.h"
 #include "platform/Device.h"
-#include "platform/HttpTransport.h"
 #include "platform/LocalStorage.h"
 #include "platform/Platform.h"
+#include "platform/Scheduler.h"
+#include "utilities/Debug.h"
+#include "utilities/DocumentEntries.h"
 #include "utilities/GlobalConfig.h"
+#include "utilities/Utils.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
+
+#include <cmath>
+#include <numbers>
 
 namespace roulette {
 
 namespace {
 
-constexpr double kButtonWidth = 320;
-constexpr double kButtonHeight = 80;
+constexpr double kSpinnerRadius = 34;
+constexpr int kSpinnerDots = 10;
+constexpr Milliseconds kSpinStep{90};
+constexpr double kVersionHeight = 72;
+const char* const kVersions[] = {"social", "black", "brown"};
 
-TextField* label(const QString& text, double size, std::uint32_t color, double width) {
-    TextFormat format;
-    format.size = size;
-    format.bold = true;
-    format.color = color;
-    format.align = TextAlign::Center;
-    auto* field = new TextField(text, format);
-    field->setFieldWidth(width);
-    return field;
+ShapeClip* spinnerDots() {
+    auto* dots = new ShapeClip;
+    for (int i = 0; i < kSpinnerDots; ++i) {
+        const double angle = 2 * std::numbers::pi * i / kSpinnerDots;
+        QPainterPath dot;
+        dot.addEllipse(QPointF(kSpinnerRadius * std::cos(angle), kSpinnerRadius * std::sin(angle)), 7, 7);
+        dots->addPath(dot, QBrush(QColor(0xf3, 0xd7, 0x7a, 40 + 215 * i / (kSpinnerDots - 1))));
+    }
+    return dots;
 }
 
 }  // namespace
 
-MobileStartup::MobileStartup(Platform& services, QGraphicsItem* parent) : Clip(parent), platform(services) {
+MobileStartup::MobileStartup(Platform& services, QGraphicsItem* parent)
+    : Clip(parent), platform(services), spin(services.scheduler, kSpinStep) {
     // Covers and takes every touch meant for the game screen below.
     background = addChild(QStringLiteral("bg"), new ShapeClip);
-    title = addChild(QStringLiteral("title"), label(QStringLiteral("ROULETTE"), 56, 0xFFFFFF, 0));
+    title = addChild(QStringLiteral("title"),
+                     StartArt::label(QStringLiteral("ROULETTE"), 64, 0xf3d77a, GlobalConfig::STAGE_WIDTH));
 
     playOptionsMC = addChild(QStringLiteral("playOptionsMC"), new Clip);
-    freeBtn = playOptionsMC->addChild(QStringLiteral("freeBtn"), new Clip);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(0, 0, kButtonWidth, kButtonHeight), 12, 12);
-    freeBtn->addChild(QStringLiteral("art"),
-                      new ShapeClip(shape, QBrush(QColor(0xd4, 0xaf, 0x37)), QPen(QColor(0x6b, 0x3a, 0x1a), 3)));
-    auto* freeTxt =
-        freeBtn->addChild(QStringLiteral("freeTxt"), label(QStringLiteral("FREE PLAY"), 30, 0x2a1a08, kButtonWidth));
-    freeTxt->setY((kButtonHeight - freeTxt->textHeight()) / 2);
-    freeBtn->setMouseChildren(false);
-    freeBtn->setButtonMode(true);
-    freeBtn->onTap = [this](Clip&) { chooseFreePlay(GlobalConfig::MOBILE_PLAY_VERSION); };
+    freeBtn = playOptionsMC->addChild(QStringLiteral("freeBtn"),
+                                      StartArt::button(QStringLiteral("FREE PLAY"), QStringLiteral("freeTxt")));
+    realBtn = playOptionsMC->addChild(QStringLiteral("realBtn"),
+                                      StartArt::button(QStringLiteral("REAL PLAY"), QStringLiteral("realTxt")));
+    realBtn->setY(StartArt::kButtonHeight + 32);
 
-    loaderMC = addChild(QStringLiteral("loaderMC"), label(QStringLiteral("Loading..."), 28, 0xFFFFFF, 0));
-    loaderMC->setVisible(false);
+    gameOptionsMC = addChild(QStringLiteral("gameOptionsMC"), new Clip);
+    constexpr double kHeadingWidth = 520;
+    auto* heading =
+        gameOptionsMC->addChild(QStringLiteral("headingTxt"),
+                                StartArt::label(QStringLiteral("CHOOSE YOUR TABLE"), 30, 0xffffff, kHeadingWidth));
+    heading->setX((StartArt::kButtonWidth - kHeadingWidth) / 2);
+    double y = heading->textHeight() + 20;
+    for (const char* version : kVersions) {
+        auto* versionBtn =
+            gameOptionsMC->addChild(QString::fromLatin1(version),
+                                    StartArt::button(QString::fromLatin1(version).toUpper(), QStringLiteral("label"),
+                                                     StartArt::kButtonWidth, kVersionHeight));
+        versionBtn->setY(y);
+        y += kVersionHeight + 20;
+        versionBtn->onTap = [this, version](Clip&) { chooseVersion(version); };
+    }
+
+    userDetailsMC = addChild(QStringLiteral("userDetailsMC"), new Clip);
+    emailTxt = userDetailsMC->addChild(QStringLiteral("emailTxt"), new InputField(StartArt::kButtonWidth, 60, false));
+    errorTxt = userDetailsMC->addChild(QStringLiteral("errorTxt"),
+                                       StartArt::label(QString(), 18, 0xff6f61, StartArt::kButtonWidth, false));
+    errorTxt->setY(70);
+    emailTxt->setText(QString::fromStdString(platform.storage.read(kStorageArea, "email").value_or("")));
+    emailTxt->onEdited = [this] {
+        if (!errorTxt->text().isEmpty()) {
+            errorTxt->setText(QString());
+            notifyChanged();
+        }
+    };
+
+    loaderMC = addChild(QStringLiteral("loaderMC"), new Clip);
+    auto* dots = loaderMC->addChild(QStringLiteral("spinner"), spinnerDots());
+    auto* wait = loaderMC->addChild(QStringLiteral("waitTxt"),
+                                    StartArt::label(QStringLiteral("PLEASE WAIT"), 24, 0xffffff, 240));
+    wait->setPos(-120, kSpinnerRadius + 24);
+    spin.onTimer = [this, dots] {
+        if (!loaderMC->isVisible()) {
+            spin.stop();
+            return;
+        }
+        dots->setRotation(std::fmod(dots->rotation() + 360.0 / kSpinnerDots, 360.0));
+    };
+
+    backBtn = addChild(QStringLiteral("backBtn"),
+                       StartArt::button(QStringLiteral("BACK"), QStringLiteral("backTxt"), 160, 56));
+    trvBtn = addChild(QStringLiteral("trvBtn"),
+                      StartArt::button(QStringLiteral("VISIT THE CASINO"), QStringLiteral("trvTxt"), 260, 52));
+    loginFormMC = addChild(QStringLiteral("loginFormMC"), new MobileLoginForm(platform));
+
+    for (Clip* hidden : {loaderMC, backBtn, gameOptionsMC, userDetailsMC}) {
+        hidden->setVisible(false);
+    }
+    backBtn->onTap = [this](Clip&) { goBack(); };
+    trvBtn->onTap = [this](Clip&) { launchSite(); };
+    freeBtn->onTap = [this](Clip&) { chooseFree(); };
+    realBtn->onTap = [this](Clip&) { chooseReal(); };
+
+    TwoStageLogin& login = loginFormMC->login();
+    login.addEventListener(
+        TwoStageLogin::LAUNCH_REGISTRATION,
+        [this](const EventParams&) { platform.device.openInBrowser(GlobalConfig::SITE_URL + kRegistrationPage); },
+        lifetime.token());
+    login.addEventListener(
+        TwoStageLogin::LOGGING_IN,
+        [this](const EventParams&) {
+            showLoader(true);
+            show(backBtn, false);
+        },
+        lifetime.token());
+    login.addEventListener(
+        TwoStageLogin::LOGIN_SUCCESS,
+        [this](const EventParams&) {
+            showLoader(false);
+            show(gameOptionsMC, true);
+            show(backBtn, true);
+            GameState::state(GameState::MOBILE_LOGGED_IN);
+        },
+        lifetime.token());
+    login.addEventListener(
+        TwoStageLogin::LOGIN_FAILURE,
+        [this](const EventParams&) {
+            showLoader(false);
+            show(backBtn, true);
+            GameState::state(GameState::MOBILE_LOGIN_FAILED);
+        },
+        lifetime.token());
+    loginFormMC->changed = [this] { notifyChanged(); };
+
+    // Without a real-play host (a free-play installation) there is no settings document.
+    if (!GlobalConfig::REAL_PLAY_HOST.empty()) {
+        HttpRequest settings;
+        settings.url = "https://" + GlobalConfig::REAL_PLAY_HOST + kSettingsDocument;
+        platform.http.send(settings, lifetime.token(), [this](const HttpResult& result) { readSettings(result); });
+    }
     fitStage();
-
     GameState::state(GameState::MOBILE_STARTUP);
+}
+
+MobileStartup::~MobileStartup() = default;
+
+void MobileStartup::readSettings(const HttpResult& result) {
+    if (!result.succeeded() || !GlobalConfig::MOBILE_SETTINGS.load_string(result.body.c_str()) ||
+        !GlobalConfig::MOBILE_SETTINGS.document_element()) {
+        GlobalConfig::MOBILE_SETTINGS.reset();
+        return;
+    }
+    Debug::log("MOBILE SETTINGS RESPONSE: " + result.body);
+    const bool opt1 = DocumentEntries::text(DocumentEntries::entry(GlobalConfig::MOBILE_SETTINGS, "opt1")) == "true";
+    loginFormMC->showRegisterButton(opt1);
 }
 
 void MobileStartup::fitStage() {
@@ -67,41 +179,114 @@ void MobileStartup::fitStage() {
     felt.setColorAt(1, QColor(0x04, 0x2a, 0x14));
     background->clear();
     background->addPath(stage, QBrush(felt));
+    QPainterPath rule;
+    rule.addRect((width - 360) / 2, height * 0.12 + 88, 360, 3);
+    background->addPath(rule, QBrush(QColor(0xd4, 0xaf, 0x37)));
     title->setFieldWidth(width);
-    title->setY(height * 0.18);
-    freeBtn->setPos((width - kButtonWidth) / 2, height * 0.5);
-    loaderMC->setFieldWidth(width);
-    loaderMC->setY(height * 0.5);
+    title->setY(height * 0.12);
+    const double centreX = (width - StartArt::kButtonWidth) / 2;
+    playOptionsMC->setPos(centreX, height * 0.4);
+    gameOptionsMC->setPos(centreX, height * 0.3);
+    userDetailsMC->setPos(centreX, height * 0.72);
+    loaderMC->setPos(width / 2, height * 0.5);
+    loginFormMC->setPos((width - MobileLoginForm::kWidth) / 2, height * 0.24);
+    backBtn->setPos(24, height - 56 - 24);
+    trvBtn->setPos(width - 260 - 24, height - 52 - 24);
+}
+
+void MobileStartup::chooseFree() {
+    GlobalConfig::FREE_PLAY = true;
+    GlobalConfig::useHost(GlobalConfig::FREE_PLAY_HOST);
+    show(playOptionsMC, false);
+    show(backBtn, true);
+    show(gameOptionsMC, true);
+    GameState::state(GameState::MOBILE_FREE_PLAY);
+}
+
+void MobileStartup::chooseReal() {
+    if (!realPlayOffered) {
+        return;
+    }
+    GlobalConfig::FREE_PLAY = false;
+    GlobalConfig::useHost(GlobalConfig::REAL_PLAY_HOST);
+    show(playOptionsMC, false);
+    show(userDetailsMC, false);
+    errorTxt->setText(QString());
+    show(backBtn, true);
+    loginFormMC->login().setVisible(true);
+    loginFormMC->focusUserName();
+    GameState::state(GameState::MOBILE_REAL_PLAY);
+    notifyChanged();
+}
+
+void MobileStartup::chooseVersion(const std::string& version) {
+    if (isWaiting) {
+        return;
+    }
+    GlobalConfig::MOBILE_PLAY_VERSION = version;
+    if (GlobalConfig::FREE_PLAY) {
+        const std::string email = emailTxt->text().toStdString();
+        if (userDetailsMC->isVisibleTo(this) && !Utils::isEmail(email)) {
+            errorTxt->setText(QStringLiteral("Please enter a valid email address."));
+            notifyChanged();
+            return;
+        }
+        errorTxt->setText(QString());
+        show(userDetailsMC, false);
+        show(backBtn, false);
+        show(gameOptionsMC, false);
+        showLoader(true);
+        isWaiting = true;
+        dispatchEvent(FREE_PLAY);
+        platform.storage.write(kStorageArea, "email", email);
+        platform.storage.flush();
+        return;
+    }
+    show(backBtn, false);
+    show(gameOptionsMC, false);
+    showLoader(true);
+    isWaiting = true;
+    // Rebuilt from the launcher's own path (without an earlier launch's query), so a second
+    // launch carries one query.
+    const std::string launcher = GlobalConfig::REAL_PLAY_PATH.substr(0, GlobalConfig::REAL_PLAY_PATH.find('?'));
+    GlobalConfig::REAL_PLAY_PATH = launcher + "?game=" + version + "&JSESSIONID=" + loginFormMC->sessionID();
+    dispatchEvent(LOGIN_SUCCESS);
 }
 
 void MobileStartup::chooseFreePlay(const std::string& version) {
     if (isWaiting) {
         return;
     }
-    GlobalConfig::FREE_PLAY = true;
-    GlobalConfig::useHost(GlobalConfig::FREE_PLAY_HOST);
-    GameState::state(GameState::MOBILE_FREE_PLAY);
-    GlobalConfig::MOBILE_PLAY_VERSION = version;
-    showChoices(false);
-    isWaiting = true;
-    const std::string email = platform.storage.read(kStorageArea, "email").value_or("");
-    platform.storage.write(kStorageArea, "email", email);
-    dispatchEvent(FREE_PLAY);
+    chooseFree();
+    chooseVersion(version);
+}
+
+void MobileStartup::goBack() {
+    showLoader(false);
+    show(backBtn, false);
+    show(playOptionsMC, true);
+    if (loginFormMC->isVisibleTo(this)) {
+        loginFormMC->login().setVisible(false);
+    } else if (gameOptionsMC->isVisibleTo(this)) {
+        show(gameOptionsMC, false);
+        show(userDetailsMC, false);
+    }
+    GameState::state(GameState::MOBILE_STARTUP);
 }
 
 void MobileStartup::freePlayError() {
     isWaiting = false;
-    showChoices(true);
+    showLoader(false);
+    show(gameOptionsMC, true);
+    show(backBtn, true);
 }
 
 void MobileStartup::returnToChoices() {
     isWaiting = false;
-    showChoices(true);
-}
-
-void MobileStartup::showChoices(bool on) {
-    playOptionsMC->setVisible(on);
-    loaderMC->setVisible(!on);
+    showLoader(false);
+    show(gameOptionsMC, false);
+    show(backBtn, false);
+    show(playOptionsMC, true);
 }
 
 std::string MobileStartup::userID() const {
@@ -109,7 +294,7 @@ std::string MobileStartup::userID() const {
     if (const auto stored = platform.storage.read(kStorageArea, "userID"); stored && !stored->empty()) {
         fragment = "&user_id=" + urlEncode(*stored);
     }
-    return fragment + "&email=" + urlEncode(platform.storage.read(kStorageArea, "email").value_or(""));
+    return fragment + "&email=" + urlEncode(emailTxt->text().toStdString());
 }
 
 void MobileStartup::userID(const std::string& id) {
@@ -117,10 +302,71 @@ void MobileStartup::userID(const std::string& id) {
     platform.storage.flush();
 }
 
+void MobileStartup::setOperatorCredentials(const OperatorCredentials& credentials) {
+    loginFormMC->login().setOperatorCredentials(credentials);
+}
+
+void MobileStartup::offerRealPlay(bool offered) {
+    realPlayOffered = offered;
+    realBtn->setVisible(offered);
+}
+
 void MobileStartup::launchSite() {
     if (!GlobalConfig::MAIN_SITE_URL.empty()) {
         platform.device.openInBrowser(GlobalConfig::MAIN_SITE_URL);
     }
+}
+
+void MobileStartup::showLoader(bool on) {
+    if (on) {
+        spin.start();
+    } else {
+        spin.stop();
+    }
+    show(loaderMC, on);
+}
+
+void MobileStartup::show(QGraphicsItem* part, bool on) {
+    if (part->isVisibleTo(this) != on) {
+        part->setVisible(on);
+        notifyChanged();
+    }
+}
+
+StartScreenView MobileStartup::view() const {
+    StartScreenView now;
+    now.playChoice = playOptionsMC->isVisibleTo(this);
+    now.versionChoice = gameOptionsMC->isVisibleTo(this);
+    now.loginForm = loginFormMC->isVisibleTo(this);
+    now.waiting = loaderMC->isVisibleTo(this);
+    now.back = backBtn->isVisibleTo(this);
+    now.emailError = errorTxt->text().toStdString();
+    now.loginError = loginFormMC->login().errorLine();
+    return now;
+}
+
+void MobileStartup::reportTo(StartScreenReport* report) {
+    reported = report;
+    if (reported != nullptr) {
+        lastReported = view();
+        reported->startScreen(lastReported);
+    }
+}
+
+void MobileStartup::notifyChanged() {
+    // One report per turn of the event loop: the steps of one choice show as one change.
+    if (reported == nullptr || reportPending) {
+        return;
+    }
+    reportPending = true;
+    platform.scheduler.schedule(Milliseconds(0), lifetime.token(), [this] {
+        reportPending = false;
+        StartScreenView now = view();
+        if (reported != nullptr && now != lastReported) {
+            lastReported = std::move(now);
+            reported->startScreen(lastReported);
+        }
+    });
 }
 
 }  // namespace roulette

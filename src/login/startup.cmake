@@ -1,2 +1,6 @@
 # The start screen (display layer).
 target_sources(roulette_display PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MobileStartup.cpp)
+target_sources(roulette_display PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/InputField.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StartArt.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MobileLoginForm.cpp)

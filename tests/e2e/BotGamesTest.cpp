@@ -4,6 +4,7 @@
 // statuses, winnings) must agree game by game with the studio's ledger. Then the same bet in
 // every game at the studio's shortest timings, where the next game opens before the last
 // one's winnings are shown: every game's bet must still go out and be settled.
+#include "e2e/ObservationFile.h"
 #include "integration/studio/StudioProcess.h"
 
 #include "support/WaitUntil.h"
@@ -70,20 +71,6 @@ double number(const QString& text) {
     QString plain = text;
     plain.remove(',');
     return plain.toDouble();
-}
-
-std::vector<QJsonObject> readObservation(const QString& path) {
-    QFile file(path);
-    std::vector<QJsonObject> lines;
-    if (!file.open(QIODevice::ReadOnly)) {
-        return lines;
-    }
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (!line.trimmed().isEmpty()) {
-            lines.push_back(QJsonDocument::fromJson(line).object());
-        }
-    }
-    return lines;
 }
 
 std::vector<ObservedGame> gamesOf(const std::vector<QJsonObject>& lines) {

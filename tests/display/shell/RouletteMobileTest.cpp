@@ -116,7 +116,10 @@ TEST_F(Shell, FailedFreePlayLaunchGivesTheChoicesBackWithoutAPopup) {
     playFree();
     EXPECT_FALSE(shell->laidOut());
     EXPECT_FALSE(shell->startScreen().waiting());
-    EXPECT_TRUE(shell->startScreen().child<Clip>("playOptionsMC")->isVisible());
+    // Back to the version choice, to try again or go back.
+    EXPECT_TRUE(shell->startScreen().child<Clip>("gameOptionsMC")->isVisible());
+    EXPECT_TRUE(shell->startScreen().child<Clip>("backBtn")->isVisible());
+    EXPECT_FALSE(shell->startScreen().child<Clip>("loaderMC")->isVisible());
     EXPECT_FALSE(shell->popupMC->showing());
     EXPECT_EQ(requestsTo("/cgibin/mobile_launcher.jsp"), 3u);
 }
@@ -378,20 +381,26 @@ TEST_F(ShellLaidOut, LogoutButtonPutsTheOverlayOnTopAndExitsOnceTheLogoutPageHas
     EXPECT_EQ(test.device.exitCodes, std::vector<int>{0});
 }
 
-TEST_F(Shell, TappingTheFreePlayButtonStartsTheChain) {
+TEST_F(Shell, TappingFreePlayThenAVersionStartsTheChain) {
     makeShell();
     view->resize(768, 1024);
     view->show();
     int freePlay = 0;
     shell->startScreen().addEventListener(MobileStartup::FREE_PLAY, [&freePlay](const EventParams&) { ++freePlay; });
-    auto* button = shell->startScreen().child<Clip>("playOptionsMC.freeBtn");
-    ASSERT_NE(button, nullptr);
-    const QPointF at = button->mapToScene(button->childrenBoundingRect().center());
-    test::tap(*view, at);
-    EXPECT_EQ(freePlay, 1);
+    const auto centre = [this](const char* path) {
+        auto* button = shell->startScreen().child<Clip>(path);
+        EXPECT_NE(button, nullptr) << path;
+        return button == nullptr ? QPointF() : button->mapToScene(button->childrenBoundingRect().center());
+    };
+    test::tap(*view, centre("playOptionsMC.freeBtn"));
+    EXPECT_EQ(freePlay, 0);
     EXPECT_TRUE(GlobalConfig::FREE_PLAY);
     EXPECT_EQ(GlobalConfig::SERVER_PATH, kServer);
     EXPECT_EQ(GameState::state(), GameState::MOBILE_FREE_PLAY);
+    const QPointF at = centre("gameOptionsMC.black");
+    test::tap(*view, at);
+    EXPECT_EQ(freePlay, 1);
+    EXPECT_EQ(GlobalConfig::MOBILE_PLAY_VERSION, "black");
     test::tap(*view, at);  // the button is gone while the launch is waiting
     settle();
     EXPECT_EQ(freePlay, 1);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "display/Clip.h"
+#include "login/TwoStageLogin.h"
+
+namespace roulette {
+
+class InputField;
+class TextField;
+struct Platform;
+
+// The login form of real play: the user name field `loginTxt` (filled with the stored user
+// name), the password field `passwordTxt` (showing dots only), `loginBtn`, `registerBtn`
+// (hidden unless the mobile settings switch it on), the error line `errorTxt` and the
+// diagnostic text `dataTxt`, never shown. The login itself, its events and its session id
+// are those of `login()`; the form follows its visibility and error line.
+class MobileLoginForm : public Clip {
+public:
+    static constexpr double kWidth = 520;
+
+    explicit MobileLoginForm(Platform& platform, QGraphicsItem* parent = nullptr);
+
+    [[nodiscard]] TwoStageLogin& login() { return flow; }
+    [[nodiscard]] const std::string& sessionID() const { return flow.sessionID(); }
+
+    void showRegisterButton(bool on);
+    // The login button: logs in with the fields' texts.
+    void submit();
+    void setFields(const QString& userName, const QString& password);
+    void focusUserName();
+    [[nodiscard]] InputField& userNameField() const { return *loginTxt; }
+    [[nodiscard]] InputField& passwordField() const { return *passwordTxt; }
+    [[nodiscard]] const TextField& errorLine() const { return *errorTxt; }
+    // Called after the form's visibility or error line changed.
+    std::function<void()> changed;
+
+private:
+    void follow();
+
+    TwoStageLogin flow;
+    InputField* loginTxt;
+    InputField* passwordTxt;
+    Clip* loginBtn;
+    Clip* registerBtn;
+    TextField* errorTxt;
+    TextField* dataTxt;
+};
+
+}  // namespace roulette

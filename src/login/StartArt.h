@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace roulette {
+
+class Clip;
+class TextField;
+
+// The art of the start screen and the login form: gold buttons with a centred label, and
+// one-line labels, in Liberation Sans.
+class StartArt {
+public:
+    static constexpr double kButtonWidth = 320;
+    static constexpr double kButtonHeight = 80;
+
+    // A button in button mode whose label (named `labelName`) and art take no touches.
+    [[nodiscard]] static Clip* button(const QString& text, const QString& labelName, double width = kButtonWidth,
+                                      double height = kButtonHeight);
+    // A label centred in `width` (left-aligned when `width` is 0).
+    [[nodiscard]] static TextField* label(const QString& text, double size, std::uint32_t color, double width,
+                                          bool bold = true);
+};
+
+}  // namespace roulette

@@ -1,0 +1,240 @@
+#include "app/FreshProcess.h"
+#include "display/TextField.h"
+#include "games/GameState.h"
+#include "login/InputField.h"
+#include "login/MobileLoginForm.h"
+#include "login/MobileStartup.h"
+#include "platform/testing/TestPlatform.h"
+#include "utilities/GlobalConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace roulette {
+namespace {
+
+constexpr const char* kSettingsUrl = "https://real.test:8443/mobile/mobile_settings.xml";
+constexpr const char* kLoginUrl = "https://site.test/WebServices/Login.aspx";
+
+class MobileStartupTest : public testing::Test {
+protected:
+    void SetUp() override {
+        GlobalConfig::FREE_PLAY_HOST = "free.test:8443";
+        GlobalConfig::REAL_PLAY_HOST = "real.test:8443";
+        GlobalConfig::SITE_URL = "https://site.test";
+        GlobalConfig::LOGIN_PATH = kLoginUrl;
+    }
+
+    MobileStartup& make() {
+        startup = std::make_unique<MobileStartup>(services);
+        startup->addEventListener(MobileStartup::FREE_PLAY, [this](const EventParams&) { sent.emplace_back("free"); });
+        startup->addEventListener(MobileStartup::LOGIN_SUCCESS,
+                                  [this](const EventParams&) { sent.emplace_back("real"); });
+        return *startup;
+    }
+
+    [[nodiscard]] bool shown(const char* part) const {
+        const auto* item = startup->childItem(QString::fromLatin1(part));
+        return item != nullptr && item->isVisibleTo(startup.get());
+    }
+
+    // Logs in through both stages with answers that accept the player.
+    void logIn() {
+        startup->chooseReal();
+        startup->loginForm().setFields(QStringLiteral("annie"), QStringLiteral("pw12"));
+        startup->loginForm().submit();
+        ASSERT_TRUE(
+            test.http.respond(kLoginUrl, FakeHttpTransport::ok("<r><result>OK</result><MemberDetails>"
+                                                               "<GEOCountry>GB</GEOCountry></MemberDetails></r>")));
+        test.scheduler.runPending();
+        ASSERT_TRUE(test.http.respond(test.http.requestCount() - 1,
+                                      FakeHttpTransport::ok("<auth><session>GS-998877</session></auth>")));
+        test.scheduler.runPending();
+    }
+
+    FreshProcess fresh;
+    TestPlatform test;
+    Platform services = test.platform();
+    std::unique_ptr<MobileStartup> startup;
+    std::vector<std::string> sent;
+};
+
+TEST_F(MobileStartupTest, UserIdFragmentEncodesTheStoredIdAndTheEmailField) {
+    struct Case {
+        const char* storedId;
+        const char* email;
+        const char* fragment;
+    };
+    for (const Case& c : {Case{"u1", "", "&user_id=u1&email="}, Case{nullptr, "a b@x.test", "&email=a%20b%40x.test"},
+                          Case{"u 2&", "p@x.test", "&user_id=u%202%26&email=p%40x.test"}}) {
+        test.storage.clearArea("mobile");
+        if (c.storedId != nullptr) {
+            test.storage.write("mobile", "userID", c.storedId);
+        }
+        test.storage.write("mobile", "email", c.email);
+        EXPECT_EQ(make().userID(), c.fragment);
+    }
+    startup->userID("u9");
+    EXPECT_EQ(test.storage.read("mobile", "userID"), "u9");
+}
+
+TEST_F(MobileStartupTest, FreePlayAsksForAVersionThenSendsFreePlayAndKeepsTheEmail) {
+    test.storage.write("mobile", "email", "p@x.test");
+    make();
+    EXPECT_EQ(GameState::state(), GameState::MOBILE_STARTUP);
+    EXPECT_TRUE(shown("playOptionsMC"));
+    EXPECT_FALSE(shown("gameOptionsMC") || shown("backBtn") || shown("loaderMC") || shown("loginFormMC"));
+    startup->chooseFree();
+    EXPECT_TRUE(GlobalConfig::FREE_PLAY);
+    EXPECT_EQ(GlobalConfig::SERVER_PATH, "https://free.test:8443");
+    EXPECT_EQ(GameState::state(), GameState::MOBILE_FREE_PLAY);
+    EXPECT_TRUE(shown("gameOptionsMC") && shown("backBtn"));
+    EXPECT_FALSE(shown("playOptionsMC"));
+    startup->chooseVersion("brown");
+    EXPECT_EQ(sent, std::vector<std::string>{"free"});
+    EXPECT_EQ(GlobalConfig::MOBILE_PLAY_VERSION, "brown");
+    EXPECT_TRUE(shown("loaderMC"));
+    EXPECT_FALSE(shown("gameOptionsMC") || shown("backBtn"));
+    EXPECT_EQ(test.storage.read("mobile", "email"), "p@x.test");
+    startup->freePlayError();
+    EXPECT_TRUE(shown("gameOptionsMC") && shown("backBtn"));
+    EXPECT_FALSE(shown("loaderMC"));
+}
+
+TEST_F(MobileStartupTest, ShownEmailPanelChecksTheAddress) {
+    make();
+    startup->chooseFree();
+    startup->child<Clip>("userDetailsMC")->setVisible(true);
+    startup->child<InputField>("userDetailsMC.emailTxt")->setText(QStringLiteral("not-an-address"));
+    startup->chooseVersion("social");
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(startup->child<TextField>("userDetailsMC.errorTxt")->text(), "Please enter a valid email address.");
+    // Typing clears the line.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    startup->child<InputField>("userDetailsMC.emailTxt")->type(key);
+    EXPECT_EQ(startup->child<TextField>("userDetailsMC.errorTxt")->text(), "");
+}
+
+TEST_F(MobileStartupTest, RealPlayLogsInChoosesAVersionAndCarriesTheSession) {
+    make();
+    logIn();
+    EXPECT_FALSE(GlobalConfig::FREE_PLAY);
+    EXPECT_EQ(GlobalConfig::SERVER_PATH, "https://real.test:8443");
+    EXPECT_EQ(GameState::state(), GameState::MOBILE_LOGGED_IN);
+    EXPECT_TRUE(shown("gameOptionsMC") && shown("backBtn"));
+    EXPECT_FALSE(shown("loginFormMC") || shown("loaderMC"));
+    startup->chooseVersion("black");
+    EXPECT_EQ(sent, std::vector<std::string>{"real"});
+    EXPECT_EQ(GlobalConfig::REAL_PLAY_PATH, "/player/mobileGameLauncher.jsp?game=black&JSESSIONID=GS-998877");
+    // A second launch after a failure carries one query.
+    startup->returnToChoices();
+    logIn();
+    startup->chooseVersion("social");
+    EXPECT_EQ(GlobalConfig::REAL_PLAY_PATH, "/player/mobileGameLauncher.jsp?game=social&JSESSIONID=GS-998877");
+}
+
+TEST_F(MobileStartupTest, FailedLoginShowsTheFormAndTheBackButton) {
+    make();
+    startup->chooseReal();
+    EXPECT_EQ(GameState::state(), GameState::MOBILE_REAL_PLAY);
+    EXPECT_TRUE(shown("loginFormMC") && shown("backBtn"));
+    startup->loginForm().setFields(QStringLiteral("annie"), QStringLiteral("wrong"));
+    startup->loginForm().submit();
+    EXPECT_TRUE(shown("loaderMC"));
+    EXPECT_FALSE(shown("backBtn") || shown("loginFormMC"));
+    ASSERT_TRUE(test.http.respond(kLoginUrl, FakeHttpTransport::ok("<r><result>NO</result></r>")));
+    test.scheduler.runPending();
+    EXPECT_EQ(GameState::state(), GameState::MOBILE_LOGIN_FAILED);
+    EXPECT_TRUE(shown("loginFormMC") && shown("backBtn"));
+    EXPECT_FALSE(shown("loaderMC"));
+    EXPECT_EQ(startup->loginForm().errorLine().text(), "LOGIN FAILED. PLEASE TRY AGAIN. ERROR: SA");
+}
+
+TEST_F(MobileStartupTest, BackReturnsToThePlayChoice) {
+    make();
+    startup->chooseReal();
+    startup->goBack();
+    EXPECT_TRUE(shown("playOptionsMC"));
+    EXPECT_FALSE(shown("loginFormMC") || shown("backBtn"));
+    logIn();
+    ASSERT_TRUE(shown("gameOptionsMC"));
+    startup->goBack();
+    EXPECT_TRUE(shown("playOptionsMC"));
+    EXPECT_FALSE(shown("gameOptionsMC") || shown("backBtn") || shown("loginFormMC"));
+}
+
+TEST_F(MobileStartupTest, Opt1AloneShowsTheRegisterButton) {
+    struct Case {
+        HttpResult answer;
+        bool shown;
+    };
+    for (const Case& c : {Case{FakeHttpTransport::ok("<s><opt1>true</opt1><opt2>false</opt2></s>"), true},
+                          Case{FakeHttpTransport::ok("<s><opt1>false</opt1><opt2>true</opt2></s>"), false},
+                          Case{FakeHttpTransport::ok("<s><opt2>true</opt2></s>"), false},
+                          Case{FakeHttpTransport::transportError(), false}}) {
+        make();
+        ASSERT_TRUE(test.http.respond(kSettingsUrl, c.answer));
+        test.scheduler.runPending();
+        const auto* button = startup->loginForm().childItem(QStringLiteral("registerBtn"));
+        EXPECT_EQ(button->isVisibleTo(&startup->loginForm()), c.shown) << c.answer.body;
+    }
+}
+
+TEST_F(MobileStartupTest, RegisterButtonOpensTheRegistrationPage) {
+    make();
+    startup->loginForm().login().requestRegistration();
+    EXPECT_EQ(test.device.openedUrls, std::vector<std::string>{"https://site.test/Contents/Register.aspx"});
+}
+
+TEST_F(MobileStartupTest, PasswordFieldShowsDotsOnly) {
+    make();
+    startup->chooseReal();
+    auto& password = startup->loginForm().passwordField();
+    for (const char* key : {"s", "3", "c"}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromLatin1(key));
+        password.type(press);
+    }
+    EXPECT_EQ(password.text(), "s3c");
+    EXPECT_EQ(password.shownText(), QString(3, QChar(0x2022)));
+    EXPECT_EQ(password.child<TextField>("text")->text(), QString(3, QChar(0x2022)));
+    EXPECT_EQ(startup->loginForm().userNameField().shownText(), startup->loginForm().userNameField().text());
+}
+
+struct RecordingReport : StartScreenReport {
+    void startScreen(const StartScreenView& view) override { views.push_back(view); }
+    std::vector<StartScreenView> views;
+};
+
+TEST_F(MobileStartupTest, ReportsEachChangeOfWhatItShows) {
+    RecordingReport report;
+    make().reportTo(&report);
+    const auto turn = [this](const std::function<void()>& action) {
+        action();
+        test.scheduler.runPending();
+    };
+    turn([this] { startup->chooseReal(); });
+    turn([this] {
+        startup->loginForm().setFields(QStringLiteral("  "), QStringLiteral("pw12"));
+        startup->loginForm().submit();
+    });
+    turn([this] { startup->loginForm().submit(); });  // the same line again: nothing new to report
+    turn([this] { startup->goBack(); });
+    startup->reportTo(nullptr);
+    turn([this] { startup->chooseFree(); });
+    ASSERT_EQ(report.views.size(), 4u);
+    const StartScreenView start{true, false, false, false, false, "", ""};
+    StartScreenView login{false, false, true, false, true, "", ""};
+    EXPECT_EQ(report.views[0], start);
+    EXPECT_EQ(report.views[1], login);
+    login.loginError = "Please enter a valid username and password.";
+    EXPECT_EQ(report.views[2], login);
+    EXPECT_EQ(report.views[3], (StartScreenView{true, false, false, false, false, "", login.loginError}));
+}
+
+}  // namespace
+}  // namespace roulette
