@@ -169,7 +169,12 @@ void TwoStageLogin::sendAuthentication(const std::string& memberId, const std::s
     const std::string address = GlobalConfig::SERVER_PATH + GlobalConfig::USER_AUTH_PATH;
     std::string url = address + "?";
     for (const auto& [key, value] : query) {
-        url += (url.back() == '?' ? "" : "&") + std::string(key) + "=" + urlEncode(value);
+        if (url.back() != '?') {
+            url += '&';
+        }
+        url += key;
+        url += '=';
+        url += urlEncode(value);
     }
     HttpRequest stage2;
     stage2.url = url;
