@@ -52,7 +52,7 @@ QImage drawWheel(int diameter) {
     p.drawEllipse(c, outer * 0.92, outer * 0.92);
     const int count = static_cast<int>(WheelMotion::kPockets.size());
     const double half = 0.5 / count;
-    QFont font(QStringLiteral("Arial"));
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(std::max(8, diameter / 26));
     font.setBold(true);
     p.setFont(font);
@@ -124,7 +124,7 @@ void TablePainter::paint(QImage& picture, const TableScene& scene, WheelMotion::
     // The board at the left edge, beside the wheel.
     const QRectF board(pictureSize.width() * 0.04, pictureSize.height() * 0.37, pictureSize.width() * 0.17,
                        pictureSize.height() * 0.45);
-    QFont font(QStringLiteral("Arial"));
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setBold(true);
     font.setPixelSize(std::max(8, pictureSize.height() / 24));
     p.setFont(font);
