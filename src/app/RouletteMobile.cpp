@@ -485,7 +485,9 @@ void RouletteMobile::layoutTables() {
     betSpotsZoomInMC->initialize();
     betSpotsZoomInMC->disableBetting();
     betSpotsZoomInMC->disableNSBets();
-    if (Clip* blink = betSpotsZoomInMC->placeBetsBlink()) {
+    // The zoomed table is in front only while bets are asked for: its game-in-progress marker,
+    // which would lie on its place-bets marker, is never shown.
+    for (Clip* blink : {betSpotsZoomInMC->placeBetsBlink(), betSpotsZoomInMC->gameProgressBlink()}) {
         blink->setVisible(false);
         blink->stop();
     }

@@ -99,6 +99,10 @@ double TextField::textWidth() const {
     return item->document()->size().width();
 }
 
+double TextField::naturalWidth() const {
+    return item->document()->idealWidth();
+}
+
 double TextField::textHeight() const {
     return item->document()->size().height();
 }

@@ -39,6 +39,8 @@ public:
 
     // Size of the laid out text, margins included, in the field's coordinates.
     [[nodiscard]] double textWidth() const;
+    // The width the text takes on one line, whatever the field's width.
+    [[nodiscard]] double naturalWidth() const;
     [[nodiscard]] double textHeight() const;
 
     [[nodiscard]] QGraphicsTextItem& textItem() const { return *item; }

@@ -41,6 +41,9 @@ constexpr double kMarkerZ = 3;
 constexpr double kRacetrackZ = 4;
 constexpr double kControlZ = 5;
 constexpr double kTipZ = 6;
+// The zoomed view's markers sit smaller beside the zero head, a little below the table's top.
+constexpr double kZoomedMarkerScale = 0.8;
+constexpr double kZoomedMarkerInset = 16;
 
 std::string upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -100,8 +103,13 @@ void BetSpots::layoutControls() {
     const QRectF layout = TableGeometry::layoutRect(tableArt->currentFrame());
     if (tableArt->currentFrame() == 2) {
         panelArrowbtn()->setPos(12, 12);
-        placeBetsBlink()->setPos(384, 20);
-        gameProgressBlink()->setPos(384, 20);
+        // Beside the zero head, clear of the status panel that comes down over the top.
+        const QRectF beside(layout.left(), layout.top(), TableGeometry::kFrame2CellWidth * 2,
+                            TableGeometry::kFrame2CellHeight);
+        for (Clip* blink : {placeBetsBlink(), gameProgressBlink()}) {
+            blink->setScale(kZoomedMarkerScale);
+            blink->setPos(beside.center().x(), beside.top() + kZoomedMarkerInset);
+        }
         logout()->setPos(80, 17);
         trvBtn()->setPos(180, 17);
     } else {

@@ -1,6 +1,7 @@
 #include "games/BetTableArt.h"
 
 #include "display/ShapeClip.h"
+#include "display/TextFormat.h"
 #include "games/RacetrackArt.h"
 #include "games/TableGeometry.h"
 #include "tables/BetSpotCatalogue.h"
@@ -18,7 +19,7 @@ const QColor kLine(0xf0, 0xe6, 0xc8);
 const QColor kGold(0xd4, 0xaf, 0x37);
 
 QPainterPath textPath(const QString& text, double pixelSize, QPointF centre) {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(kTypeface);
     font.setBold(true);
     font.setPixelSize(static_cast<int>(pixelSize));
     const QFontMetricsF metrics(font);

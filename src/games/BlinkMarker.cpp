@@ -2,6 +2,8 @@
 
 #include "display/TextField.h"
 
+#include <cmath>
+
 namespace roulette {
 
 BlinkMarker::BlinkMarker(const QString& label, double size, QGraphicsItem* parent) : Clip(parent) {
@@ -11,8 +13,10 @@ BlinkMarker::BlinkMarker(const QString& label, double size, QGraphicsItem* paren
     format.color = 0xFFD54A;
     format.align = TextAlign::Center;
     auto* field = new TextField(label, format);
-    field->setFieldWidth(400);
-    field->setPos(-200, 0);
+    // As wide as its text and centred on the marker's position, so its bounds are what is drawn.
+    const double width = std::ceil(field->naturalWidth()) + 2;
+    field->setFieldWidth(width);
+    field->setPos(-width / 2, 0);
     text = addChild(QStringLiteral("text"), field);
     setTotalFrames(kFrames);
     setMouseEnabled(false);

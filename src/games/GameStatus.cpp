@@ -186,7 +186,6 @@ bool GameStatus::messageShown() const {
 void GameStatus::applyFormat(double textSize) {
     size = textSize;
     TextFormat format;
-    format.face = QStringLiteral("Arial");
     format.size = textSize;
     format.bold = false;
     format.color = colour;

@@ -74,9 +74,11 @@ QPainterPath undoIcon() {
     return path;
 }
 
+// A racetrack seen from above: the oval track between two stadium outlines.
 QPainterPath racetrackIcon() {
     QPainterPath path;
     path.addRoundedRect(QRectF(18, 10, kButtonWidth - 36, kButtonHeight - 20), 12, 12);
+    path.addRoundedRect(QRectF(30, 17, kButtonWidth - 60, kButtonHeight - 34), 5, 5);
     return path;
 }
 

@@ -2,6 +2,7 @@
 
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
+#include "display/TextFormat.h"
 #include "tables/BetSpotCatalogue.h"
 #include "tables/BetSpotHighlights.h"
 
@@ -119,7 +120,7 @@ RacetrackArt::RacetrackArt(const QRectF& area, QGraphicsItem* parent) : Clip(par
     QPainterPath panel;
     panel.addRoundedRect(oval.adjusted(-8, -8, 8, 8), 14, 14);
     bg->addPath(panel, QBrush(QColor(0x06, 0x3d, 0x1f, 0xf0)), QPen(QColor(0xd4, 0xaf, 0x37), 2));
-    QFont font(QStringLiteral("Arial"));
+    QFont font(kTypeface);
     font.setBold(true);
     font.setPixelSize(static_cast<int>(std::min(ring.thickness * 0.36, ring.perimeter() / kNumbers * 0.42)));
     QPainterPath digits;

@@ -12,7 +12,8 @@ constexpr double kAlong = 0.7;  // length of a split spot along its line
 
 constexpr double kFrame1Left = 20;
 constexpr double kFrame1Top = 620;
-constexpr double kFrame2Left = (768 - 6 * TableGeometry::kFrame2CellWidth) / 2;
+// The zoomed table keeps clear of the betting options docked at the stage's top right.
+constexpr double kFrame2Left = 24;
 constexpr double kFrame2Top = 64;
 
 QRectF centred(double cx, double cy, double w, double h) {

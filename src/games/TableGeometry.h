@@ -16,13 +16,14 @@ namespace roulette {
 //
 // Frame 1 (main view) turns the layout a quarter left so that 0 is at the left head and the
 // row of 3, 6, 9... on top, in the lower part of the 768 × 1024 stage. Frame 2 (zoomed view)
-// keeps it upright and fills the stage; every number cell there is 112 × 58, and the stage below y = 890 stays free for
-// the chip selector and the task bar.
+// keeps it upright and fills the stage below the status panel; every number cell there is
+// 104 × 58, the column at the right edge stays free for the docked betting options and the
+// stage below y = 890 for the chip selector and the task bar.
 class TableGeometry {
 public:
     static constexpr double kFrame1CellWidth = 52;   // along the rows, stage pixels
     static constexpr double kFrame1CellHeight = 42;  // across them
-    static constexpr double kFrame2CellWidth = 112;
+    static constexpr double kFrame2CellWidth = 104;
     static constexpr double kFrame2CellHeight = 58;
 
     // The spot's rectangle in grid units; empty for an index that is no spot.

@@ -23,7 +23,6 @@ InputField::InputField(double width, double height, bool masked, QGraphicsItem* 
     box = addChild(QStringLiteral("box"),
                    new ShapeClip(outline, QBrush(QColor(0xfb, 0xf7, 0xec)), QPen(QColor(0xd4, 0xaf, 0x37), 2)));
     TextFormat format;
-    format.face = QStringLiteral("Liberation Sans");
     format.size = kTextSize;
     format.color = 0x2a1a08;
     shown = addChild(QStringLiteral("text"), new TextField(QString(), format));

@@ -26,7 +26,6 @@ Clip* StartArt::button(const QString& text, const QString& labelName, double wid
 
 TextField* StartArt::label(const QString& text, double size, std::uint32_t color, double width, bool bold) {
     TextFormat format;
-    format.face = QStringLiteral("Liberation Sans");
     format.size = size;
     format.bold = bold;
     format.color = color;

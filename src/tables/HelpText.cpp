@@ -1,5 +1,6 @@
 #include "tables/HelpText.h"
 
+#include "display/TextFormat.h"
 #include "tables/ScrollPane.h"
 #include "utilities/HtmlSubset.h"
 
@@ -17,7 +18,7 @@ HelpText::HelpText(ScrollPane& scrollPane, double width, QGraphicsItem* parent)
     item->setTextInteractionFlags(Qt::NoTextInteraction);
     item->setOpenExternalLinks(false);
     item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
-    QFont font(QStringLiteral("Arial"));
+    QFont font(kTypeface);
     font.setPixelSize(14);
     item->setFont(font);
     item->setDefaultTextColor(Qt::white);

@@ -1,6 +1,7 @@
 #include "tables/ResultWheelArt.h"
 
 #include "display/ShapeClip.h"
+#include "display/TextFormat.h"
 #include "tables/BetSpotCatalogue.h"
 #include "tables/WheelFrames.h"
 #include "tables/WheelTurn.h"
@@ -63,7 +64,7 @@ QColor pocketColour(int number) {
 
 // The number upright when its pocket is at the top, centred in the band of numbers.
 QPainterPath numberPath(int number, double angle) {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(kTypeface);
     font.setPixelSize(10);
     font.setBold(true);
     const QString text = QString::number(number);

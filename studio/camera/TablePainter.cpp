@@ -52,7 +52,7 @@ QImage drawWheel(int diameter) {
     p.drawEllipse(c, outer * 0.92, outer * 0.92);
     const int count = static_cast<int>(WheelMotion::kPockets.size());
     const double half = 0.5 / count;
-    QFont font(QStringLiteral("Arial"));
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(std::max(8, diameter / 26));
     font.setBold(true);
     p.setFont(font);
@@ -121,26 +121,30 @@ void TablePainter::paint(QImage& picture, const TableScene& scene, WheelMotion::
         p.drawEllipse(onCircle(centre, r, pose.ballAngle), ball, ball);
     }
 
-    // The board at the left edge, beside the wheel.
-    const QRectF board(pictureSize.width() * 0.04, pictureSize.height() * 0.37, pictureSize.width() * 0.17,
-                       pictureSize.height() * 0.45);
-    QFont font(QStringLiteral("Arial"));
+    // The board at the left edge, beside the wheel: a narrow band below the corner where the
+    // client shows its result wheel and above the place where it docks its betting options, so
+    // that the player's panels never lie over the board's words.
+    const QRectF board(pictureSize.width() * 0.02, pictureSize.height() * 0.375, pictureSize.width() * 0.19,
+                       pictureSize.height() * 0.16);
+    const double gameLine = board.height() * 0.32;
+    const double phaseLine = board.height() * 0.22;
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setBold(true);
-    font.setPixelSize(std::max(8, pictureSize.height() / 24));
+    font.setPixelSize(std::max(8, static_cast<int>(gameLine * 0.8)));
     p.setFont(font);
     p.setPen(Qt::white);
-    const double line = board.height() / 10.0;
     const QString game = scene.gameNumber.isEmpty() ? QString() : QStringLiteral("GAME ") + scene.gameNumber;
-    p.drawText(QRectF(board.left(), board.top(), board.width(), line), Qt::AlignCenter, game);
-    p.drawText(QRectF(board.left(), board.top() + line * 1.5, board.width(), line * 3.5),
-               Qt::AlignCenter | Qt::TextWordWrap, scene.phase);
+    p.drawText(QRectF(board.left(), board.top(), board.width(), gameLine), Qt::AlignCenter, game);
+    font.setPixelSize(std::max(6, static_cast<int>(phaseLine * 0.75)));
+    p.setFont(font);
+    p.drawText(QRectF(board.left(), board.top() + gameLine, board.width(), phaseLine), Qt::AlignCenter, scene.phase);
     if (scene.lastNumber) {
-        const double side = std::min(board.width() * 0.6, line * 3);
-        const QRectF tile(board.center().x() - side / 2, board.top() + line * 5.5, side, side);
+        const double side = board.bottom() - (board.top() + gameLine + phaseLine) - 2;
+        const QRectF tile(board.center().x() - side / 2, board.bottom() - side, side, side);
         p.setPen(Qt::NoPen);
         p.setBrush(pocketColour(*scene.lastNumber));
         p.drawRoundedRect(tile, side * 0.1, side * 0.1);
-        font.setPixelSize(static_cast<int>(side * 0.5));
+        font.setPixelSize(static_cast<int>(side * 0.55));
         p.setFont(font);
         p.setPen(Qt::white);
         p.drawText(tile, Qt::AlignCenter, QString::number(*scene.lastNumber));

@@ -49,7 +49,7 @@ TEST_F(GameStatusTest, InitialisedPanelWaitsWithAGreenZeroAndAHiddenMessage) {
     EXPECT_FALSE(status->messageShown());
     EXPECT_FALSE(status->messagePlate()->isVisible());
     EXPECT_EQ(messageSize(), GameStatus::kMessageSize);
-    EXPECT_EQ(status->statusMsg()->format().face, "Arial");
+    EXPECT_EQ(status->statusMsg()->format().face, kTypeface);
     EXPECT_FALSE(status->statusMsg()->format().bold);
     // Message 24 px below the panel, the plate overlapping the panel by 1 px.
     const QRectF panel(status->bg()->pos(), QSizeF(GameStatus::kPanelWidth, GameStatus::kPanelHeight));

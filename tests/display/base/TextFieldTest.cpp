@@ -26,7 +26,7 @@ TEST(TextField, ShowsPlainTextInItsFormat) {
     TextField field("BALANCE", format(10, true, 0xFFFF00));
     EXPECT_EQ(field.text(), "BALANCE");
     const QFont font = field.textItem().font();
-    EXPECT_EQ(font.family(), "Arial");
+    EXPECT_EQ(font.family(), kTypeface);
     EXPECT_EQ(font.pixelSize(), 10);
     EXPECT_TRUE(font.bold());
     EXPECT_EQ(field.textItem().defaultTextColor(), QColor(255, 255, 0));

@@ -80,7 +80,7 @@ TEST_F(HistoryTest, LoadedListIsDrawnByColourAndColumn) {
     EXPECT_EQ(rowAlign(3), TextAlign::Center);
     EXPECT_EQ(rowText(4), "");
     EXPECT_TRUE(history->row(0)->format().bold);
-    EXPECT_EQ(history->row(0)->format().face, "Arial");
+    EXPECT_EQ(history->row(0)->format().face, kTypeface);
 }
 
 TEST_F(HistoryTest, MoreThanFifteenResultsShowTheFirstFifteen) {
