@@ -186,18 +186,22 @@ state == "body" && inOption && indentOf(text) > optionIndent {
     next
 }
 
-# Indented text that belongs to no option: an example, kept as it stands.
+# Indented text that belongs to no option: an example, kept as it stands (its lines indented
+# as they are from its first).
 state == "body" && indentOf(text) > 0 {
     needSection("description")
     if (!inExample) {
         print ".RS"
         print ".nf"
         inExample = 1
+        exampleIndent = indentOf(text)
     }
     sectionStarted = 0
     inParagraph = 0
     inOption = 0
-    print line(roff(trim(text), 0))
+    shift = indentOf(text) < exampleIndent ? indentOf(text) : exampleIndent
+    sub(/[ \t]+$/, "", text)
+    print line(roff(substr(text, shift + 1), 0))
     next
 }
 
