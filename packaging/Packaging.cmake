@@ -64,7 +64,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
-# What dpkg-shlibdeps cannot see: the fonts the art asks for ("Arial" is Liberation Sans), and
+# What dpkg-shlibdeps cannot see: the typeface every text is drawn in (Liberation Sans), and
 # the studio's SQLite driver (a Qt plugin) and the nginx it starts for its camera.
 set(CPACK_DEBIAN_MOBILE_PACKAGE_NAME roulette-mobile)
 set(CPACK_DEBIAN_MOBILE_PACKAGE_DEPENDS fonts-liberation2)
