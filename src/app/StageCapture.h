@@ -18,13 +18,13 @@ class StageView;
 // - `now`: on the next turn, whatever is in front (the start screen without a choice);
 // - `whenScreenFilled`: on the turn after the laid-out screen shows its first balance and its
 //   recent results;
-// - `atState`: kSettle after the game state first reaches `code`, time for the slides and the
-//   panels of the state to finish; in game `game` of the run when given (a game ending
-//   without the state ends the wait with 1), else at the first time, the start screen's
-//   states and a game joined under way included.
+// - `atState`: kSettle after the game state first reaches `code`, time for the slides (half a
+//   second at most) and the panels of the state to finish; in game `game` of the run when
+//   given (a game ending without the state ends the wait with 1), else at the first time, the
+//   start screen's states and a game joined under way included.
 class StageCapture {
 public:
-    static constexpr Milliseconds kSettle{1000};
+    static constexpr Milliseconds kSettle{600};
 
     StageCapture(RouletteMobile& shell, const StageView& view, Scheduler& scheduler, std::string path,
                  std::function<void(int status)> done);
