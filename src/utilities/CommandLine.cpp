@@ -41,7 +41,7 @@ std::string CommandLine::usage(const std::vector<std::string>& stateNames) {
         "  --headless             no window; everything else runs as usual\n"
         "  --screenshot FILE      save the stage as PNG: at once without --play, else once the game screen\n"
         "                         is laid out and shows its balance and recent results; exit 0 when headless\n"
-        "  --screenshot-at STATE  save it instead when the game state first reaches STATE (see below), after a\n"
+        "  --screenshot-at STATE  save it instead when the game state first reaches STATE (below), after a\n"
         "                         settle of 0.6 s for slides and panels; with --games N, in the N-th game\n"
         "  --play MODE            free or real: make the start screen's choice as a player would\n"
         "  --version V            table version social (default), black or brown\n"
