@@ -2,13 +2,16 @@
 
 #include "games/GameState.h"
 
+#include <algorithm>
 #include <map>
 
 namespace roulette {
+namespace {
 
-std::string gameStateName(int code) {
-    using S = GameState;
-    static const std::map<int, const char*> names = {
+using S = GameState;
+
+const std::map<int, const char*>& names() {
+    static const std::map<int, const char*> table = {
         {S::INITIALISING, "INITIALISING"},
         {S::NO_GAME, "NO_GAME"},
         {S::BETS_OPEN, "BETS_OPEN"},
@@ -45,8 +48,28 @@ std::string gameStateName(int code) {
         {S::MOBILE_LOGGED_IN, "MOBILE_LOGGED_IN"},
         {S::MOBILE_LOGIN_FAILED, "MOBILE_LOGIN_FAILED"},
     };
-    const auto found = names.find(code);
-    return found == names.end() ? std::string("UNKNOWN") : std::string(found->second);
+    return table;
+}
+
+}  // namespace
+
+std::string gameStateName(int code) {
+    const auto found = names().find(code);
+    return found == names().end() ? std::string("UNKNOWN") : std::string(found->second);
+}
+
+std::vector<std::string> gameStateNames() {
+    std::vector<std::string> all;
+    for (const auto& [code, name] : names()) {
+        all.emplace_back(name);
+    }
+    return all;
+}
+
+std::optional<int> gameStateCode(std::string_view name) {
+    const auto found =
+        std::find_if(names().begin(), names().end(), [name](const auto& entry) { return name == entry.second; });
+    return found == names().end() ? std::nullopt : std::optional<int>(found->first);
 }
 
 }  // namespace roulette

@@ -400,15 +400,25 @@ void RouletteMobile::putTableBackground() {
 }
 
 void RouletteMobile::startupFailed(const StartupChain::Failure& failure) {
-    if (failure.step == StartupChain::Step::FreePlayLaunch) {
-        mobileStartupMC->freePlayError();
-        return;
-    }
+    // Over the start screen, so the player learns why the choices came back.
     showCommunicationError();
     if (chain->freePlay()) {
         mobileStartupMC->freePlayError();
     } else {
         mobileStartupMC->returnToChoices();
+    }
+    if (onStartupFailed) {
+        onStartupFailed(failure);
+    }
+}
+
+void RouletteMobile::checkScreenFilled() {
+    if (screenFilled || !screenLaidOut || !balanceAnswered || !historyAnswered) {
+        return;
+    }
+    screenFilled = true;
+    if (onScreenFilled) {
+        onScreenFilled();
     }
 }
 
@@ -437,6 +447,10 @@ void RouletteMobile::layoutScreen() {
     helpMC->initialize();
     gameHistoryMC->initialize();
     historyMC->initialize();
+    historyMC->onAnswered = [this] {
+        historyAnswered = true;
+        checkScreenFilled();
+    };
     historyMC->requestHistory();
 
     // 6-9. The two betting tables, then the zoomed panel out of sight.
@@ -462,6 +476,7 @@ void RouletteMobile::layoutScreen() {
     if (onLaidOut) {
         onLaidOut();
     }
+    checkScreenFilled();
 }
 
 void RouletteMobile::layoutTables() {

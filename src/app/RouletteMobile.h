@@ -51,9 +51,12 @@ struct Platform;
 //
 // Guarantees:
 // - the start screen covers the game screen from construction until the screen is laid out;
-// - a start-up that fails after the player's choice never leaves the player waiting: a
-//   failed free-play launch gives the start screen its choices back; any other failure shows
-//   the communication error popup and gives the choices back, and a new choice starts over;
+// - a start-up that fails after the player's choice never leaves the player waiting: any
+//   failure (launch or a later document) shows the communication error popup, gives the start
+//   screen its choices back (the version choice in free play) and runs `onStartupFailed`; a
+//   new choice starts over;
+// - `onScreenFilled` runs once, after the layout, when the first balance answer and the
+//   recent results have arrived (or failed for good);
 // - the logout page is requested at most once, and the client exits when it has loaded or
 //   has failed for good;
 // - only one direction of chip cloning between the two betting tables is on at a time.
@@ -82,6 +85,10 @@ public:
     [[nodiscard]] bool laidOut() const { return screenLaidOut; }
     // Runs once, when the game screen has been laid out.
     std::function<void()> onLaidOut;
+    // Runs once the laid-out screen shows its first balance and its recent results.
+    std::function<void()> onScreenFilled;
+    // Runs at each failed start-up, after the popup is up and the choices are back.
+    std::function<void(const StartupChain::Failure&)> onStartupFailed;
 
     // The zoomed betting panel; the modes are "start", "end" or empty.
     void showBetSpotsZoomInMC(const std::string& mode = {});
@@ -97,6 +104,8 @@ public:
     std::function<void(int game)> onBettingOpened;
     // Runs once per started game when it has ended, with the count of games ended so far.
     std::function<void(int gamesEnded, const std::string& how)> onGameEnded;
+    // The games started in this run so far; the game under way is the last of them.
+    [[nodiscard]] int gamesStartedInRun() const { return gamesStarted; }
 
     // What a player touches: the betting table in front, the chips, the betting options.
     [[nodiscard]] BetSpots& tableInFront() const;
@@ -211,6 +220,10 @@ protected:
     bool screenLaidOut = false;
     // The video has played its first second, or has been found silent ("VideoLoaded").
     bool videoLoaded = false;
+    // The first balance answer and the recent results have come (arrived or failed).
+    bool balanceAnswered = false;
+    bool historyAnswered = false;
+    bool screenFilled = false;
 
 private:
     void createPanels();
@@ -228,6 +241,8 @@ private:
     void dockBettingOptions(double x, double y);
     void settle(const XmlMessage& result);
     void wireObserver();
+    // Runs `onScreenFilled` once the layout, the balance and the recent results are all there.
+    void checkScreenFilled();
     void gameEnded(const char* how);
     // The token the delayed steps of the game under way are bound to.
     [[nodiscard]] OwnerToken gameToken() const;

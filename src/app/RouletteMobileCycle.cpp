@@ -397,8 +397,20 @@ void RouletteMobile::loadBalance() {
     if (!GlobalConfig::FREE_PLAY) {
         Debug::log("BALANCE CALL: " + path);
     }
-    balanceLoader.answerTo([this] { updateBalance(); }, [this] { handleGenericCommunicationError(); },
-                           lifetime.token());
+    const auto answered = [this] {
+        balanceAnswered = true;
+        checkScreenFilled();
+    };
+    balanceLoader.answerTo(
+        [this, answered] {
+            updateBalance();
+            answered();
+        },
+        [this, answered] {
+            handleGenericCommunicationError();
+            answered();
+        },
+        lifetime.token());
     balanceLoader.add(path, "balance");
     balanceLoader.start();
 }

@@ -217,9 +217,10 @@ void StartupChain::failedRequest(const std::string& id, const std::string& reaso
     current = Step::Idle;
     // What the failed chain left on the loader would hold back the completion of other loads.
     removeChainRequests();
-    Debug::log("STARTUP FAILED: " + id + " (" + reason + ")");
+    const Failure failure{at, id, reason};
+    Debug::log("STARTUP FAILED: " + failure.text());
     if (hooks.failed) {
-        hooks.failed(Failure{at, id, reason});
+        hooks.failed(failure);
     }
 }
 

@@ -35,6 +35,9 @@ public:
         Step step;
         std::string id;      // the request that failed
         std::string reason;  // the loader's reason, never holding a secret
+
+        // "id (reason)", as the trace and the headless client's error line give it.
+        [[nodiscard]] std::string text() const { return id + " (" + reason + ")"; }
     };
 
     struct Hooks {

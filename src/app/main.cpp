@@ -1,11 +1,15 @@
 // roulette-mobile: the player's client. Parses the command line and the settings file, puts
 // the settings into the registry, sets up the Qt platform and the stage window, and runs the
 // application shell. `--play free` makes the start screen's free-play choice, as a player would.
+// A headless run with a choice never waits for a start-up that has stopped: a failed start-up
+// ends it with status 1 and one line on standard error.
 #include "app/BotPlan.h"
 #include "app/BotPlayer.h"
+#include "app/GameStateName.h"
 #include "app/Observer.h"
 #include "app/RouletteMobile.h"
 #include "app/RouletteMobileAndroid.h"
+#include "app/StageCapture.h"
 #include "display/StageView.h"
 #include "login/MobileLoginForm.h"
 #include "login/MobileStartup.h"
@@ -32,6 +36,7 @@ namespace {
 
 using roulette::CommandLine;
 
+constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 constexpr int kLoginFailed = 3;
 
@@ -80,24 +85,39 @@ bool loadBotPlan(const std::string& path, std::vector<roulette::BotPlan::Action>
     return true;
 }
 
-void saveScreenshot(const roulette::StageView& view, const CommandLine& cl) {
-    if (!view.saveScreenshot(QString::fromStdString(cl.screenshotFile))) {
-        std::cerr << "roulette-mobile: cannot write " << cl.screenshotFile << '\n';
+// The screenshot the command line asks for, and the end of a headless run once it is saved.
+std::unique_ptr<roulette::StageCapture> planScreenshot(const CommandLine& cl, roulette::RouletteMobile& shell,
+                                                       const roulette::StageView& view, roulette::Platform& platform) {
+    if (cl.screenshotFile.empty()) {
+        return nullptr;
     }
-    if (cl.headless)
-        QApplication::exit(0);
+    const bool headless = cl.headless;
+    auto capture = std::make_unique<roulette::StageCapture>(shell, view, platform.scheduler, cl.screenshotFile,
+                                                            [headless](int status) {
+                                                                if (headless)
+                                                                    QApplication::exit(status);
+                                                            });
+    if (!cl.screenshotState.empty()) {
+        capture->atState(*roulette::gameStateCode(cl.screenshotState), cl.games);
+    } else if (!cl.play.empty()) {
+        capture->whenScreenFilled();
+    } else {
+        capture->now();
+    }
+    return capture;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const CommandLine cl = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> stateNames = roulette::gameStateNames();
+    const CommandLine cl = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), stateNames);
     if (cl.help) {
-        std::cout << CommandLine::usage();
+        std::cout << CommandLine::usage(stateNames);
         return 0;
     }
     if (!cl.error.empty()) {
-        std::cerr << "roulette-mobile: " << cl.error << '\n' << CommandLine::usage();
+        std::cerr << "roulette-mobile: " << cl.error << "\nTry 'roulette-mobile --help'.\n";
         return kUsageError;
     }
 
@@ -117,6 +137,11 @@ int main(int argc, char* argv[]) {
     }
     if (cl.play == "real" && !cl.username.empty() && password.empty()) {
         std::cerr << "roulette-mobile: --username needs the password in ROULETTE_PASSWORD\n";
+        return kUsageError;
+    }
+    // Headless, nobody could type the login in.
+    if (cl.play == "real" && cl.username.empty() && cl.headless) {
+        std::cerr << "roulette-mobile: --headless --play real needs --username\n";
         return kUsageError;
     }
     // A plan that cannot be played stops everything before anything connects.
@@ -169,25 +194,26 @@ int main(int argc, char* argv[]) {
         bot = std::make_unique<roulette::BotPlayer>(shell, view, platform, std::move(botActions));
         shell.onBettingOpened = [&bot](int game) { bot->bettingOpened(game); };
     }
+    if (cl.headless && !cl.play.empty()) {
+        shell.onStartupFailed = [](const roulette::StartupChain::Failure& failure) {
+            std::cerr << "roulette-mobile: start-up failed: " << failure.text() << '\n';
+            QTimer::singleShot(0, [] { QApplication::exit(kFailed); });
+        };
+    }
+    const std::unique_ptr<roulette::StageCapture> capture = planScreenshot(cl, shell, view, platform);
     if (cl.games) {
         const int games = *cl.games;
-        shell.onGameEnded = [games](int ended, const std::string&) {
-            if (ended >= games) {
+        roulette::StageCapture* pictured = cl.screenshotState.empty() ? nullptr : capture.get();
+        shell.onGameEnded = [games, pictured](int ended, const std::string&) {
+            // With a picture at a state, --games names the game of the picture, which ends the run.
+            if (pictured != nullptr) {
+                pictured->gameEnded(ended);
+            } else if (ended >= games) {
                 QTimer::singleShot(0, [] { QApplication::exit(0); });
             }
         };
     }
 
-    if (!cl.screenshotFile.empty()) {
-        if (!cl.play.empty()) {
-            shell.onLaidOut = [&view, &cl] {
-                // After the turn that laid the screen out, so that it has been drawn once.
-                QTimer::singleShot(0, &view, [&view, &cl] { saveScreenshot(view, cl); });
-            };
-        } else {
-            QTimer::singleShot(0, &view, [&view, &cl] { saveScreenshot(view, cl); });
-        }
-    }
     shell.startScreen().setOperatorCredentials(roulette::OperatorCredentials::fromSettings(settings.all()));
     const std::string version = cl.version.empty() ? std::string("social") : cl.version;
     if (cl.play == "free") {

@@ -13,8 +13,8 @@ namespace roulette {
 // Writing the state stores the number, any number, and when it differs from the code before,
 // then raises kChanged with the new code (argument 0) on the one instance (`getInstance`).
 // Writing the current code again raises nothing.
-// Only the observer listens: what the panels do never depends on the event, they read
-// `state()` when they need it.
+// Only the observer and the screenshot at a state listen: what the panels do never depends on
+// the event, they read `state()` when they need it.
 class GameState : public EventDispatcher {
 public:
     static constexpr const char* kChanged = events::kGameStateChanged;

@@ -85,6 +85,9 @@ void History::historyArrived() {
     }
     list.load(*document);
     drawList();
+    if (onAnswered) {
+        onAnswered();
+    }
 }
 
 void History::historyFailed(const EventParams& event) {
@@ -93,6 +96,9 @@ void History::historyFailed(const EventParams& event) {
         reason = event.argAs<std::string>(1);
     }
     Debug::log("GENERIC COMMUNICATION ERROR (HISTORY): loader " + loader.name() + ", " + historyUrl + ": " + reason);
+    if (onAnswered) {
+        onAnswered();
+    }
 }
 
 void History::updateHistory(const pugi::xml_node& element) {

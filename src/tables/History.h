@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace roulette {
@@ -34,6 +35,8 @@ public:
 
     void initialize();
     void requestHistory();
+    // Runs when the requested document has been shown or has failed for good.
+    std::function<void()> onAnswered;
     // An announced `gameresult` or `canceled` element.
     void updateHistory(const pugi::xml_node& element);
     void updateHistory(const XmlMessage& message);

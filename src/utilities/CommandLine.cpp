@@ -1,5 +1,6 @@
 #include "utilities/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 
@@ -24,15 +25,70 @@ bool oneOf(const std::string& value, std::initializer_list<const char*> allowed)
 
 }  // namespace
 
-std::string CommandLine::usage() {
-    return "usage: roulette-mobile [--config FILE] [--set KEY=VALUE]... [--param NAME=VALUE]...\n"
-           "                       [--variant tablet|android] [--headless] [--screenshot FILE.png]\n"
-           "                       [--play free|real] [--version social|black|brown] [--username NAME]\n"
-           "                       [--bot FILE] [--games N] [--observe FILE] [--trace FILE] [--storage DIR]\n"
-           "The real-play password is read from the environment variable ROULETTE_PASSWORD.\n";
+std::string CommandLine::usage(const std::vector<std::string>& stateNames) {
+    std::string text =
+        "usage: roulette-mobile [--config FILE] [--set KEY=VALUE]... [--param NAME=VALUE]...\n"
+        "                       [--variant tablet|android] [--headless] [--screenshot FILE.png]\n"
+        "                       [--screenshot-at STATE] [--play free|real] [--version social|black|brown]\n"
+        "                       [--username NAME] [--bot FILE] [--games N] [--observe FILE] [--trace FILE]\n"
+        "                       [--storage DIR] [--help]\n"
+        "\n"
+        "  --config FILE          settings file (INI: hosts, site addresses, operator credentials; default\n"
+        "                         ~/.local/share/roulette-studio/client.ini, written by a local studio)\n"
+        "  --set KEY=VALUE        override one setting of the file (repeatable)\n"
+        "  --param NAME=VALUE     a launch parameter such as AAMS=1 or no_idle=1 (repeatable)\n"
+        "  --variant V            tablet (768 x 1024, the default) or android (480 x 800, free play only)\n"
+        "  --headless             no window; everything else runs as usual\n"
+        "  --screenshot FILE      save the stage as PNG: at once without --play, else once the game screen\n"
+        "                         is laid out and shows its balance and recent results; exit 0 when headless\n"
+        "  --screenshot-at STATE  save it instead when the game state first reaches STATE (below), after a\n"
+        "                         settle of 0.6 s for slides and panels; with --games N, in the N-th game\n"
+        "  --play MODE            free or real: make the start screen's choice as a player would\n"
+        "  --version V            table version social (default), black or brown\n"
+        "  --username NAME        log in to real play as NAME; the password comes from ROULETTE_PASSWORD\n"
+        "  --bot FILE             a bet plan played through the player's touches whenever betting opens\n"
+        "  --games N              exit 0 after N games have ended (with --screenshot-at: the game to picture)\n"
+        "  --observe FILE         write what the player sees as JSON lines (mode 0600)\n"
+        "  --trace FILE           write the debug trace (mode 0600; past 8 MiB it moves to FILE.1)\n"
+        "  --storage DIR          folder of the local storage areas\n"
+        "  --help                 show this text and exit\n"
+        "\n"
+        "Desktop stand-ins for the device:\n"
+        "  F5                     a shake (clears the bets while betting is open)\n"
+        "  right click            a two-finger tap (shows or hides the recent results, the table limits and\n"
+        "                         the task bar's buttons); press and release without moving\n"
+        "  Escape                 the back key (logs out and exits; acted on by ARM devices only)\n"
+        "  Home                   the home key (the same as back; ARM devices only)\n"
+        "\n"
+        "Game states for --screenshot-at:\n";
+    // The names, wrapped at 100 columns below the option column.
+    std::string line = "  ";
+    for (std::size_t i = 0; i < stateNames.size(); ++i) {
+        const std::string item = stateNames[i] + (i + 1 < stateNames.size() ? "," : "");
+        if (line.size() > 2 && line.size() + 1 + item.size() > 100) {
+            text += line + "\n";
+            line = "  ";
+        }
+        line += (line.size() > 2 ? " " : "") + item;
+    }
+    text += line + "\n";
+    text +=
+        "  BETS_CLOSING shows betting open with the bot's chips on the table (5 s before betting closes),\n"
+        "  GAME_OVER a settled result with its winnings.\n"
+        "\n"
+        "Environment:\n"
+        "  ROULETTE_PASSWORD      the real-play password (taken out of the environment at once)\n"
+        "\n"
+        "Exit status:\n"
+        "  0                      --games or a headless screenshot done, or logged out\n"
+        "  1                      headless: the start-up failed, a screenshot could not be written, or the\n"
+        "                         game named for --screenshot-at ended without reaching the state\n"
+        "  2                      bad command line, settings file or bet plan\n"
+        "  3                      the real-play login failed\n";
+    return text;
 }
 
-CommandLine CommandLine::parse(const std::vector<std::string>& args) {
+CommandLine CommandLine::parse(const std::vector<std::string>& args, const std::vector<std::string>& stateNames) {
     CommandLine cl;
     // Options that take a value, and where the value goes.
     const std::map<std::string, std::function<bool(const std::string&)>> valued = {
@@ -113,6 +169,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
              cl.screenshotFile = v;
              return true;
          }},
+        {"--screenshot-at",
+         [&](const std::string& v) {
+             cl.screenshotState = v;
+             return true;
+         }},
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -133,6 +194,17 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         } else {
             cl.error = "unknown option " + arg;
             return cl;
+        }
+    }
+    if (!cl.screenshotState.empty()) {
+        if (std::find(stateNames.begin(), stateNames.end(), cl.screenshotState) == stateNames.end()) {
+            // The value is not echoed, like every other invalid value.
+            cl.error = "unknown state for --screenshot-at; the states are:";
+            for (const std::string& name : stateNames) {
+                cl.error += " " + name;
+            }
+        } else if (cl.screenshotFile.empty()) {
+            cl.error = "--screenshot-at needs --screenshot FILE";
         }
     }
     return cl;

@@ -10,7 +10,8 @@ namespace roulette {
 enum class ClientVariant { Tablet, Android };
 
 // The options of roulette-mobile, parsed from argv. Parsing never exits; the caller
-// prints `error` and exits with code 2 when it is set.
+// prints `error` and exits with code 2 when it is set. `stateNames` are the game state names
+// that --screenshot-at accepts; the error for any other lists them.
 struct CommandLine {
     std::string configPath;
     std::vector<std::pair<std::string, std::string>> overrides;  // --set KEY=VALUE, in order
@@ -26,12 +27,15 @@ struct CommandLine {
     std::string traceFile;
     std::string storageDir;
     std::string screenshotFile;
+    std::string screenshotState;  // --screenshot-at: a name of `stateNames`
     bool help = false;
 
     std::string error;  // set when argv is not valid
 
-    [[nodiscard]] static CommandLine parse(const std::vector<std::string>& args);
-    [[nodiscard]] static std::string usage();
+    [[nodiscard]] static CommandLine parse(const std::vector<std::string>& args,
+                                           const std::vector<std::string>& stateNames);
+    // The --help text: the synopsis, a blank line, one line per option, then titled sections.
+    [[nodiscard]] static std::string usage(const std::vector<std::string>& stateNames);
 };
 
 }  // namespace roulette

@@ -110,9 +110,16 @@ TEST_F(Shell, TableConfigurationErrorAloneIsShownAndLogged) {
     EXPECT_EQ(remoteLogActions(), std::vector<std::string>{"ROULETTE ERROR IN TABLE CONFIG ID - 2001"});
 }
 
-TEST_F(Shell, FailedFreePlayLaunchGivesTheChoicesBackWithoutAPopup) {
+TEST_F(Shell, FailedFreePlayLaunchGivesTheVersionChoiceBackUnderTheCommunicationError) {
     failing.insert("/cgibin/mobile_launcher.jsp");
     makeShell();
+    std::vector<StartupChain::Failure> reported;
+    shell->onStartupFailed = [&](const StartupChain::Failure& failure) {
+        // The player already sees why, over the choices given back.
+        EXPECT_TRUE(shell->popupMC->showing());
+        EXPECT_FALSE(shell->startScreen().waiting());
+        reported.push_back(failure);
+    };
     playFree();
     EXPECT_FALSE(shell->laidOut());
     EXPECT_FALSE(shell->startScreen().waiting());
@@ -120,8 +127,13 @@ TEST_F(Shell, FailedFreePlayLaunchGivesTheChoicesBackWithoutAPopup) {
     EXPECT_TRUE(shell->startScreen().child<Clip>("gameOptionsMC")->isVisible());
     EXPECT_TRUE(shell->startScreen().child<Clip>("backBtn")->isVisible());
     EXPECT_FALSE(shell->startScreen().child<Clip>("loaderMC")->isVisible());
-    EXPECT_FALSE(shell->popupMC->showing());
+    ASSERT_TRUE(shell->popupMC->showing());
+    EXPECT_EQ(observedCount("popup"), 1u);
+    EXPECT_TRUE(shell->popupMC->title().endsWith("7002: N/A)")) << shell->popupMC->title().toStdString();
     EXPECT_EQ(requestsTo("/cgibin/mobile_launcher.jsp"), 3u);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].step, StartupChain::Step::FreePlayLaunch);
+    EXPECT_EQ(reported[0].text().rfind("freeplay (", 0), 0u) << reported[0].text();
 }
 
 struct LaterFailure {
@@ -162,10 +174,67 @@ TEST_P(ShellLaterFailure, ShowsTheCommunicationErrorAndLetsTheNextChoiceStartOve
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ShellLaterFailure,
-                         testing::Values(LaterFailure{"/player/mobileGameLauncher.jsp", true},
+                         testing::Values(LaterFailure{"/cgibin/mobile_launcher.jsp", false},
+                                         LaterFailure{"/player/mobileGameLauncher.jsp", true},
                                          LaterFailure{"/player/games/assets/settings.xml", false},
                                          LaterFailure{"/player/games/styles/generic.xml", false},
                                          LaterFailure{"/cgibin/roulette/gamedata.jsp", true}));
+
+class ShellScreenFilled : public ShellFixture, public testing::WithParamInterface<const char*> {
+protected:
+    // Answers the held request to `path` with its document.
+    void answerHeld(const std::string& path) {
+        const auto& sent = test.http.requests();
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            if (sent[i].request.url.find(path) != std::string::npos) {
+                (void)test.http.respond(i, FakeHttpTransport::ok(documents[path]));
+            }
+        }
+        held.erase(path);
+    }
+};
+
+// The screen counts as filled only when the balance and the recent results have both come in,
+// whichever is last; a later balance (the next game's) does not count it again.
+TEST_P(ShellScreenFilled, WaitsForTheBalanceAndTheRecentResults) {
+    documents["/cgibin/roulette/history.jsp"] = "<history><gameresult>17</gameresult></history>";
+    held.insert(GetParam());
+    makeShell();
+    int filled = 0;
+    shell->onScreenFilled = [&] {
+        ++filled;
+        EXPECT_TRUE(shell->historyMC->results().loaded());
+        EXPECT_EQ(shell->taskBarMC->balanceText(), "100");
+    };
+    playFree();
+    ASSERT_TRUE(shell->laidOut());
+    EXPECT_EQ(filled, 0);
+    answerHeld(GetParam());
+    settle();
+    EXPECT_EQ(filled, 1);
+    test.lastSocket()->acceptConnect();
+    settle();
+    test.lastSocket()->receive("<game id=\"g1\">1</game>");
+    test.lastSocket()->receive("<timer id=\"g1\">20</timer>");
+    settle();
+    EXPECT_EQ(GameState::state(), GameState::BETS_OPEN);
+    EXPECT_GE(requestsTo("/cgibin/balance_free.jsp"), 2u);
+    EXPECT_EQ(filled, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(LastToCome, ShellScreenFilled,
+                         testing::Values("/cgibin/balance_free.jsp", "/cgibin/roulette/history.jsp"));
+
+TEST_F(ShellScreenFilled, CountsABalanceAndRecentResultsThatFailedForGood) {
+    failing = {"/cgibin/balance_free.jsp", "/cgibin/roulette/history.jsp"};
+    makeShell();
+    int filled = 0;
+    shell->onScreenFilled = [&] { ++filled; };
+    playFree();
+    test.scheduler.advance(10000);
+    ASSERT_TRUE(shell->laidOut());
+    EXPECT_EQ(filled, 1);
+}
 
 class ShellLaidOut : public ShellFixture {
 protected:

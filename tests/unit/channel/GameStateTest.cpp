@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,24 @@ class GameStateName : public testing::TestWithParam<Named> {};
 
 TEST_P(GameStateName, NamesTheNumber) {
     EXPECT_EQ(gameStateName(GetParam().number), GetParam().name);
+    // A name leads back to its code; the word for no code is no name.
+    const std::optional<int> code = gameStateCode(GetParam().name);
+    if (std::string(GetParam().name) == "UNKNOWN") {
+        EXPECT_FALSE(code.has_value());
+    } else {
+        EXPECT_EQ(code, GetParam().number);
+    }
+}
+
+TEST(GameStateNames, ListsEveryCodeOnceInCodeOrderAndMatchesOnlyWholeNames) {
+    const std::vector<std::string> names = gameStateNames();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "INITIALISING");
+    EXPECT_EQ(names.back(), "MOBILE_LOGIN_FAILED");
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+    for (const char* notAName : {"bets_open", "BETS_OPEN ", "BETS", ""}) {
+        EXPECT_FALSE(gameStateCode(notAName).has_value()) << notAName;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, GameStateName, testing::ValuesIn(kNamed),
