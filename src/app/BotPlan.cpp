@@ -66,6 +66,34 @@ std::optional<double> chipValue(const std::string& text) {
     return value;
 }
 
+// "jeuzero", "finale D" or "cheval A/B" (one digit each), checked by the rules of the bets.
+std::optional<SpecialBet> specialBet(const std::string& name, const std::string& digits) {
+    const auto digit = [](const std::string& text, std::size_t at) { return text[at] - '0'; };
+    const auto isDigit = [](const std::string& text, std::size_t at) {
+        return at < text.size() && text[at] >= '0' && text[at] <= '9';
+    };
+    SpecialBet bet;
+    if (name == "jeuzero" && digits.empty()) {
+        bet.kind = SpecialBet::Kind::JeuZero;
+    } else if (name == "finale" && digits.size() == 1 && isDigit(digits, 0)) {
+        bet = {SpecialBet::Kind::FinaleEnPlein, digit(digits, 0)};
+    } else if (name == "cheval" && digits.size() == 3 && isDigit(digits, 0) && digits[1] == '/' && isDigit(digits, 2)) {
+        bet = {SpecialBet::Kind::FinaleACheval, digit(digits, 0), digit(digits, 2)};
+    } else {
+        return std::nullopt;
+    }
+    if (!SpecialBets::spots(bet))
+        return std::nullopt;
+    return bet;
+}
+
+std::string chevalPairs() {
+    std::string text;
+    for (const auto& [a, b] : SpecialBets::kChevalPairs)
+        text += (text.empty() ? "" : ", ") + std::to_string(a) + "/" + std::to_string(b);
+    return text;
+}
+
 }  // namespace
 
 BotPlan::Parsed BotPlan::parse(const std::string& text) {
@@ -98,8 +126,9 @@ BotPlan::Parsed BotPlan::parse(const std::string& text) {
         std::string verb;
         std::string argument;
         std::string extra;
-        words >> verb >> argument >> extra;
-        if (!extra.empty()) {
+        std::string more;
+        words >> verb >> argument >> extra >> more;
+        if (!more.empty() || (!extra.empty() && verb != "special")) {
             return fail("too many words in \"" + line + "\"");
         }
         const auto noArgument = [&](Kind kind) {
@@ -126,6 +155,28 @@ BotPlan::Parsed BotPlan::parse(const std::string& text) {
             }
             action.kind = Kind::Wait;
             action.waitMs = *ms;
+        } else if (verb == "special") {
+            const auto bet = specialBet(argument, extra);
+            if (!bet) {
+                if (argument == "finale") {
+                    return fail("special finale needs one final digit from 0 to 9, as in \"special finale 7\"");
+                }
+                if (argument == "cheval") {
+                    return fail("special cheval needs two final digits side by side on the table, one of " +
+                                chevalPairs() + ", as in \"special cheval 1/4\"");
+                }
+                return fail("special needs jeuzero, finale D or cheval A/B, as in \"special jeuzero\"");
+            }
+            action.kind = Kind::Special;
+            action.special = *bet;
+        } else if (verb == "neighbours") {
+            const auto count = wholeNumber(argument, SpecialBets::kMaxNeighbours);
+            if (!count || *count < SpecialBets::kMinNeighbours) {
+                return fail("neighbours needs a count from " + std::to_string(SpecialBets::kMinNeighbours) + " to " +
+                            std::to_string(SpecialBets::kMaxNeighbours) + " on each side, as in \"neighbours 3\"");
+            }
+            action.kind = Kind::Neighbours;
+            action.count = *count;
         } else if (verb == "repeat" || verb == "double" || verb == "undo" || verb == "racetrack" || verb == "zoom" ||
                    verb == "shake") {
             const Kind kind = verb == "repeat"      ? Kind::Repeat

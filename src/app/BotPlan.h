@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tables/SpecialBets.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,17 +15,22 @@ namespace roulette {
 //   undo         the undo button                    racetrack  the racetrack toggle
 //   zoom         the arrow of the table in front    shake      a shake of the device
 //   wait MS      a pause of MS milliseconds
+//   special jeuzero | special finale D | special cheval A/B
+//                a special bet: jeu zéro, finale en plein on digit D, finale à cheval on A/B
+//   neighbours N the count of the racetrack's neighbour bets, 1 to 9 on each side
 //
 // A line may start with "N:" (N from 1) to run only in the N-th game of the run. Blank lines
 // and lines starting with "#" are ignored. Anything else is an error naming its line.
 class BotPlan {
 public:
-    enum class Kind { Chip, Tap, Repeat, Double, Undo, Racetrack, Zoom, Shake, Wait };
+    enum class Kind { Chip, Tap, Repeat, Double, Undo, Racetrack, Zoom, Shake, Wait, Special, Neighbours };
     struct Action {
         Kind kind = Kind::Wait;
         std::string name;         // tap: the spot or area
         double value = 0;         // chip: its value
         int waitMs = 0;           // wait
+        SpecialBet special;       // special: the bet, valid by SpecialBets
+        int count = 0;            // neighbours: 1 to 9
         std::optional<int> game;  // only in this game of the run
         int line = 0;
     };

@@ -121,6 +121,16 @@ void BotPlayer::perform(const BotPlan::Action& action) {
             return;
         case BotPlan::Kind::Wait:
             return;
+        // The special bets have no control on the screen yet: the bot asks the table in front.
+        case BotPlan::Kind::Special:
+            if (const auto spots = SpecialBets::spots(action.special)) {
+                Debug::log("BOT: special bet on " + std::to_string(spots->size()) + " spots");
+                table.placeSpecialBet(*spots);
+            }
+            return;
+        case BotPlan::Kind::Neighbours:
+            (void)table.neighbourCount(action.count);
+            return;
     }
 }
 

@@ -20,7 +20,9 @@ struct Platform;
 // press and a release on the window at the middle of the target, and accelerometer readings
 // for a shake. The actions of one game run in plan order with a pause before each; a target
 // that is not there (a spot unknown to the table, a hidden racetrack) is traced and skipped.
-// A popup in front is closed with its OK button before an action, as a player would.
+// A popup in front is closed with its OK button before an action, as a player would. The
+// special bets and the neighbour count have no control on the screen yet; the bot hands them
+// to the table in front.
 // A new game abandons what is left of the previous one.
 class BotPlayer {
 public:

@@ -60,6 +60,26 @@ QPainterPath unitSquare() {
     return path;
 }
 
+void light(BetSpot* target, bool on) {
+    if (target == nullptr)
+        return;
+    if (on)
+        target->highlight();
+    else
+        target->hideHighlight();
+}
+
+// Marks the chips of one special bet, on the view that places it and in its clones on the
+// other view. Unique in the process, so that two bets never run together on either view.
+struct PlacementGroup {
+    std::uint64_t id = 0;
+};
+
+std::uint64_t nextPlacementGroup() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 }  // namespace
 
 BetSpots::BetSpots(Platform& services) : platform(services) {
@@ -93,7 +113,12 @@ BetSpots::BetSpots(Platform& services) : platform(services) {
     rejectedBets = 0;
     addEventListener(
         events::kSendChip,
-        [this](const EventParams& event) { dispatchEvent(EventParams(events::kCloneChipEvent, event.arg)); },
+        [this](const EventParams& event) {
+            EventParams clone(events::kCloneChipEvent, event.arg);
+            if (placingGroup != 0)
+                clone.arg.emplace_back(PlacementGroup{placingGroup});
+            dispatchEvent(clone);
+        },
         lifetime.token());
 }
 
@@ -254,7 +279,7 @@ void BetSpots::clearTable() {
 void BetSpots::repeat() {
     repeatFlag = true;
     doubleFlag = false;
-    placedOrder.clear();
+    clearPlacedOrder();
     for (const auto& [index, spot] : spots)
         spot->repeat();
     updateBets();
@@ -265,7 +290,7 @@ void BetSpots::doubleBet() {
     doubleFlag = true;
     repeatFlag = false;
     if (Utils::floatCorrection(getTotalBet() * 2) <= Utils::floatCorrection(maxLimit)) {
-        placedOrder.clear();
+        clearPlacedOrder();
         for (const auto& [index, spot] : spots)
             spot->doubleBet();
         updateBets();
@@ -280,8 +305,13 @@ void BetSpots::doubleBet() {
 
 void BetSpots::undo() {
     if (!placedOrder.empty()) {
-        placedOrder.back()->undo();
-        placedOrder.pop_back();
+        // A special bet's chips go together; a single tap's alone.
+        const std::uint64_t group = placedGroups.back();
+        do {
+            placedOrder.back()->undo();
+            placedOrder.pop_back();
+            placedGroups.pop_back();
+        } while (group != 0 && !placedGroups.empty() && placedGroups.back() == group);
     } else if (repeatFlag || doubleFlag) {
         undoAll();
         repeatFlag = false;
@@ -352,8 +382,32 @@ void BetSpots::cloneChip(const EventParams& event) {
     const auto* source = std::any_cast<BetSpot*>(&event.arg.front());
     if (source == nullptr || *source == nullptr)
         return;
-    if (auto* own = child<BetSpot>((*source)->name()))
-        own->placeChip();
+    auto* own = child<BetSpot>((*source)->name());
+    if (own == nullptr)
+        return;
+    const auto* group = event.arg.size() > 1 ? std::any_cast<PlacementGroup>(&event.arg[1]) : nullptr;
+    const std::uint64_t outer = placingGroup;
+    placingGroup = group != nullptr ? group->id : 0;
+    own->placeChip();
+    placingGroup = outer;
+}
+
+void BetSpots::placeSpecialBet(const std::vector<int>& spotIndices) {
+    if (!betting)
+        return;
+    placingGroup = nextPlacementGroup();
+    for (int index : spotIndices) {
+        if (BetSpot* target = spot(index))
+            target->placeChip();
+    }
+    placingGroup = 0;
+}
+
+bool BetSpots::neighbourCount(int count) {
+    if (count < SpecialBets::kMinNeighbours || count > SpecialBets::kMaxNeighbours)
+        return false;
+    neighbours = count;
+    return true;
 }
 
 std::string BetSpots::getBetsBatchString() {
@@ -380,7 +434,7 @@ double BetSpots::calculateWinnings(int number) {
         Debug::log("BetSpots: no settlement for result " + std::to_string(number));
         return 0;
     }
-    placedOrder.clear();
+    clearPlacedOrder();
     double sum = 0;
     winningSpot = *straight;
     marker->setVisible(true);
@@ -425,20 +479,12 @@ void BetSpots::hideHighlights(const std::string& name) {
 }
 
 void BetSpots::lightNames(const std::string& name, bool on) {
-    auto light = [on](BetSpot* target) {
-        if (target == nullptr)
-            return;
-        if (on)
-            target->highlight();
-        else
-            target->hideHighlight();
-    };
     const auto* entry = BetSpotHighlights::find(upper(name));
     if (entry != nullptr && !entry->empty()) {
         for (int element : *entry)
-            light(spot(element));
+            light(spot(element), on);
     } else {
-        light(child<BetSpot>(QString::fromStdString(name)));
+        light(child<BetSpot>(QString::fromStdString(name)), on);
     }
 }
 
@@ -493,6 +539,12 @@ bool BetSpots::limitsCheck(int) {
 
 void BetSpots::updateChipsArray(BetSpot& target) {
     placedOrder.push_back(&target);
+    placedGroups.push_back(placingGroup);
+}
+
+void BetSpots::clearPlacedOrder() {
+    placedOrder.clear();
+    placedGroups.clear();
 }
 
 void BetSpots::bringToTop(Clip* holder, int) {
@@ -564,30 +616,41 @@ Clip* BetSpots::trvBtn() const {
 }
 
 void BetSpots::racetrackOver(int area) {
-    highlight("nb" + std::to_string(area));
-    lightAreas(area, 1);
+    lightRacetrack(area, true);
 }
 
 void BetSpots::racetrackOut(int area) {
-    hideHighlights("nb" + std::to_string(area));
-    lightAreas(area, 0);
+    lightRacetrack(area, false);
 }
 
-void BetSpots::lightAreas(int area, double opacity) {
-    const auto* entry = BetSpotHighlights::find("NB" + std::to_string(area));
-    if (entry == nullptr || panel == nullptr)
-        return;
-    for (int element : *entry) {
-        if (Clip* shape = panel->area(element))
-            shape->setOpacity(opacity);
+void BetSpots::lightRacetrack(int area, bool on) {
+    for (int element : racetrackSpots(area)) {
+        light(spot(element), on);
+        if (Clip* shape = panel != nullptr ? panel->area(element) : nullptr)
+            shape->setOpacity(on ? 1 : 0);
     }
 }
 
-void BetSpots::racetrackUp(int area) {
+std::optional<std::vector<int>> BetSpots::chosenNeighbours(int area) const {
+    const auto number = BetSpotCatalogue::numberOfStraight(area);
+    if (!number || neighbours == SpecialBets::kDefaultNeighbours)
+        return std::nullopt;
+    return SpecialBets::neighbours(*number, neighbours);
+}
+
+std::vector<int> BetSpots::racetrackSpots(int area) const {
+    if (auto chosen = chosenNeighbours(area))
+        return *std::move(chosen);
     const auto* entry = BetSpotHighlights::find("NB" + std::to_string(area));
-    if (entry == nullptr)
+    return entry != nullptr ? *entry : std::vector<int>{};
+}
+
+void BetSpots::racetrackUp(int area) {
+    if (const auto chosen = chosenNeighbours(area)) {
+        placeSpecialBet(*chosen);
         return;
-    for (int element : *entry) {
+    }
+    for (int element : racetrackSpots(area)) {
         if (BetSpot* target = spot(element))
             target->placeChip();
     }

@@ -3,11 +3,14 @@
 #include "display/Clip.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Lifetime.h"
+#include "tables/SpecialBets.h"
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +35,8 @@ struct Platform;
 // (double, the total stake) after every change of the stakes, "ClearTableEvent", "RepeatEvent",
 // "DoubleBetEvent" (also when the double was refused), "UndoEvent", "DisableBettingEvent",
 // "EnableBettingEvent", "ClearAllLastBetsEvent", "MobileTip" (std::string, the tip text),
-// "CloneChipEvent" (BetSpot*, after every tap on a spot of this view, refused or not), and
+// "CloneChipEvent" (BetSpot*, after every tap on a spot of this view, refused or not; a tap of
+// a special bet adds the bet's mark, which only `cloneChip` reads), and
 // "ShowWinnings" then "EndGame" 2500 ms after `calculateWinnings`. The table also listens on
 // itself for "SendChip" from its spots. Amounts are compared and summed after `floatCorrection`.
 // Everything runs on the event thread.
@@ -67,8 +71,18 @@ public:
     void showHideNeighbourSpecialBets();
     void enableNSBets();
     void disableNSBets();
-    // Repeats a tap of the other view; the event carries the BetSpot* tapped there.
+    // Repeats a tap of the other view; the event carries the BetSpot* tapped there, and when
+    // the tap belongs to a special bet placed there, that bet, so that it is undone as one here.
     void cloneChip(const EventParams& event);
+    // A special bet (SpecialBets): one chip of the selected value on each spot, in order, each
+    // as a tap with all its checks, tips and cloning; a chip refused leaves the others to be
+    // tried. One undo removes every chip the bet placed. Nothing while betting is closed.
+    void placeSpecialBet(const std::vector<int>& spotIndices);
+    // The numbers on each side of a number in a racetrack neighbour bet, from 1 to 9; the
+    // default is the racetrack's own entry, placed chip by chip. Another count places the
+    // number and its neighbours as a special bet. A count outside 1 to 9 is refused (false).
+    [[nodiscard]] int neighbourCount() const { return neighbours; }
+    [[nodiscard]] bool neighbourCount(int count);
 
     // The bet batch: "&index=stake" per accepted spot in ascending index, then "&noOfBets=" and
     // the count of numbers covered. Spots below their minimum are emptied and counted rejected.
@@ -139,10 +153,16 @@ public:
 private:
     void layoutControls();
     void lightNames(const std::string& name, bool on);
-    void lightAreas(int area, double opacity);
+    // Lights or unlights the spots of an area's bet on the table and on the racetrack.
+    void lightRacetrack(int area, bool on);
     void racetrackOver(int area);
     void racetrackOut(int area);
     void racetrackUp(int area);
+    // A number's area with a neighbour count other than the default: its neighbours.
+    [[nodiscard]] std::optional<std::vector<int>> chosenNeighbours(int area) const;
+    // The spots of a racetrack area's bet with the neighbour count in force.
+    [[nodiscard]] std::vector<int> racetrackSpots(int area) const;
+    void clearPlacedOrder();
     void settlementEnded();
     [[nodiscard]] double selectedChipValue() const;
     [[nodiscard]] int spotIndexOf(const BetSpot& target) const;
@@ -157,6 +177,10 @@ private:
     MobileChips* chips = nullptr;
     std::string viewName;
     std::vector<BetSpot*> placedOrder;
+    // Beside each entry of `placedOrder`, the special bet it belongs to (0: a single tap).
+    std::vector<std::uint64_t> placedGroups;
+    std::uint64_t placingGroup = 0;
+    int neighbours = SpecialBets::kDefaultNeighbours;
     double total = 0;
     double currentBalance = 0;
     double minLimit = 0;

@@ -3,8 +3,10 @@
 
 #include "app/BotPlan.h"
 #include "app/BotPlayer.h"
+#include "tables/BetSpotData.h"
 
 #include <memory>
+#include <sstream>
 
 namespace roulette::test {
 namespace {
@@ -73,6 +75,33 @@ TEST_F(BotOnTheTable, ANewGameDropsWhatIsLeftOfThePreviousPlan) {
     test.scheduler.advance(20000);
     EXPECT_DOUBLE_EQ(shell->betSpotsMC->getTotalBet(), 0);
     EXPECT_DOUBLE_EQ(shell->chipsMC->selectedChip(), 1);
+}
+
+// Every spot of the catalogue has its data, and splits take 1 to 100 as straights do.
+class BotWithSpecialBets : public BotOnTheTable {
+protected:
+    void beforeLayout() override {
+        pugi::xml_document data;
+        BetSpotData::standard().write(data);
+        std::ostringstream text;
+        data.save(text);
+        documents["/cgibin/roulette/gamedata.jsp"] = text.str();
+        documents["/cgibin/tableconfig.jsp"] =
+            "<tableconfig><gameconfig-param demo=\"false\" low_mob=\"lo\" med_mob=\"me\" high_mob=\"hi\" "
+            "straight_bet_min=\"1\" straight_bet_max=\"100\" split_bet_min=\"1\" split_bet_max=\"100\"/>"
+            "</tableconfig>";
+    }
+};
+
+TEST_F(BotWithSpecialBets, PlacesThemOnTheTableInFrontAndUndoesEachAsOne) {
+    play("chip 1\nspecial finale 7\nspecial jeuzero\nundo\nneighbours 1\nracetrack\ntap nb7\n");
+    openGame(1);
+    actionsRun(7);
+    EXPECT_EQ(shell->tableInFront().neighbourCount(), 1);
+    endCountdown();
+    // Finale 7 (7, 17, 27) and 4 with one neighbour on each side (21, 19); the jeu zéro was undone.
+    EXPECT_NE(lastPlaceBetsUrl().find("&7=1&10=1&20=1&22=1&24=1&30=1&noOfBets=6"), std::string::npos)
+        << lastPlaceBetsUrl();
 }
 
 }  // namespace

@@ -36,6 +36,24 @@ TEST(BotPlan, ReadsEveryActionWithItsGameAndLine) {
     EXPECT_EQ(plan.actions[9].game, 3);
 }
 
+TEST(BotPlan, ReadsSpecialBetsAndTheNeighbourCount) {
+    const BotPlan::Parsed plan =
+        BotPlan::parse("special jeuzero\nspecial finale 0\n2: special cheval 4/7\nspecial cheval 3/0\nneighbours 9\n");
+    ASSERT_TRUE(plan.error.empty()) << plan.error;
+    ASSERT_EQ(plan.actions.size(), 5u);
+    const std::vector<SpecialBet> bets{{SpecialBet::Kind::JeuZero},
+                                       {SpecialBet::Kind::FinaleEnPlein, 0},
+                                       {SpecialBet::Kind::FinaleACheval, 4, 7},
+                                       {SpecialBet::Kind::FinaleACheval, 3, 0}};
+    for (std::size_t i = 0; i < bets.size(); ++i) {
+        EXPECT_EQ(plan.actions[i].kind, Kind::Special) << i;
+        EXPECT_EQ(plan.actions[i].special, bets[i]) << i;
+    }
+    EXPECT_EQ(plan.actions[2].game, 2);
+    EXPECT_EQ(plan.actions[4].kind, Kind::Neighbours);
+    EXPECT_EQ(plan.actions[4].count, 9);
+}
+
 TEST(BotPlan, ActionsOfAGameKeepPlanOrderAndSkipOtherGames) {
     const auto plan = BotPlan::parse("1:chip 5\ntap bs4\n2:tap bs5\nundo\n").actions;
     const auto first = BotPlan::forGame(plan, 1);
@@ -63,14 +81,25 @@ TEST_P(BotPlanErrors, NameTheLineAndKeepNoAction) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BotPlanErrors,
-    testing::Values(BadLine{"bet 5", "unknown action \"bet\""}, BadLine{"chip", "chip needs a value"},
-                    BadLine{"chip 0", "chip needs a value"}, BadLine{"chip -1", "chip needs a value"},
-                    BadLine{"chip five", "chip needs a value"}, BadLine{"tap", "tap needs a spot"},
-                    BadLine{"tap xx20", "tap needs a spot"}, BadLine{"tap bs", "tap needs a spot"},
-                    BadLine{"wait", "wait needs milliseconds"}, BadLine{"wait -5", "wait needs milliseconds"},
-                    BadLine{"wait 999999999", "wait needs milliseconds"}, BadLine{"undo now", "undo takes nothing"},
-                    BadLine{"tap bs1 bs2", "too many words"}, BadLine{"0: undo", "the game before ':'"},
-                    BadLine{"x: undo", "the game before ':'"}, BadLine{"2:", "an action is missing"}));
+    testing::Values(
+        BadLine{"bet 5", "unknown action \"bet\""}, BadLine{"chip", "chip needs a value"},
+        BadLine{"chip 0", "chip needs a value"}, BadLine{"chip -1", "chip needs a value"},
+        BadLine{"chip five", "chip needs a value"}, BadLine{"tap", "tap needs a spot"},
+        BadLine{"tap xx20", "tap needs a spot"}, BadLine{"tap bs", "tap needs a spot"},
+        BadLine{"wait", "wait needs milliseconds"}, BadLine{"wait -5", "wait needs milliseconds"},
+        BadLine{"wait 999999999", "wait needs milliseconds"}, BadLine{"undo now", "undo takes nothing"},
+        BadLine{"tap bs1 bs2", "too many words"}, BadLine{"0: undo", "the game before ':'"},
+        BadLine{"x: undo", "the game before ':'"}, BadLine{"2:", "an action is missing"},
+        BadLine{"special", "special needs jeuzero"}, BadLine{"special zero", "special needs jeuzero"},
+        BadLine{"special jeuzero 1", "special needs jeuzero"},
+        BadLine{"special finale", "special finale needs one final digit"},
+        BadLine{"special finale 10", "special finale needs one final digit"},
+        BadLine{"special finale -1", "special finale needs one final digit"},
+        BadLine{"special cheval 3/4", "special cheval needs two final digits side by side"},
+        BadLine{"special cheval 14", "special cheval needs two final digits side by side"},
+        BadLine{"special cheval 1/4 2/5", "too many words"}, BadLine{"neighbours", "neighbours needs a count"},
+        BadLine{"neighbours 0", "neighbours needs a count"}, BadLine{"neighbours 10", "neighbours needs a count"},
+        BadLine{"neighbours two", "neighbours needs a count"}, BadLine{"neighbours 2 3", "too many words"}));
 
 }  // namespace
 }  // namespace roulette
