@@ -458,7 +458,7 @@ void RouletteMobile::layoutScreen() {
     // 14. The game screen comes to the front.
     mobileStartupMC->setVisible(false);
     screenLaidOut = true;
-    Observer::getInstance().laidOut();
+    Observer::getInstance().laidOut(GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT, panelAreas());
     if (onLaidOut) {
         onLaidOut();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Observer.h"
 #include "app/ShakeDetector.h"
 #include "app/StartupChain.h"
 #include "net/XmlMessage.h"
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace roulette {
 
@@ -103,6 +105,10 @@ public:
     [[nodiscard]] MobileChips& chips() const { return *chipsMC; }
     [[nodiscard]] MobileBettingOptions& bettingOptions() const { return *bettingOptionsMC; }
     [[nodiscard]] PopupWindow& popup() const { return *popupMC; }
+
+    // Every panel of the stage in stacking order, then the task bar's readouts and their texts,
+    // each with the area it draws on the stage and its scale there (for the observer and tests).
+    [[nodiscard]] std::vector<PanelArea> panelAreas() const;
 
 protected:
     enum class CloneDirection { MainToZoomed, ZoomedToMain };

@@ -40,6 +40,9 @@ public:
     // Size of the laid out text, margins included, in the field's coordinates.
     [[nodiscard]] double textWidth() const;
     [[nodiscard]] double textHeight() const;
+    // Where the laid out lines lie, as aligned in the field, in the field's coordinates: unlike
+    // the field's width, it shows a text that runs past the field's edge.
+    [[nodiscard]] QRectF linesRect() const;
 
     [[nodiscard]] QGraphicsTextItem& textItem() const { return *item; }
 
