@@ -443,6 +443,7 @@ void RouletteMobile::layoutScreen() {
     layoutTables();
     placeStatusPanel(*gameStatusMC, *betSpotsZoomInMC, *bettingOptionsMC);
     hideBetSpotsZoomInMC();
+    fitPanelsToStage();
 
     // 10. Panel events.
     wirePanelEvents();

@@ -8,6 +8,8 @@
 #include "platform/EventDispatcher.h"
 #include "platform/Lifetime.h"
 
+#include <QPointF>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -118,6 +120,13 @@ protected:
     // Overridable steps of construction and layout.
     virtual void createClipRectangles();
     virtual void setupVideo();
+    // The variant's own places for the panels, once they are built (at layout, before the
+    // panels' events are wired).
+    virtual void fitPanelsToStage() {}
+    // Where the betting options dock while the zoomed table is in front, and while the main
+    // table is.
+    [[nodiscard]] virtual QPointF zoomedOptionsDock() const;
+    [[nodiscard]] virtual QPointF mainOptionsDock() const;
 
     // Touches and device events.
     void arrowTouched();
@@ -231,7 +240,7 @@ private:
     void putTableBackground();
     void layoutTables();
     void wirePanelEvents();
-    void dockBettingOptions(double x, double y);
+    void dockBettingOptions(QPointF at);
     void settle(const XmlMessage& result);
     void wireObserver();
     void gameEnded(const char* how);

@@ -59,17 +59,22 @@ PanelArea areaOn(const QGraphicsItem& stage, const QGraphicsItem& item, const st
 
 }  // namespace
 
-void RouletteMobile::dockBettingOptions(double x, double y) {
-    bettingOptionsMC->setPos(x, y);
+void RouletteMobile::dockBettingOptions(QPointF at) {
+    bettingOptionsMC->setPos(at);
+}
+
+QPointF RouletteMobile::zoomedOptionsDock() const {
+    return {GlobalConfig::STAGE_WIDTH - bettingOptionsMC->width() - kDockedOptionsMargin, kDockedOptionsY};
+}
+
+QPointF RouletteMobile::mainOptionsDock() const {
+    return {1, 364};
 }
 
 void RouletteMobile::showBetSpotsZoomInMC(const std::string& mode) {
     betSpotsZoomInMC->setVisible(true);
     TweenOptions slide;
-    slide.onComplete = [this] {
-        dockBettingOptions(GlobalConfig::STAGE_WIDTH - bettingOptionsMC->width() - kDockedOptionsMargin,
-                           kDockedOptionsY);
-    };
+    slide.onComplete = [this] { dockBettingOptions(zoomedOptionsDock()); };
     Tween::to(platform.frames, *betSpotsZoomInMC, "x", 0, std::chrono::milliseconds(kSlideMs), slide);
 
     betSpotsMC->setVisible(false);
@@ -101,7 +106,7 @@ void RouletteMobile::showBetSpotsZoomInMC(const std::string& mode) {
 void RouletteMobile::hideBetSpotsZoomInMC(const std::string& mode) {
     TweenOptions slide;
     slide.onComplete = [this] {
-        dockBettingOptions(1, 364);
+        dockBettingOptions(mainOptionsDock());
         betSpotsZoomInMC->setVisible(false);
         historyMC->setVisible(true);
         tableLimitsMC->setVisible(true);
