@@ -75,4 +75,23 @@ JsonLine& JsonLine::add(std::string_view name, bool value) {
     return *this;
 }
 
+JsonLine& JsonLine::add(std::string_view name, const JsonLine& object) {
+    key(name);
+    body += object.text();
+    return *this;
+}
+
+JsonLine& JsonLine::add(std::string_view name, const std::vector<JsonLine>& objects) {
+    key(name);
+    body += '[';
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (i > 0) {
+            body += ',';
+        }
+        body += objects[i].text();
+    }
+    body += ']';
+    return *this;
+}
+
 }  // namespace roulette

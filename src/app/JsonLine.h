@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace roulette {
 
@@ -18,6 +19,9 @@ public:
     JsonLine& add(std::string_view name, int value) { return add(name, static_cast<std::int64_t>(value)); }
     JsonLine& add(std::string_view name, double value);
     JsonLine& add(std::string_view name, bool value);
+    // A member that is an object, or an array of objects, each built as a JsonLine.
+    JsonLine& add(std::string_view name, const JsonLine& object);
+    JsonLine& add(std::string_view name, const std::vector<JsonLine>& objects);
 
     // The object, without a line break.
     [[nodiscard]] std::string text() const { return body + "}"; }

@@ -170,8 +170,24 @@ void Observer::winnings(std::string_view amount, std::string_view game) {
     record("winnings", std::move(members));
 }
 
-void Observer::laidOut() {
-    record("laid_out");
+void Observer::laidOut(double stageWidth, double stageHeight, const std::vector<PanelArea>& panels) {
+    if (!active()) {
+        return;
+    }
+    std::vector<JsonLine> listed;
+    listed.reserve(panels.size());
+    for (const PanelArea& panel : panels) {
+        listed.push_back(JsonLine()
+                             .add("name", panel.name)
+                             .add("x", panel.x)
+                             .add("y", panel.y)
+                             .add("w", panel.width)
+                             .add("h", panel.height)
+                             .add("scale", panel.scale)
+                             .add("visible", panel.visible));
+    }
+    record("laid_out",
+           JsonLine().add("stage", JsonLine().add("w", stageWidth).add("h", stageHeight)).add("panels", listed));
 }
 
 void Observer::video(std::string_view status) {

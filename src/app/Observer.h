@@ -13,10 +13,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace roulette {
 
 class Scheduler;
+
+// A panel of the laid out screen: its name, the area it draws on the stage (its shown parts
+// only, in stage units) and its scale there.
+struct PanelArea {
+    std::string name;
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    double scale = 1;
+    bool visible = false;
+};
 
 // What the player sees, written as JSON lines for tools and tests that follow a running
 // client (`--observe FILE`). Every line is one object with "t" (milliseconds on the client's
@@ -31,7 +44,10 @@ class Scheduler;
 // Events: "state" {code, name}; "status" {text, visible} (only on a change); "popup" {kind,
 // title, message}; "popup_closed"; "tip" {text}; "readouts" {balance, bet, game} (only on a
 // change); "game_start" {game, id, seconds}; "result" {number, game, shown_ms}; "winnings"
-// {amount, game}; "game_end" {how, game}; "laid_out"; "video" {status} (every status code of
+// {amount, game}; "game_end" {how, game}; "laid_out" {stage {w, h}, panels [{name, x, y, w, h,
+// scale, visible}]} (once, when the game screen is laid out: every panel of the stage in
+// stacking order, and the task bar's readouts and their texts, named "taskBarMC.balanceMC",
+// "taskBarMC.balanceMC.value" and so on); "video" {status} (every status code of
 // the video connection and its stream as it is raised, and "VideoLoaded"); "start_screen"
 // {play, version, login, waiting, back, email_error, login_error} (which parts of the start
 // screen are visible and its two error lines, at each change); "video_stats" {fps,
@@ -62,7 +78,7 @@ public:
     void gameStart(std::string_view game, std::string_view id, int seconds);
     void result(int number, std::string_view game = {}, std::optional<std::chrono::milliseconds> shown = std::nullopt);
     void winnings(std::string_view amount, std::string_view game = {});
-    void laidOut();
+    void laidOut(double stageWidth, double stageHeight, const std::vector<PanelArea>& panels);
     void video(std::string_view status) override;
     void videoStats(int fps, double buffer, std::int64_t dframes, std::int64_t mbps, std::chrono::seconds delay);
     void gameEnd(std::string_view how, std::string_view game = {});

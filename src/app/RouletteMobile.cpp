@@ -457,6 +457,7 @@ void RouletteMobile::layoutScreen() {
     layoutTables();
     placeStatusPanel(*gameStatusMC, *betSpotsZoomInMC, *bettingOptionsMC);
     hideBetSpotsZoomInMC();
+    fitPanelsToStage();
 
     // 10. Panel events.
     wirePanelEvents();
@@ -472,7 +473,7 @@ void RouletteMobile::layoutScreen() {
     // 14. The game screen comes to the front.
     mobileStartupMC->setVisible(false);
     screenLaidOut = true;
-    Observer::getInstance().laidOut();
+    Observer::getInstance().laidOut(GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT, panelAreas());
     if (onLaidOut) {
         onLaidOut();
     }

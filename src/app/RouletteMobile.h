@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Observer.h"
 #include "app/ShakeDetector.h"
 #include "app/StartupChain.h"
 #include "net/XmlMessage.h"
@@ -7,10 +8,13 @@
 #include "platform/EventDispatcher.h"
 #include "platform/Lifetime.h"
 
+#include <QPointF>
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace roulette {
 
@@ -113,6 +117,10 @@ public:
     [[nodiscard]] MobileBettingOptions& bettingOptions() const { return *bettingOptionsMC; }
     [[nodiscard]] PopupWindow& popup() const { return *popupMC; }
 
+    // Every panel of the stage in stacking order, then the task bar's readouts and their texts,
+    // each with the area it draws on the stage and its scale there (for the observer and tests).
+    [[nodiscard]] std::vector<PanelArea> panelAreas() const;
+
 protected:
     enum class CloneDirection { MainToZoomed, ZoomedToMain };
 
@@ -121,6 +129,13 @@ protected:
     // Overridable steps of construction and layout.
     virtual void createClipRectangles();
     virtual void setupVideo();
+    // The variant's own places for the panels, once they are built (at layout, before the
+    // panels' events are wired).
+    virtual void fitPanelsToStage() {}
+    // Where the betting options dock while the zoomed table is in front, and while the main
+    // table is.
+    [[nodiscard]] virtual QPointF zoomedOptionsDock() const;
+    [[nodiscard]] virtual QPointF mainOptionsDock() const;
 
     // Touches and device events.
     void arrowTouched();
@@ -238,7 +253,7 @@ private:
     void putTableBackground();
     void layoutTables();
     void wirePanelEvents();
-    void dockBettingOptions(double x, double y);
+    void dockBettingOptions(QPointF at);
     void settle(const XmlMessage& result);
     void wireObserver();
     // Runs `onScreenFilled` once the layout, the balance and the recent results are all there.

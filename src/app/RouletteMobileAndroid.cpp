@@ -2,26 +2,61 @@
 
 #include "app/StageClipMask.h"
 #include "display/StageView.h"
+#include "games/BetSpots.h"
+#include "games/BetTableArt.h"
+#include "games/GameStatus.h"
 #include "games/MobileBettingOptions.h"
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
 #include "login/MobileStartup.h"
 #include "media/VideoManager.h"
 #include "stores/TableConfig.h"
+#include "tables/GameResult.h"
 #include "tables/History.h"
+#include "tables/MobileGameHistory.h"
+#include "tables/MobileHelp.h"
 #include "tables/TableLimits.h"
 #include "utilities/Config.h"
 #include "utilities/GlobalConfig.h"
 
 #include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
 
 namespace roulette {
 
 namespace {
 
-constexpr double kChipsScale = 1.5;
-constexpr double kOptionsScale = 1.2;
-constexpr double kLimitsScale = 1.31;
+// The room kept between panels, and between a panel and the stage's edge.
+constexpr double kGap = 4;
+// The status panel, moved left so that it clears the results strip on the right edge while
+// the main table is in front, and the zoomed table's arrow at the top left while it is.
+constexpr double kStatusShift = -11;
+
+// Scales `table` about its origin and offsets it so that `part` (in the table's own units)
+// is the largest that fits `area`, centred in it. The table's position stays free for the
+// slides of the zoomed panel.
+// What `panel` draws, in its parent's units.
+QRectF drawnArea(const Clip& panel) {
+    return panel.mapRectToParent(panel.drawnBounds());
+}
+
+// Moves `panel` sideways so that what it draws ends at the stage's right edge.
+void toRightEdge(Clip& panel) {
+    panel.setX(panel.x() + RouletteMobileAndroid::kStageWidth - drawnArea(panel).right());
+}
+
+// Moves `panel` down or up so that what it draws starts at `top`.
+void toTop(Clip& panel, double top) {
+    panel.setY(panel.y() + top - drawnArea(panel).top());
+}
+
+void fitTable(BetSpots& table, const QRectF& part, const QRectF& area) {
+    const double scale = std::min(area.width() / part.width(), area.height() / part.height());
+    const QPointF offset = area.center() - part.center() * scale;
+    table.setTransform(QTransform(scale, 0, 0, scale, offset.x(), offset.y()));
+}
 
 }  // namespace
 
@@ -40,18 +75,75 @@ RouletteMobileAndroid::RouletteMobileAndroid(Platform& services, StageView& stag
 }
 
 void RouletteMobileAndroid::layoutForPhone() {
-    const double bottom = kStageHeight - kTaskBarRise;
-    taskBarMC->setY(bottom);
+    const double barTop = kStageHeight - kTaskBarRise;
+    taskBarMC->setY(barTop);
+    taskBarMC->layOutTall(kStageWidth, kTaskBarRise);
     chipsMC->setScale(kChipsScale);
-    chipsMC->setPos(4, bottom - chipsMC->height() - 4);
+    chipsMC->setPos(kGap, barTop + kGap);
     bettingOptionsMC->setScale(kOptionsScale);
-    historyMC->setX(kStageWidth - historyMC->width());
+    bettingOptionsMC->arrangeInRow();
+    toRightEdge(*historyMC);
     tableLimitsMC->setScale(kLimitsScale);
-    tableLimitsMC->setX(kStageWidth - tableLimitsMC->width());
-    videoRefreshBtn->setPos(kStageWidth - videoRefreshBtn->width() - 8, 8);
-    if (Clip* loader = videoMC->child<Clip>("videoLoaderMC")) {
-        loader->setX((kStageWidth - loader->width()) / 2);
+    // The loading indicators, centred in the video left of the results strip.
+    for (const char* name : {"videoLoaderMC", "videoOpLoaderMC"}) {
+        if (Clip* loader = videoMC->child<Clip>(QString::fromLatin1(name))) {
+            loader->setX((drawnArea(*historyMC).left() - loader->width()) / 2);
+        }
     }
+}
+
+void RouletteMobileAndroid::fitPanelsToStage() {
+    // The help and game history windows are built centred on the base stage.
+    helpMC->setPos((kStageWidth - MobileHelp::kWidth) / 2, (kStageHeight - MobileHelp::kHeight) / 2);
+    gameHistoryMC->setPos((kStageWidth - MobileGameHistory::kWidth) / 2,
+                          (kStageHeight - MobileGameHistory::kHeight) / 2);
+    chipsMC->fitRow((kStageWidth - 2 * kGap) / kChipsScale);
+    gameStatusMC->setX(kStatusShift);
+
+    // Down the right edge: the results strip, the refresh button, and the table limits below
+    // the result wheel, which shows with the status panel down.
+    const QRectF strip = drawnArea(*historyMC);
+    const QRectF wheel =
+        gameResultMC->mapRectToItem(gameStatusMC, gameResultMC->drawnBounds()).translated(gameStatusMC->x(), 0);
+    toRightEdge(*tableLimitsMC);
+    toTop(*tableLimitsMC, std::max(strip.bottom(), wheel.bottom()) + kGap);
+    const QRectF limits = drawnArea(*tableLimitsMC);
+    toTop(*videoRefreshBtn, (strip.bottom() + limits.top() - drawnArea(*videoRefreshBtn).height()) / 2);
+
+    // The main table, whole, between the table limits and the task bar.
+    const double barTop = kStageHeight - kTaskBarRise;
+    const double mainTop = std::max(kVideoHeight, limits.bottom() + kGap);
+    fitTable(*betSpotsMC, betSpotsMC->drawnBounds(), QRectF(0, mainTop, kStageWidth, barTop - mainTop));
+
+    // The zoomed table's cloth between the status panel and the betting options above the
+    // task bar; its arrow stays in the corner above the cloth, beside the status panel. Its
+    // logout and site buttons, which do nothing, would lie under the status panel.
+    const double clothTop = GameStatus::kPanelHeight + kGap / 2;
+    const double clothBottom = zoomedOptionsDock().y() + optionsExtent().top() - kGap;
+    const BetTableArt& art = betSpotsZoomInMC->art();
+    fitTable(*betSpotsZoomInMC, drawnArea(art), QRectF(0, clothTop, kStageWidth, clothBottom - clothTop));
+    for (Clip* button : {betSpotsZoomInMC->logout(), betSpotsZoomInMC->trvBtn()}) {
+        if (button != nullptr) {
+            button->setVisible(false);
+        }
+    }
+    // The refresh button lies wholly behind the zoomed table's cloth when that is in front.
+    const QRectF cloth = betSpotsZoomInMC->transform().mapRect(drawnArea(art));
+    videoRefreshBtn->setX(videoRefreshBtn->x() + cloth.right() - kGap - drawnArea(*videoRefreshBtn).right());
+}
+
+QRectF RouletteMobileAndroid::optionsExtent() const {
+    const QRectF drawn = bettingOptionsMC->drawnBounds();
+    return {drawn.x() * kOptionsScale, drawn.y() * kOptionsScale, drawn.width() * kOptionsScale,
+            drawn.height() * kOptionsScale};
+}
+
+QPointF RouletteMobileAndroid::zoomedOptionsDock() const {
+    return {kGap - optionsExtent().left(), kStageHeight - kTaskBarRise - kGap - optionsExtent().bottom()};
+}
+
+QPointF RouletteMobileAndroid::mainOptionsDock() const {
+    return {kGap - optionsExtent().left(), drawnArea(*tableLimitsMC).top() - kGap - optionsExtent().bottom()};
 }
 
 void RouletteMobileAndroid::setupVideo() {

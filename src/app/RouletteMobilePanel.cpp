@@ -1,6 +1,6 @@
 // The zoomed betting panel and the device half of RouletteMobile: the slides of the zoomed
-// table, the arrows, shake, the back and home keys, the logout button, deactivation and the
-// two-finger tap.
+// table, the arrows, shake, the back and home keys, the logout button, deactivation, the
+// two-finger tap, and the areas of the panels on the stage.
 #include "app/RouletteMobile.h"
 
 #include "display/ShapeClip.h"
@@ -8,18 +8,28 @@
 #include "display/Tween.h"
 #include "games/BetSpots.h"
 #include "games/GameState.h"
+#include "games/GameStatus.h"
 #include "games/MobileBettingOptions.h"
+#include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
+#include "login/MobileStartup.h"
+#include "media/VideoDetails.h"
 #include "media/VideoManager.h"
 #include "platform/Device.h"
 #include "platform/Platform.h"
+#include "tables/GameResult.h"
 #include "tables/History.h"
+#include "tables/MobileGameHistory.h"
+#include "tables/MobileHelp.h"
 #include "tables/TableLimits.h"
+#include "ui/PopupWindow.h"
+#include "ui/ToolTip.h"
 #include "utilities/GlobalConfig.h"
 
 #include <QPainterPath>
 
 #include <chrono>
+#include <cmath>
 
 namespace roulette {
 
@@ -31,19 +41,40 @@ QPainterPath stageRect() {
     return path;
 }
 
+// The stage area that `drawn` (in the item's own units) covers, the item's scale on the stage
+// and whether it is shown.
+PanelArea areaOn(const QGraphicsItem& stage, const QGraphicsItem& item, const std::string& name, const QRectF& drawn) {
+    const QRectF area = item.mapRectToItem(&stage, drawn);
+    const QTransform toStage = item.itemTransform(&stage);
+    PanelArea panel;
+    panel.name = name;
+    panel.x = area.x();
+    panel.y = area.y();
+    panel.width = area.width();
+    panel.height = area.height();
+    panel.scale = std::hypot(toStage.m11(), toStage.m12());
+    panel.visible = item.isVisible();
+    return panel;
+}
+
 }  // namespace
 
-void RouletteMobile::dockBettingOptions(double x, double y) {
-    bettingOptionsMC->setPos(x, y);
+void RouletteMobile::dockBettingOptions(QPointF at) {
+    bettingOptionsMC->setPos(at);
+}
+
+QPointF RouletteMobile::zoomedOptionsDock() const {
+    return {GlobalConfig::STAGE_WIDTH - bettingOptionsMC->width() - kDockedOptionsMargin, kDockedOptionsY};
+}
+
+QPointF RouletteMobile::mainOptionsDock() const {
+    return {1, 364};
 }
 
 void RouletteMobile::showBetSpotsZoomInMC(const std::string& mode) {
     betSpotsZoomInMC->setVisible(true);
     TweenOptions slide;
-    slide.onComplete = [this] {
-        dockBettingOptions(GlobalConfig::STAGE_WIDTH - bettingOptionsMC->width() - kDockedOptionsMargin,
-                           kDockedOptionsY);
-    };
+    slide.onComplete = [this] { dockBettingOptions(zoomedOptionsDock()); };
     Tween::to(platform.frames, *betSpotsZoomInMC, "x", 0, std::chrono::milliseconds(kSlideMs), slide);
 
     betSpotsMC->setVisible(false);
@@ -75,7 +106,7 @@ void RouletteMobile::showBetSpotsZoomInMC(const std::string& mode) {
 void RouletteMobile::hideBetSpotsZoomInMC(const std::string& mode) {
     TweenOptions slide;
     slide.onComplete = [this] {
-        dockBettingOptions(1, 364);
+        dockBettingOptions(mainOptionsDock());
         betSpotsZoomInMC->setVisible(false);
         historyMC->setVisible(true);
         tableLimitsMC->setVisible(true);
@@ -167,6 +198,30 @@ void RouletteMobile::twoFingerTap() {
             clip->setVisible(show);
         }
     }
+}
+
+std::vector<PanelArea> RouletteMobile::panelAreas() const {
+    const std::vector<const Clip*> panels = {
+        bgMC,          videoMC,          videoDetailsMC, taskBarMC,    chipsMC,          historyMC,     videoRefreshBtn,
+        betSpotsMC,    betSpotsZoomInMC, gameStatusMC,   gameResultMC, bettingOptionsMC, tableLimitsMC, helpMC,
+        gameHistoryMC, mobileStartupMC,  popupMC,        tooltipMC};
+    std::vector<PanelArea> areas;
+    for (const Clip* panel : panels) {
+        areas.push_back(areaOn(*stageRoot, *panel, panel->name().toStdString(), panel->drawnBounds()));
+    }
+    for (const char* readout : {"balanceMC", "betMC", "gameidMC"}) {
+        const std::string name = taskBarMC->name().toStdString() + "." + readout;
+        if (const Clip* panel = taskBarMC->child<Clip>(QString::fromLatin1(readout))) {
+            areas.push_back(areaOn(*stageRoot, *panel, name, panel->drawnBounds()));
+        }
+        for (const char* part : {"title", "value"}) {
+            const QString path = QStringLiteral("%1.%2").arg(QLatin1String(readout), QLatin1String(part));
+            if (const TextField* text = taskBarMC->child<TextField>(path)) {
+                areas.push_back(areaOn(*stageRoot, *text, name + "." + part, text->linesRect()));
+            }
+        }
+    }
+    return areas;
 }
 
 }  // namespace roulette

@@ -16,6 +16,18 @@ namespace {
 constexpr int kNameKey = 0x524e;  // "RN"
 constexpr const char* kTickerProperty = "roulette.frameTicker";
 
+// A child hidden itself is left out; one hidden only with its parent counts, so that a hidden
+// clip still tells what it draws when shown.
+QRectF drawnArea(const QGraphicsItem& item) {
+    QRectF area = item.boundingRect();
+    for (const QGraphicsItem* child : item.childItems()) {
+        if (child->isVisibleTo(&item)) {
+            area |= child->mapRectToParent(drawnArea(*child));
+        }
+    }
+    return area;
+}
+
 }  // namespace
 
 void Clip::traceMissingLabel(const QString& label) const {
@@ -269,6 +281,10 @@ void Clip::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {}
 
 QRectF Clip::bounds() const {
     return mapRectToParent(boundingRect() | childrenBoundingRect());
+}
+
+QRectF Clip::drawnBounds() const {
+    return drawnArea(*this);
 }
 
 QRectF Clip::boundingRect() const {

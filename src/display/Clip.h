@@ -136,6 +136,9 @@ public:
     [[nodiscard]] QRectF bounds() const;
     [[nodiscard]] double width() const { return bounds().width(); }
     [[nodiscard]] double height() const { return bounds().height(); }
+    // What the clip and its children draw when it is shown, in its own coordinates; unlike
+    // `bounds()`, it leaves out every child hidden itself and what lies inside it.
+    [[nodiscard]] QRectF drawnBounds() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QFont>
 #include <QGraphicsTextItem>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
@@ -105,6 +107,21 @@ double TextField::naturalWidth() const {
 
 double TextField::textHeight() const {
     return item->document()->size().height();
+}
+
+QRectF TextField::linesRect() const {
+    QRectF area;
+    const QTextDocument& document = *item->document();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (layout == nullptr) {
+            continue;
+        }
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            area |= layout->lineAt(i).naturalTextRect().translated(layout->position());
+        }
+    }
+    return item->mapRectToParent(area);
 }
 
 void TextField::relayout() {

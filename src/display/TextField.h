@@ -42,6 +42,9 @@ public:
     // The width the text takes on one line, whatever the field's width.
     [[nodiscard]] double naturalWidth() const;
     [[nodiscard]] double textHeight() const;
+    // Where the laid out lines lie, as aligned in the field, in the field's coordinates: unlike
+    // the field's width, it shows a text that runs past the field's edge.
+    [[nodiscard]] QRectF linesRect() const;
 
     [[nodiscard]] QGraphicsTextItem& textItem() const { return *item; }
 

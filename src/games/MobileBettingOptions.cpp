@@ -18,6 +18,8 @@
 #include <QPen>
 #include <QVariant>
 
+#include <utility>
+
 namespace roulette {
 
 namespace {
@@ -162,6 +164,15 @@ MobileBettingOptions::MobileBettingOptions(Platform& platform, QGraphicsItem* pa
     doubleButton->onTap = [this](Clip&) { doubleTapped(); };
     undoButton->onTap = [this](Clip&) { undoTapped(); };
     nsButton->onTap = [this](Clip&) { dispatchEvent(events::kShowHideNeighbourSpecialBets); };
+}
+
+void MobileBettingOptions::arrangeInRow() {
+    const double step = kButtonWidth + kButtonGap;
+    const std::pair<Clip*, double> places[] = {
+        {repeatButton, 0}, {doubleButton, 0}, {undoButton, step}, {nsButton, 2 * step}};
+    for (const auto& [control, x] : places) {
+        control->setPos(x, 0);
+    }
 }
 
 void MobileBettingOptions::initialize() {

@@ -30,6 +30,9 @@ public:
 
     // Labels through checkText, backgrounds, every button closed.
     void initialize();
+    // Sets the buttons side by side, left to right in the order they stack (repeat or double,
+    // undo, the special-bets toggle), for a screen with more room across than down.
+    void arrangeInRow();
     // Records the last bet total and opens repeat (and double) when the funds cover it during
     // betting, closes them otherwise; always opens the racetrack toggle.
     void checkForRepeatAndDouble(double lastBetAmount);

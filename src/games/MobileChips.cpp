@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "utilities/Utils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace roulette {
@@ -16,6 +17,8 @@ namespace {
 constexpr double kDiameter = 64;
 constexpr double kSpacing = 76;
 constexpr double kLabelSize = 11;
+constexpr double kRingGap = 4;  // between a chip's edge and the ring around it
+constexpr double kRingThickness = 4;
 
 }  // namespace
 
@@ -28,9 +31,7 @@ MobileChips::MobileChips(Platform& services) : platform(services) {
         graphics.push_back(graphic);
     }
     ring = addChild(QStringLiteral("chipSelectorMC"), new ShapeClip());
-    QPainterPath circle;
-    circle.addEllipse(QPointF(0, 0), kDiameter / 2 + 4, kDiameter / 2 + 4);
-    ring->addPath(circle, QBrush(Qt::NoBrush), QPen(QColor(0xff, 0xe0, 0x40), 4));
+    drawRing(kDiameter / 2 + kRingGap, kRingThickness);
     ring->setMouseEnabled(false);
     ring->setVisible(false);
 }
@@ -132,6 +133,30 @@ void MobileChips::select(int position) {
     dispatchEvent(EventParams(events::kButtonClick,
                               {GeneralButtonEvent{graphics[position], static_cast<int>(std::trunc(selectedValue))}}));
     moveRing(position);
+}
+
+void MobileChips::fitRow(double width) {
+    const int count = offered();
+    if (count == 0) {
+        return;
+    }
+    const double step = width / count;
+    // The ring keeps its proportions to the chip; it and the ring around it fill the step.
+    const double room = kDiameter + 2 * kRingGap + kRingThickness;
+    const double scale = std::min(1.0, step / room);
+    for (int i = 0; i < kChipGraphics; ++i) {
+        graphics[i]->setScale(scale);
+        graphics[i]->setPos(step / 2 + i * step, room * scale / 2);
+    }
+    drawRing((kDiameter / 2 + kRingGap) * scale, kRingThickness * scale);
+    moveRing(selectedIndex);
+}
+
+void MobileChips::drawRing(double radius, double thickness) {
+    ring->clear();
+    QPainterPath circle;
+    circle.addEllipse(QPointF(0, 0), radius, radius);
+    ring->addPath(circle, QBrush(Qt::NoBrush), QPen(QColor(0xff, 0xe0, 0x40), thickness));
 }
 
 void MobileChips::moveRing(int position) {

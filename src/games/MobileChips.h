@@ -32,6 +32,10 @@ public:
     void updateChips(double amount);
     // Closes every chip, grey, and hides the ring.
     void disableChips();
+    // Lays the chips offered out again in one row `width` wide (in the selector's own units),
+    // each chip, with the ring around the chosen one, as large as its share of the row leaves
+    // room for, and never larger than built. Call after `generateChips`.
+    void fitRow(double width);
     // The value at `position` as a number; 0 outside the list.
     [[nodiscard]] double getChipValue(int position) const;
 
@@ -48,6 +52,7 @@ public:
 private:
     void select(int position);
     void moveRing(int position);
+    void drawRing(double radius, double thickness);
     // How many values have a graphic.
     [[nodiscard]] int offered() const;
 

@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <iterator>
 #include <string_view>
 
 namespace roulette {
@@ -46,10 +47,14 @@ struct ButtonPlace {
 };
 constexpr ButtonPlace kButtons[] = {{"history", 580}, {"help", 640}, {"cashier", 700}};
 
-ShapeClip* barBackground() {
+// The gap between neighbouring readouts and buttons, and their distance to the bar's edges.
+constexpr double kGap = 4;
+constexpr double kBottomMargin = (kBarHeight - kPanelHeight) / 2;
+
+ShapeClip* barBackground(double width = kBarWidth, double height = kBarHeight) {
     QPainterPath outline;
-    outline.addRect(QRectF(0, 0, kBarWidth, kBarHeight));
-    QLinearGradient shade(0, 0, 0, kBarHeight);
+    outline.addRect(QRectF(0, 0, width, height));
+    QLinearGradient shade(0, 0, 0, height);
     shade.setColorAt(0, QColor(0x30, 0x30, 0x30));
     shade.setColorAt(1, QColor(0x0a, 0x0a, 0x0a));
     auto* art = new ShapeClip(outline, QBrush(shade), QPen(QColor(0xd4, 0xaf, 0x37), 1));
@@ -152,6 +157,48 @@ MobileTaskBar::MobileTaskBar(Platform& services, QGraphicsItem* parent) : Clip(p
     setField("balanceMC", "value", "0");
     setField("betMC", "value", "0");
     setField("gameidMC", "value", "--");
+}
+
+void MobileTaskBar::layOutTall(double width, double height) {
+    if (Clip* old = child<Clip>(QStringLiteral("bg"))) {
+        removeChild(old);
+    }
+    auto* bg = addChild(QStringLiteral("bg"), barBackground(width, height));
+    bg->setZValue(-1);
+    const double top = height - kBottomMargin - kPanelHeight;
+    double right = width - kGap;
+    for (auto place = std::rbegin(kButtons); place != std::rend(kButtons); ++place) {
+        if (Clip* control = child<Clip>(QString::fromLatin1(place->name))) {
+            right -= kButtonSize;
+            control->setPos(right, top);
+            right -= kGap;
+        }
+    }
+    double tabletWidths = 0;
+    for (const PanelPlace& place : kPanels) {
+        tabletWidths += place.width;
+    }
+    const double share = (right - kGap * std::size(kPanels)) / tabletWidths;
+    double x = kGap;
+    for (const PanelPlace& place : kPanels) {
+        Clip* panel = child<Clip>(QString::fromLatin1(place.name));
+        if (panel == nullptr) {
+            continue;
+        }
+        const double panelWidth = place.width * share;
+        panel->setPos(x, top);
+        if (Clip* old = panel->child<Clip>(QStringLiteral("bg"))) {
+            const QString shown = old->currentLabel();
+            panel->removeChild(old);
+            FrameArt* art = panel->addChild(QStringLiteral("bg"), panelBackground(panelWidth));
+            art->setZValue(-1);
+            art->gotoAndStop(shown);
+        }
+        for (const char* text : {"title", "value"}) {
+            panel->child<TextField>(QString::fromLatin1(text))->setFieldWidth(panelWidth - 8);
+        }
+        x += panelWidth + kGap;
+    }
 }
 
 void MobileTaskBar::initialize() {

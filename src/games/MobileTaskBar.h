@@ -30,6 +30,10 @@ public:
     // The bar's background is drawn once, at creation; the device's sound volume is set to 1.
     explicit MobileTaskBar(Platform& platform, QGraphicsItem* parent = nullptr);
 
+    // The bar `width` × `height` with its readouts and buttons along its bottom edge, the
+    // readouts sharing what the buttons leave of the width, so that the part above them is free
+    // (for the chip selector of a narrow screen).
+    void layOutTall(double width, double height);
     // Button wiring, the cashier's visibility, the titles and the colours.
     void initialize();
     // Shows the bet and the balance document's balance less the bet (never below 0).

@@ -44,6 +44,23 @@ TEST_F(ShellAndroid, UsesThePhoneStageFromTheStart) {
     EXPECT_FALSE(android->startScreen().offersRealPlay());
 }
 
+TEST_F(ShellAndroid, TheStartScreenOffersFreePlayOnlyAndStillDoesAfterAFailedStart) {
+    MobileStartup& start = android->startScreen();
+    const auto offered = [&start](const char* button) {
+        const Clip* shown = start.child<Clip>(QStringLiteral("playOptionsMC.%1").arg(QLatin1String(button)));
+        return shown != nullptr && shown->isVisible();
+    };
+    EXPECT_TRUE(offered("freeBtn"));
+    EXPECT_FALSE(offered("realBtn"));
+    start.chooseReal();
+    EXPECT_TRUE(offered("freeBtn")) << "real play cannot be chosen";
+    start.chooseFreePlay();
+    start.freePlayError();
+    start.returnToChoices();
+    EXPECT_TRUE(offered("freeBtn"));
+    EXPECT_FALSE(offered("realBtn"));
+}
+
 TEST_F(ShellAndroid, SetsUpItsOwnVideoFrameWithoutSmoothing) {
     android->startScreen().chooseFreePlay();
     settle();

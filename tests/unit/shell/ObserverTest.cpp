@@ -33,7 +33,7 @@ protected:
 // The first line states the code the observation started in; a change is written when it happens.
 TEST_F(ObserverTest, EveryLineCarriesTimeAndEventAndAStateChangeIsWrittenAtOnce) {
     clock.advance(1500);
-    Observer::getInstance().laidOut();
+    Observer::getInstance().laidOut(480, 800, {});
     clock.advance(20);
     GameState::state(GameState::BETS_OPEN);
     EXPECT_EQ(lines.size(), 3u) << "the change waits for no other line";
@@ -44,7 +44,7 @@ TEST_F(ObserverTest, EveryLineCarriesTimeAndEventAndAStateChangeIsWrittenAtOnce)
         lines,
         (std::vector<std::string>{
             R"j({"t":1500,"event":"state","code":101,"name":"MOBILE_STARTUP"})j",
-            R"j({"t":1500,"event":"laid_out"})j",
+            R"j({"t":1500,"event":"laid_out","stage":{"w":480,"h":800},"panels":[]})j",
             R"j({"t":1520,"event":"state","code":2,"name":"BETS_OPEN"})j",
             R"j({"t":1525,"event":"popup","kind":"error","title":"Error (7002: 815)","message":"No \"connection\""})j",
             R"j({"t":1525,"event":"popup_closed"})j",
@@ -56,13 +56,22 @@ TEST_F(ObserverTest, EveryChangeOfTheStateIsOneLineAndTheSameCodeAgainIsNone) {
     GameState::state(GameState::BETS_OPEN);
     GameState::state(GameState::BETS_CLOSING);
     GameState::state(GameState::BETS_OPEN);
-    Observer::getInstance().laidOut();
+    Observer::getInstance().laidOut(768, 1024, {});
     EXPECT_EQ(lines, (std::vector<std::string>{
                          R"j({"t":0,"event":"state","code":2,"name":"BETS_OPEN"})j",
                          R"j({"t":0,"event":"state","code":5,"name":"BETS_CLOSING"})j",
                          R"j({"t":0,"event":"state","code":2,"name":"BETS_OPEN"})j",
-                         R"j({"t":0,"event":"laid_out"})j",
+                         R"j({"t":0,"event":"laid_out","stage":{"w":768,"h":1024},"panels":[]})j",
                      }));
+}
+
+TEST_F(ObserverTest, TheLaidOutScreenListsEachPanelWithItsAreaScaleAndVisibility) {
+    Observer::getInstance().laidOut(480, 800,
+                                    {{"chipsMC", 4, 644.5, 472, 68.25, 1.5, true}, {"popupMC", 0, 0, 0, 0, 1, false}});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], R"j({"t":0,"event":"laid_out","stage":{"w":480,"h":800},"panels":[)j"
+                        R"j({"name":"chipsMC","x":4,"y":644.5,"w":472,"h":68.25,"scale":1.5,"visible":true},)j"
+                        R"j({"name":"popupMC","x":0,"y":0,"w":0,"h":0,"scale":1,"visible":false}]})j");
 }
 
 TEST_F(ObserverTest, StatusAndReadoutsAreWrittenOnlyWhenTheyChange) {
