@@ -19,6 +19,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMouseEvent>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -134,13 +135,42 @@ void BotPlayer::perform(const BotPlan::Action& action) {
     }
 }
 
+// The middle of what the item draws, or where that falls outside its shapes (an area on the
+// curve of the racetrack), the point of its shapes nearest to the middle, so that a tap lands on
+// the item itself and not on a neighbour.
+QPointF BotPlayer::pointOn(const QGraphicsItem& item) {
+    const QRectF area = item.boundingRect() | item.childrenBoundingRect();
+    QPainterPath drawn = item.shape();
+    for (const QGraphicsItem* child : item.childItems()) {
+        drawn |= item.mapFromItem(child, child->shape());
+    }
+    const QPointF middle = area.center();
+    if (drawn.isEmpty() || drawn.contains(middle)) {
+        return middle;
+    }
+    constexpr int kSteps = 24;
+    QPointF best = middle;
+    double bestDistance = -1;
+    for (int i = 0; i <= kSteps; ++i) {
+        for (int j = 0; j <= kSteps; ++j) {
+            const QPointF p(area.left() + area.width() * i / kSteps, area.top() + area.height() * j / kSteps);
+            const QPointF d = p - middle;
+            const double distance = d.x() * d.x() + d.y() * d.y();
+            if (drawn.contains(p) && (bestDistance < 0 || distance < bestDistance)) {
+                best = p;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
 bool BotPlayer::tap(QGraphicsItem* item, const std::string& what, Lift lift) {
     if (!shown(item)) {
         Debug::log("BOT: " + what + " is not on the screen");
         return false;
     }
-    const QRectF area = item->boundingRect() | item->childrenBoundingRect();
-    const QPointF at = item->mapToScene(area.center());
+    const QPointF at = item->mapToScene(pointOn(*item));
     std::string under;
     if (view.scene() != nullptr) {
         for (QGraphicsItem* hit : view.scene()->items(at)) {

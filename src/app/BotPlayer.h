@@ -3,6 +3,8 @@
 #include "app/BotPlan.h"
 #include "platform/Lifetime.h"
 
+#include <QPointF>
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -42,6 +44,7 @@ private:
     void perform(const BotPlan::Action& action);
     enum class Lift { OnTarget, OffStage };
     // False when there is no such item or it is hidden.
+    static QPointF pointOn(const QGraphicsItem& item);
     bool tap(QGraphicsItem* item, const std::string& what, Lift lift = Lift::OnTarget);
     void shake();
 

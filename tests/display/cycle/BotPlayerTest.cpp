@@ -94,13 +94,13 @@ protected:
 };
 
 TEST_F(BotWithSpecialBets, PlacesThemOnTheTableInFrontAndUndoesEachAsOne) {
-    play("chip 1\nspecial finale 7\nspecial jeuzero\nundo\nneighbours 1\nracetrack\ntap nb7\n");
+    play("chip 1\nspecial finale 7\nspecial jeuzero\nundo\nneighbours 1\nracetrack\ntap nb24\n");
     openGame(1);
     actionsRun(7);
     EXPECT_EQ(shell->tableInFront().neighbourCount(), 1);
     endCountdown();
-    // Finale 7 (7, 17, 27) and 4 with one neighbour on each side (21, 19); the jeu zéro was undone.
-    EXPECT_NE(lastPlaceBetsUrl().find("&7=1&10=1&20=1&22=1&24=1&30=1&noOfBets=6"), std::string::npos)
+    // Finale 7 (7, 17, 27) and 21 with one neighbour on each side (4, 2); the jeu zéro was undone.
+    EXPECT_NE(lastPlaceBetsUrl().find("&5=1&7=1&10=1&20=1&24=1&30=1&noOfBets=6"), std::string::npos)
         << lastPlaceBetsUrl();
 }
 
