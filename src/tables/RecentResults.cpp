@@ -48,12 +48,12 @@ bool isResultValue(int value) {
 
 }  // namespace
 
-std::string RecentResults::address(const std::string& pattern, const std::string& tableId) {
-    return Utils::replace(Utils::replace(pattern, "#COUNT#", std::to_string(kRows)), "#TABLE_ID#", tableId);
+std::string RecentResults::address(const std::string& pattern, const std::string& tableId, int count) {
+    return Utils::replace(Utils::replace(pattern, "#COUNT#", std::to_string(count)), "#TABLE_ID#", tableId);
 }
 
-void RecentResults::load(const pugi::xml_document& document) {
-    list.clear();
+std::vector<RecentResult> RecentResults::read(const pugi::xml_document& document) {
+    std::vector<RecentResult> list;
     for (const pugi::xml_node result : document.document_element().child("recentresults").children("result")) {
         const std::string_view text = result.text().get();
         const std::optional<int> value = trimmed(text).empty() ? std::optional<int>(0) : leadingNumber(text, true);
@@ -61,6 +61,11 @@ void RecentResults::load(const pugi::xml_document& document) {
             list.push_back({result.attribute("id").value(), *value});
         }
     }
+    return list;
+}
+
+void RecentResults::load(const pugi::xml_document& document) {
+    list = read(document);
     historyLoaded = true;
 }
 
