@@ -6,6 +6,7 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace roulette {
 
@@ -69,29 +70,36 @@ void RecentResults::load(const pugi::xml_document& document) {
     historyLoaded = true;
 }
 
-bool RecentResults::announce(const pugi::xml_node& element) {
-    if (!historyLoaded) {
-        return false;
-    }
-    const std::string id = element.attribute("id").value();
-    for (const RecentResult& entry : list) {
-        if (entry.id == id) {
-            return false;
-        }
-    }
+std::optional<RecentResult> RecentResults::announced(const pugi::xml_node& element) {
     const std::string_view text = element.text().get();
     int value = RecentResult::kCancelled;
     if (!trimmed(text).empty()) {
         const std::optional<int> number = leadingNumber(text, false);
         if (!number || !isResultValue(*number)) {
-            return false;  // a result that names no pocket is not listed
+            return std::nullopt;  // a result that names no pocket
         }
         value = *number;
+    }
+    return RecentResult{element.attribute("id").value(), value};
+}
+
+bool RecentResults::announce(const pugi::xml_node& element) {
+    if (!historyLoaded) {
+        return false;
+    }
+    std::optional<RecentResult> result = announced(element);
+    if (!result) {
+        return false;  // a result that names no pocket is not listed
+    }
+    for (const RecentResult& entry : list) {
+        if (entry.id == result->id) {
+            return false;
+        }
     }
     if (!list.empty()) {
         list.pop_back();
     }
-    list.insert(list.begin(), {id, value});
+    list.insert(list.begin(), std::move(*result));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,11 @@ public:
     // The list becomes read(document); it counts as loaded afterwards, also when the document
     // held no result.
     void load(const pugi::xml_document& document);
-    // Adds an announced `gameresult` or `canceled` element; true when it was entered. The
-    // value is the leading number of the element's text, -1 when it has no text.
+    // The id and value of an announced `gameresult` or `canceled` element: the value is the
+    // leading number of the element's text, -1 when it has no text; nothing when the number
+    // is not -1 to 36 or the text starts with none.
+    [[nodiscard]] static std::optional<RecentResult> announced(const pugi::xml_node& element);
+    // Adds announced(element) unless its id is already listed; true when it was entered.
     bool announce(const pugi::xml_node& element);
 
     [[nodiscard]] bool loaded() const { return historyLoaded; }

@@ -98,7 +98,13 @@ TEST_F(StatisticsFromDocument, TheRulesTakeTheDocumentAndFoldInALaterResult) {
     StatisticsRules rules(StatisticsDocument::read(document).numbers(), StatisticsRules::kShortWindow);
     EXPECT_EQ(rules.size(), 3);
     EXPECT_EQ(rules.resultsSince(7), 2);
-    EXPECT_TRUE(rules.add(7));
+    // Announced while the panel is open: a result folds in, a cancelled game does not.
+    pugi::xml_document cancelled;
+    ASSERT_TRUE(parseXml(cancelled, R"(<canceled id="g5"/>)"));
+    EXPECT_FALSE(rules.add(RecentResults::announced(cancelled.document_element())->value));
+    pugi::xml_document result;
+    ASSERT_TRUE(parseXml(result, R"(<gameresult id="g6">7 red odd</gameresult>)"));
+    EXPECT_TRUE(rules.add(RecentResults::announced(result.document_element())->value));
     EXPECT_EQ(rules.hottest(), (std::vector<NumberCount>{{7, 2}, {0, 1}, {36, 1}}));
     EXPECT_EQ(rules.resultsSince(7), 0);
     EXPECT_EQ(rules.resultsSince(36), 1);
