@@ -6,6 +6,7 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace roulette {
 
@@ -48,12 +49,12 @@ bool isResultValue(int value) {
 
 }  // namespace
 
-std::string RecentResults::address(const std::string& pattern, const std::string& tableId) {
-    return Utils::replace(Utils::replace(pattern, "#COUNT#", std::to_string(kRows)), "#TABLE_ID#", tableId);
+std::string RecentResults::address(const std::string& pattern, const std::string& tableId, int count) {
+    return Utils::replace(Utils::replace(pattern, "#COUNT#", std::to_string(count)), "#TABLE_ID#", tableId);
 }
 
-void RecentResults::load(const pugi::xml_document& document) {
-    list.clear();
+std::vector<RecentResult> RecentResults::read(const pugi::xml_document& document) {
+    std::vector<RecentResult> list;
     for (const pugi::xml_node result : document.document_element().child("recentresults").children("result")) {
         const std::string_view text = result.text().get();
         const std::optional<int> value = trimmed(text).empty() ? std::optional<int>(0) : leadingNumber(text, true);
@@ -61,32 +62,44 @@ void RecentResults::load(const pugi::xml_document& document) {
             list.push_back({result.attribute("id").value(), *value});
         }
     }
+    return list;
+}
+
+void RecentResults::load(const pugi::xml_document& document) {
+    list = read(document);
     historyLoaded = true;
+}
+
+std::optional<RecentResult> RecentResults::announced(const pugi::xml_node& element) {
+    const std::string_view text = element.text().get();
+    int value = RecentResult::kCancelled;
+    if (!trimmed(text).empty()) {
+        const std::optional<int> number = leadingNumber(text, false);
+        if (!number || !isResultValue(*number)) {
+            return std::nullopt;  // a result that names no pocket
+        }
+        value = *number;
+    }
+    return RecentResult{element.attribute("id").value(), value};
 }
 
 bool RecentResults::announce(const pugi::xml_node& element) {
     if (!historyLoaded) {
         return false;
     }
-    const std::string id = element.attribute("id").value();
+    std::optional<RecentResult> result = announced(element);
+    if (!result) {
+        return false;  // a result that names no pocket is not listed
+    }
     for (const RecentResult& entry : list) {
-        if (entry.id == id) {
+        if (entry.id == result->id) {
             return false;
         }
-    }
-    const std::string_view text = element.text().get();
-    int value = RecentResult::kCancelled;
-    if (!trimmed(text).empty()) {
-        const std::optional<int> number = leadingNumber(text, false);
-        if (!number || !isResultValue(*number)) {
-            return false;  // a result that names no pocket is not listed
-        }
-        value = *number;
     }
     if (!list.empty()) {
         list.pop_back();
     }
-    list.insert(list.begin(), {id, value});
+    list.insert(list.begin(), std::move(*result));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,15 +33,20 @@ class RecentResults {
 public:
     static constexpr int kRows = 15;
 
-    // The history address with "#COUNT#" replaced by 15 and "#TABLE_ID#" by `tableId`.
-    [[nodiscard]] static std::string address(const std::string& pattern, const std::string& tableId);
+    // The history (or statistics) address with "#COUNT#" replaced by `count` and "#TABLE_ID#" by `tableId`.
+    [[nodiscard]] static std::string address(const std::string& pattern, const std::string& tableId, int count = kRows);
 
-    // Reads every `result` under the root's `recentresults`, in document order; a result
-    // with empty text is 0. Results whose text is not a number from -1 to 36 are left out.
-    // The list counts as loaded afterwards, also when the document held no result.
+    // Every `result` under the root's `recentresults`, in document order; a result with empty
+    // text is 0. Results whose text is not a number from -1 to 36 are left out.
+    [[nodiscard]] static std::vector<RecentResult> read(const pugi::xml_document& document);
+    // The list becomes read(document); it counts as loaded afterwards, also when the document
+    // held no result.
     void load(const pugi::xml_document& document);
-    // Adds an announced `gameresult` or `canceled` element; true when it was entered. The
-    // value is the leading number of the element's text, -1 when it has no text.
+    // The id and value of an announced `gameresult` or `canceled` element: the value is the
+    // leading number of the element's text, -1 when it has no text; nothing when the number
+    // is not -1 to 36 or the text starts with none.
+    [[nodiscard]] static std::optional<RecentResult> announced(const pugi::xml_node& element);
+    // Adds announced(element) unless its id is already listed; true when it was entered.
     bool announce(const pugi::xml_node& element);
 
     [[nodiscard]] bool loaded() const { return historyLoaded; }

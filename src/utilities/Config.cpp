@@ -19,6 +19,7 @@ void Config::mobile() {
     STATE_JSP_PATH = server + STATE_JSP_PATH;
     GAME_DATA_JSP_PATH = server + GAME_DATA_JSP_PATH;
     HISTORY_JSP_PATH = server + HISTORY_JSP_PATH;
+    STATISTICS_JSP_PATH = server + STATISTICS_JSP_PATH;
     PLACE_BETS_JSP = server + PLACE_BETS_JSP;
 }
 

@@ -11,6 +11,7 @@ struct ConfigPaths {
     std::string STATE_JSP_PATH = "/cgibin/roulette/state.jsp";
     std::string GAME_DATA_JSP_PATH = "/cgibin/roulette/gamedata.jsp";
     std::string HISTORY_JSP_PATH = "/cgibin/roulette/history.jsp?count=#COUNT#&table_id=#TABLE_ID#";
+    std::string STATISTICS_JSP_PATH = "/cgibin/roulette/statistics.jsp?table_id=#TABLE_ID#&count=#COUNT#";
     std::string PLACE_BETS_JSP = "/cgibin/roulette/placebets.jsp";
     std::string MOBILE_HELP_PATH = "/player/games/help/en/roulette/mobile.xml";
     std::string MOBILE_GAME_HISTORY_PATH = "/player/audit/mobileXML.jsp";
@@ -41,6 +42,7 @@ public:
     static inline std::string& STATE_JSP_PATH = fields.paths.STATE_JSP_PATH;
     static inline std::string& GAME_DATA_JSP_PATH = fields.paths.GAME_DATA_JSP_PATH;
     static inline std::string& HISTORY_JSP_PATH = fields.paths.HISTORY_JSP_PATH;
+    static inline std::string& STATISTICS_JSP_PATH = fields.paths.STATISTICS_JSP_PATH;
     static inline std::string& PLACE_BETS_JSP = fields.paths.PLACE_BETS_JSP;
     static inline std::string& MOBILE_HELP_PATH = fields.paths.MOBILE_HELP_PATH;
     static inline std::string& MOBILE_GAME_HISTORY_PATH = fields.paths.MOBILE_GAME_HISTORY_PATH;
@@ -49,8 +51,8 @@ public:
     // An empty LOGGING_JSP sends nothing.
     static void log(const std::string& message);
 
-    // Puts the server prefix in front of the state, bet-spot data, history and place-bets
-    // paths. Runs once per process, after the global URL list.
+    // Puts the server prefix in front of the state, bet-spot data, history, statistics and
+    // place-bets paths. Runs once per process, after the global URL list.
     static void mobile();
     // Appends the table query to the state, table configuration and bet-spot data paths,
     // without looking for a query already there. Runs once, right after the two `mobile` calls.

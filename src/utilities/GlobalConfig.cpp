@@ -1,6 +1,7 @@
 #include "utilities/GlobalConfig.h"
 
 #include "utilities/Debug.h"
+#include "utilities/Features.h"
 
 #include <charconv>
 
@@ -34,6 +35,11 @@ void GlobalConfig::applySettings(const std::map<std::string, std::string>& setti
     if (settings.count("SITE_URL") != 0) {
         SITE_URL = settings.at("SITE_URL");
         LOGIN_PATH = SITE_URL + GlobalConfigPaths::kLoginService;
+    }
+    if (const auto features = settings.find("FEATURES"); features != settings.end()) {
+        FEATURES = features->second;
+        for (const std::string& unknown : Features::unknownNames(features->second))
+            Debug::log("[CONFIG] FEATURES names no feature: \"" + unknown + "\"");
     }
     const auto port = settings.find("SOCKET_PORT");
     if (port != settings.end()) {

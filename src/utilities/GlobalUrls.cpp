@@ -35,6 +35,7 @@ void GlobalUrls::apply(const pugi::xml_document& list) {
         G::GAME_CONTEXT + value(list, "roulette_gamedata").value_or(Config::GAME_DATA_JSP_PATH);
     Config::PLACE_BETS_JSP = G::GAME_CONTEXT + value(list, "roulette_placebets").value_or(Config::PLACE_BETS_JSP);
     Config::HISTORY_JSP_PATH = value(list, "roulette_history").value_or(Config::HISTORY_JSP_PATH);
+    Config::STATISTICS_JSP_PATH = value(list, "roulette_statistics").value_or(Config::STATISTICS_JSP_PATH);
     Config::mobile();
     Config::updateURLS();
 }

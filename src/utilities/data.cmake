@@ -6,6 +6,7 @@ target_sources(roulette_base PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Utils.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DocumentEntries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GlobalConfig.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Features.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Config.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GlobalUrls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GUID.cpp

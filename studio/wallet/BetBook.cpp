@@ -174,9 +174,11 @@ std::vector<BetBook::HistoryItem> BetBook::history(const QString& playerId, int 
     return out;
 }
 
-std::vector<BetBook::GameResult> BetBook::recentResults(int count) const {
+std::vector<BetBook::GameResult> BetBook::recentResults(int count, Games games) const {
     QSqlQuery query(database.connection());
-    query.prepare(QStringLiteral("SELECT game_id, result FROM games ORDER BY rowid DESC LIMIT ?"));
+    const QString settledOnly = games == Games::Settled ? QStringLiteral(" WHERE result >= 0") : QString();
+    query.prepare(QStringLiteral("SELECT game_id, result FROM games") + settledOnly +
+                  QStringLiteral(" ORDER BY rowid DESC LIMIT ?"));
     query.addBindValue(count);
     std::vector<GameResult> out;
     if (!query.exec())

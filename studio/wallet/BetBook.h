@@ -67,8 +67,10 @@ public:
 
     // The player's settled and refunded games, newest first.
     [[nodiscard]] std::vector<HistoryItem> history(const QString& playerId, int limit) const;
-    // The table's last games, newest first.
-    [[nodiscard]] std::vector<GameResult> recentResults(int count) const;
+    // Which games a list of results holds.
+    enum class Games { All, Settled };  // Settled leaves cancelled games out
+    // The table's last `count` games (of the kind asked), newest first.
+    [[nodiscard]] std::vector<GameResult> recentResults(int count, Games games = Games::All) const;
 
     [[nodiscard]] const TableRules& tableRules() const { return rules; }
 

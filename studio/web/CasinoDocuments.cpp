@@ -55,6 +55,8 @@ QByteArray CasinoDocuments::globalUrls() {
     child(root, "roulette_gamedata", std::string("/cgibin/roulette/gamedata.jsp"));
     child(root, "roulette_placebets", std::string("/cgibin/roulette/placebets.jsp"));
     child(root, "roulette_history", std::string("/cgibin/roulette/history.jsp?count=#COUNT#&table_id=#TABLE_ID#"));
+    child(root, "roulette_statistics",
+          std::string("/cgibin/roulette/statistics.jsp?table_id=#TABLE_ID#&count=#COUNT#"));
     return serialise(document);
 }
 
@@ -134,9 +136,9 @@ QByteArray CasinoDocuments::error(const char* rootName, const QString& id) {
     return serialise(document);
 }
 
-QByteArray CasinoDocuments::recentResults(const std::vector<BetBook::GameResult>& results) {
+QByteArray CasinoDocuments::recentResults(const char* rootName, const std::vector<BetBook::GameResult>& results) {
     pugi::xml_document document;
-    auto list = document.append_child("history").append_child("recentresults");
+    auto list = document.append_child(rootName).append_child("recentresults");
     for (const auto& result : results) {
         auto item = list.append_child("result");
         item.append_attribute("id").set_value(result.gameId.toStdString().c_str());

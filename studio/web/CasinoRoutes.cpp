@@ -1,6 +1,7 @@
 #include "web/CasinoRoutes.h"
 
 #include "security/PlayerIds.h"
+#include "tables/StatisticsDocument.h"
 #include "wallet/BetBook.h"
 #include "wallet/SessionStore.h"
 #include "wallet/Wallet.h"
@@ -58,6 +59,8 @@ bool CasinoRoutes::handle(const HttpRequest& request, HttpReply* reply) {
         *reply = placeBets(request);
     } else if (path == QLatin1String("/cgibin/roulette/history.jsp")) {
         *reply = recentResults(request);
+    } else if (path == QLatin1String("/cgibin/roulette/statistics.jsp")) {
+        *reply = statistics(request);
     } else if (path == QLatin1String("/player/games/help/en/roulette/mobile.xml") ||
                path == QLatin1String("/player/games/help/en/roulette/mobile_android.xml")) {
         *reply = HttpReply::xml(CasinoDocuments::help());
@@ -184,7 +187,20 @@ HttpReply CasinoRoutes::recentResults(const HttpRequest& request) const {
     int count = request.value(QStringLiteral("count")).toInt(&ok);
     if (!ok || count <= 0)
         count = 15;
-    return HttpReply::xml(CasinoDocuments::recentResults(setup.bets.recentResults(std::min(count, 100))));
+    return HttpReply::xml(CasinoDocuments::recentResults("history", setup.bets.recentResults(std::min(count, 100))));
+}
+
+HttpReply CasinoRoutes::statistics(const HttpRequest& request) const {
+    if (request.value(QStringLiteral("table_id")) != setup.tableId) {
+        return HttpReply::xml(CasinoDocuments::error("statistics", QString::fromLatin1(kUnknownTable)));
+    }
+    bool ok = false;
+    const int count = request.value(QStringLiteral("count")).toInt(&ok);
+    if (!ok || count < 1 || count > StatisticsDocument::kMaxCount) {
+        return HttpReply::xml(CasinoDocuments::error("statistics", QString::fromLatin1(kInvalidCount)));
+    }
+    return HttpReply::xml(
+        CasinoDocuments::recentResults("statistics", setup.bets.recentResults(count, BetBook::Games::Settled)));
 }
 
 HttpReply CasinoRoutes::gameHistory(const HttpRequest& request) {

@@ -18,7 +18,7 @@ struct GameWindow;
 
 // The casino web server's documents for the game: launch, URL list, settings, language,
 // style, state, bet-spot data, table configuration, balance, place bets, recent results,
-// help, game history and the remote log. Every answer that concerns one player's money is
+// statistics, help, game history and the remote log. Every answer that concerns one player's money is
 // given only to that player's own session (the cookie); a "user_id" in the query that is
 // not the session's player's public id is refused with an error element, never answered.
 // Players are named by their public ids (PlayerIds) in every document. Free-play launches
@@ -43,6 +43,7 @@ public:
     static constexpr const char* kNotYourSession = "10003";
     static constexpr const char* kUnknownTable = "1004";
     static constexpr const char* kInvalidBet = "1005";
+    static constexpr const char* kInvalidCount = "1003";
 
     explicit CasinoRoutes(Setup setup);
 
@@ -59,6 +60,8 @@ private:
     HttpReply balance(const HttpRequest& request);
     HttpReply placeBets(const HttpRequest& request);
     HttpReply recentResults(const HttpRequest& request) const;
+    // The table's last `count` results (1 to 1000), cancelled games left out, newest first.
+    HttpReply statistics(const HttpRequest& request) const;
     HttpReply gameHistory(const HttpRequest& request);
     HttpReply remoteLogLine(const HttpRequest& request);
 

@@ -144,6 +144,8 @@ TEST_F(StudioDocuments, GlobalUrlsPointAtServedPaths) {
     }
     EXPECT_STREQ(root.child("roulette_history").text().get(),
                  "/cgibin/roulette/history.jsp?count=#COUNT#&table_id=#TABLE_ID#");
+    EXPECT_STREQ(root.child("roulette_statistics").text().get(),
+                 "/cgibin/roulette/statistics.jsp?table_id=#TABLE_ID#&count=#COUNT#");
 }
 
 TEST_F(StudioDocuments, SettingsCarryVideoTimingAndIdleLimit) {

@@ -57,6 +57,8 @@ TEST_F(RegistryTest, DefaultsOfEveryField) {
     EXPECT_EQ(Config::GAME_NUMBER, "N/A");
     EXPECT_EQ(Config::IDLE_LIMIT, 10);
     EXPECT_EQ(Config::HISTORY_JSP_PATH, "/cgibin/roulette/history.jsp?count=#COUNT#&table_id=#TABLE_ID#");
+    EXPECT_EQ(Config::STATISTICS_JSP_PATH, "/cgibin/roulette/statistics.jsp?table_id=#TABLE_ID#&count=#COUNT#");
+    EXPECT_FALSE(GlobalConfig::FEATURES.has_value());
     EXPECT_EQ(Config::MOBILE_HELP_PATH, "/player/games/help/en/roulette/mobile.xml");
     EXPECT_EQ(Config::MOBILE_GAME_HISTORY_PATH, "/player/audit/mobileXML.jsp");
 }
@@ -117,6 +119,7 @@ TEST_F(RegistryTest, EmptyListGivesTheDefaultAddresses) {
     EXPECT_EQ(GlobalConfig::STYLE_PATH, server("/player/games/styles/generic.xml"));
     EXPECT_EQ(Config::PLACE_BETS_JSP, server("/cgibin/roulette/placebets.jsp"));
     EXPECT_EQ(Config::HISTORY_JSP_PATH, server("/cgibin/roulette/history.jsp?count=#COUNT#&table_id=#TABLE_ID#"));
+    EXPECT_EQ(Config::STATISTICS_JSP_PATH, server("/cgibin/roulette/statistics.jsp?table_id=#TABLE_ID#&count=#COUNT#"));
     EXPECT_EQ(GlobalConfig::BALANCE_JSP_PATH, server("/cgibin/balance.jsp"));
     EXPECT_EQ(GlobalConfig::FREE_PLAY_BALANCE_JSP_PATH, server("/cgibin/balance_free.jsp"));
     EXPECT_EQ(GlobalConfig::LOGGING_JSP, server("/player/logging.jsp"));
@@ -131,7 +134,8 @@ TEST_F(RegistryTest, GameContextGoesBeforeStateGameDataAndPlaceBetsOnly) {
     applyList(
         "<urls><context_roulette>/ctx</context_roulette><languages>/lang/</languages><styles>/st/</styles>"
         "<logging>/log.jsp</logging><table_config>/tc.jsp</table_config><balance>/bal.jsp</balance>"
-        "<roulette_history>/hist.jsp?count=#COUNT#</roulette_history></urls>");
+        "<roulette_history>/hist.jsp?count=#COUNT#</roulette_history>"
+        "<roulette_statistics>/stat.jsp?count=#COUNT#</roulette_statistics></urls>");
     EXPECT_EQ(GlobalConfig::GAME_CONTEXT, "/ctx");
     EXPECT_EQ(Config::STATE_JSP_PATH, server("/ctx/cgibin/roulette/state.jsp?table_id=7&vt_id="));
     EXPECT_EQ(Config::GAME_DATA_JSP_PATH, server("/ctx/cgibin/roulette/gamedata.jsp?table_id=7"));
@@ -142,6 +146,7 @@ TEST_F(RegistryTest, GameContextGoesBeforeStateGameDataAndPlaceBetsOnly) {
     EXPECT_EQ(GlobalConfig::LOGGING_JSP, server("/log.jsp"));
     EXPECT_EQ(GlobalConfig::BALANCE_JSP_PATH, server("/bal.jsp"));
     EXPECT_EQ(Config::HISTORY_JSP_PATH, server("/hist.jsp?count=#COUNT#"));
+    EXPECT_EQ(Config::STATISTICS_JSP_PATH, server("/stat.jsp?count=#COUNT#"));
 }
 
 TEST_F(RegistryTest, StatePathWithoutContext) {

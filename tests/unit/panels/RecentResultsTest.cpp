@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,13 @@ TEST_P(RecentResultsAnnounced, LeadingNumberOrCancelled) {
         EXPECT_EQ(list.entries().size(), 1u);
     } else {
         EXPECT_EQ(values(list), (std::vector<int>{5}));
+    }
+    const pugi::xml_document element = parsed(GetParam().element);
+    const std::optional<RecentResult> read = RecentResults::announced(element.document_element());
+    ASSERT_EQ(read.has_value(), GetParam().entered);
+    if (read) {
+        EXPECT_EQ(read->id, "n");
+        EXPECT_EQ(read->value, GetParam().value);
     }
 }
 
