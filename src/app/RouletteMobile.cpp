@@ -94,6 +94,29 @@ void placeStatusPanel(GameStatus& status, const BetSpots& zoomed, const MobileBe
     status.setX((left + right - GameStatus::kPanelWidth) / 2 - panelLeft);
 }
 
+// The video's refresh button: a round dark plate with a gold rim and a gold circular arrow.
+ShapeClip* refreshButtonArt() {
+    const QColor gold(0xd4, 0xaf, 0x37);
+    QPainterPath plate;
+    plate.addEllipse(QRectF(0, 0, 44, 44));
+    auto* art = new ShapeClip(plate, QBrush(QColor(0, 0, 0, 120)), QPen(gold, 3));
+    const QRectF ring(11, 11, 22, 22);
+    QPainterPath arrow;
+    arrow.arcMoveTo(ring, 60);
+    arrow.arcTo(ring, 60, 280);
+    QPen line(gold, 3);
+    line.setCapStyle(Qt::RoundCap);
+    art->addPath(arrow, QBrush(Qt::NoBrush), line);
+    // The head at the arc's open end, pointing on around the circle.
+    QPainterPath head;
+    head.moveTo(ring.center().x() + 4, ring.top() - 5);
+    head.lineTo(ring.center().x() + 13, ring.top() + 3);
+    head.lineTo(ring.center().x() + 2, ring.top() + 7);
+    head.closeSubpath();
+    art->addPath(head, QBrush(gold), QPen(Qt::NoPen));
+    return art;
+}
+
 template <class T>
 T* named(T* clip, const char* name) {
     clip->setName(QString::fromLatin1(name));
@@ -180,10 +203,7 @@ void RouletteMobile::createPanels() {
     bgMC = named(new Clip, "bgMC");
     videoMC = named(new VideoManager(platform), "videoMC");
     videoRefreshBtn = named(new Clip, "videoRefreshBtn");
-    QPainterPath refresh;
-    refresh.addEllipse(QRectF(0, 0, 44, 44));
-    videoRefreshBtn->addChild(QStringLiteral("art"),
-                              new ShapeClip(refresh, QBrush(QColor(0, 0, 0, 120)), QPen(QColor(0xd4, 0xaf, 0x37), 3)));
+    videoRefreshBtn->addChild(QStringLiteral("art"), refreshButtonArt());
     videoRefreshBtn->setMouseChildren(false);
     videoRefreshBtn->setButtonMode(true);
     videoRefreshBtn->setPos(12, 12);

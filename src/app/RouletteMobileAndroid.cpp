@@ -52,9 +52,14 @@ void toTop(Clip& panel, double top) {
     panel.setY(panel.y() + top - drawnArea(panel).top());
 }
 
-void fitTable(BetSpots& table, const QRectF& part, const QRectF& area) {
+// Scales `table` so that `part` of it fills `area` as far as its proportions allow: centred, or
+// against the area's left edge with `toLeft`.
+void fitTable(BetSpots& table, const QRectF& part, const QRectF& area, bool toLeft = false) {
     const double scale = std::min(area.width() / part.width(), area.height() / part.height());
-    const QPointF offset = area.center() - part.center() * scale;
+    QPointF offset = area.center() - part.center() * scale;
+    if (toLeft) {
+        offset.setX(area.left() - part.left() * scale);
+    }
     table.setTransform(QTransform(scale, 0, 0, scale, offset.x(), offset.y()));
 }
 
@@ -117,11 +122,14 @@ void RouletteMobileAndroid::fitPanelsToStage() {
 
     // The zoomed table's cloth between the status panel and the betting options above the
     // task bar; its arrow stays in the corner above the cloth, beside the status panel. Its
-    // logout and site buttons, which do nothing, would lie under the status panel.
+    // logout and site buttons, which do nothing, would lie under the status panel. It lies against
+    // the left edge, over the camera's board of words there, leaving the plain edge of the
+    // picture on the right.
     const double clothTop = GameStatus::kPanelHeight + kGap / 2;
     const double clothBottom = zoomedOptionsDock().y() + optionsExtent().top() - kGap;
     const BetTableArt& art = betSpotsZoomInMC->art();
-    fitTable(*betSpotsZoomInMC, drawnArea(art), QRectF(0, clothTop, kStageWidth, clothBottom - clothTop));
+    fitTable(*betSpotsZoomInMC, drawnArea(art), QRectF(kGap / 2, clothTop, kStageWidth - kGap, clothBottom - clothTop),
+             true);
     for (Clip* button : {betSpotsZoomInMC->logout(), betSpotsZoomInMC->trvBtn()}) {
         if (button != nullptr) {
             button->setVisible(false);

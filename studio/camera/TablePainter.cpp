@@ -124,7 +124,7 @@ void TablePainter::paint(QImage& picture, const TableScene& scene, WheelMotion::
     // The board at the left edge, beside the wheel: a narrow band below the corner where the
     // client shows its result wheel and above the place where it docks its betting options, so
     // that the player's panels never lie over the board's words.
-    const QRectF board(pictureSize.width() * 0.02, pictureSize.height() * 0.375, pictureSize.width() * 0.19,
+    const QRectF board(pictureSize.width() * 0.07, pictureSize.height() * 0.375, pictureSize.width() * 0.17,
                        pictureSize.height() * 0.16);
     const double gameLine = board.height() * 0.32;
     const double phaseLine = board.height() * 0.22;
