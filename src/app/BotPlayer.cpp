@@ -182,8 +182,6 @@ bool BotPlayer::tap(QGraphicsItem* item, const std::string& what, Lift lift) {
     sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
     sendMouse(view, QEvent::MouseButtonRelease, lift == Lift::OnTarget ? at : QPointF(-kOffStage, -kOffStage),
               Qt::NoButton);
-    // The finger leaves the glass: nothing stays under the pointer, so no spot stays lit.
-    sendMouse(view, QEvent::MouseMove, QPointF(-kOffStage, -kOffStage), Qt::NoButton);
     return true;
 }
 
