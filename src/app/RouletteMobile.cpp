@@ -14,6 +14,7 @@
 #include "games/MobileBettingOptions.h"
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
+#include "games/ResultAnnouncer.h"
 #include "login/MobileStartup.h"
 #include "media/VideoDetails.h"
 #include "media/VideoManager.h"
@@ -56,6 +57,13 @@ constexpr double kChipRowHeight = 68;  // the chips' diameter and a little room
 constexpr double kResultGap = 8;
 constexpr double kResultTop = 60;  // below the video refresh button in the top left corner
 constexpr double kVideoDetailsMargin = 12;
+// The switched addition that speaks results.
+constexpr const char* kSpeechFeature = "speech";
+
+// Whether a switched addition is on: every one, until the reader of FEATURES answers here.
+bool featureOn(const char* /*name*/) {
+    return true;
+}
 
 // The result wheel sits inside the status panel, beside the panel background on its left,
 // clear of the countdown and of the message below the panel. Where the stage leaves no room
@@ -160,6 +168,9 @@ RouletteMobile::RouletteMobile(Platform& services, StageView& stageView)
     setupVideoFrame();
     setupArrows();
     setupDevice();
+    if (featureOn(kSpeechFeature)) {
+        resultAnnouncer = std::make_unique<ResultAnnouncer>(platform.speech);
+    }
 }
 
 RouletteMobile::~RouletteMobile() {

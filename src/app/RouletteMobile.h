@@ -30,6 +30,7 @@ class MobileStartup;
 class MobileTaskBar;
 class PopupWindow;
 class PressHold;
+class ResultAnnouncer;
 class ShapeClip;
 class StageClipMask;
 class StageView;
@@ -268,6 +269,8 @@ private:
 
     std::unique_ptr<PressHold> videoHold;
     std::unique_ptr<StartupChain> chain;
+    // Speaks the result and the winnings; made only where the "speech" addition is on.
+    std::unique_ptr<ResultAnnouncer> resultAnnouncer;
     Lifetime lifetime;
 };
 
