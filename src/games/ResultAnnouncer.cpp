@@ -12,6 +12,12 @@ ResultAnnouncer::ResultAnnouncer(Speech& voice) : speech(voice) {
     static_cast<void>(ready());
 }
 
+ResultAnnouncer::~ResultAnnouncer() {
+    if (spoken) {
+        speech.stop();
+    }
+}
+
 void ResultAnnouncer::resultShown(std::string_view result) {
     if (!ready()) {
         return;
@@ -32,6 +38,7 @@ void ResultAnnouncer::say(const std::string& text) {
     const std::string words = Utils::trim(text);
     if (!words.empty()) {
         speech.say(words);
+        spoken = true;
     }
 }
 

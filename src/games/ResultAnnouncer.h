@@ -12,10 +12,14 @@ class Speech;
 // result is shown ("17 black"), the amount as the winnings are ("you win: 180"). Where the
 // speech is not available it says nothing at all and traces why, once for its lifetime; with
 // speaking off it neither speaks nor traces. Made with speaking on, it asks the speech at once,
-// so an engine loads at start-up rather than in the middle of a result.
+// so an engine loads at start-up rather than in the middle of a result. Once it has spoken,
+// its end stops whatever is still being said.
 class ResultAnnouncer {
 public:
     explicit ResultAnnouncer(Speech& voice);
+    ResultAnnouncer(const ResultAnnouncer&) = delete;
+    ResultAnnouncer& operator=(const ResultAnnouncer&) = delete;
+    ~ResultAnnouncer();
 
     // The result text of the game channel, as given to the status panel.
     void resultShown(std::string_view result);
@@ -29,6 +33,7 @@ private:
 
     Speech& speech;
     bool unavailableTraced = false;
+    bool spoken = false;
 };
 
 }  // namespace roulette

@@ -98,6 +98,20 @@ TEST_F(ResultAnnouncerTest, SpeakingIsReadAtEachResultSoItCanBeTurnedOnAndOff) {
     EXPECT_EQ(speech.said, (Said{"5 red"}));
 }
 
+TEST_F(ResultAnnouncerTest, ItsEndStopsTheVoiceOnlyWhenItHasSpoken) {
+    GlobalConfig::SPEAK_RESULTS = true;
+    {
+        ResultAnnouncer silent(speech);
+        silent.resultShown("x");
+    }
+    EXPECT_EQ(speech.stops, 0);
+    {
+        ResultAnnouncer announcer(speech);
+        announcer.resultShown("17");
+    }
+    EXPECT_EQ(speech.stops, 1);
+}
+
 TEST_F(ResultAnnouncerTest, WithoutAVoiceNothingIsSaidAndOneLineTracedAtTheStart) {
     speech.removeVoice("no sound device");
     GlobalConfig::SPEAK_RESULTS = true;
