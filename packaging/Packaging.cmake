@@ -68,6 +68,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the studio's SQLite driver (a Qt plugin) and the nginx it starts for its camera.
 set(CPACK_DEBIAN_MOBILE_PACKAGE_NAME roulette-mobile)
 set(CPACK_DEBIAN_MOBILE_PACKAGE_DEPENDS fonts-liberation2)
+# The offline voice that speaks results; without it the client plays on without speaking.
+set(CPACK_DEBIAN_MOBILE_PACKAGE_RECOMMENDS qt6-speech-flite-plugin)
 set(CPACK_DEBIAN_MOBILE_DESCRIPTION "${roulette_mobile_summary}\n${roulette_mobile_description}")
 if(roulette_has_studio)
     list(APPEND CPACK_COMPONENTS_ALL studio)

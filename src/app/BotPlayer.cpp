@@ -12,6 +12,7 @@
 #include "platform/Timer.h"
 #include "ui/PopupWindow.h"
 #include "utilities/Debug.h"
+#include "utilities/Features.h"
 #include "utilities/Utils.h"
 
 #include <QApplication>
@@ -122,15 +123,20 @@ void BotPlayer::perform(const BotPlan::Action& action) {
             return;
         case BotPlan::Kind::Wait:
             return;
-        // The special bets have no control on the screen yet: the bot asks the table in front.
+        // The special bets have no control on the screen yet: the bot asks the table in front,
+        // where the addition is switched on.
         case BotPlan::Kind::Special:
-            if (const auto spots = SpecialBets::spots(action.special)) {
+            if (!Features::enabled(Feature::SpecialBets)) {
+                Debug::log("BOT: special bets are switched off");
+            } else if (const auto spots = SpecialBets::spots(action.special)) {
                 Debug::log("BOT: special bet on " + std::to_string(spots->size()) + " spots");
                 table.placeSpecialBet(*spots);
             }
             return;
         case BotPlan::Kind::Neighbours:
-            (void)table.neighbourCount(action.count);
+            if (Features::enabled(Feature::SpecialBets)) {
+                (void)table.neighbourCount(action.count);
+            }
             return;
     }
 }

@@ -14,6 +14,7 @@
 #include "games/MobileBettingOptions.h"
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
+#include "games/ResultAnnouncer.h"
 #include "login/MobileStartup.h"
 #include "media/VideoDetails.h"
 #include "media/VideoManager.h"
@@ -34,6 +35,7 @@
 #include "ui/ToolTip.h"
 #include "utilities/Config.h"
 #include "utilities/Debug.h"
+#include "utilities/Features.h"
 #include "utilities/GlobalConfig.h"
 #include "utilities/Logger.h"
 
@@ -56,7 +58,6 @@ constexpr double kChipRowHeight = 68;  // the chips' diameter and a little room
 constexpr double kResultGap = 8;
 constexpr double kResultTop = 60;  // below the video refresh button in the top left corner
 constexpr double kVideoDetailsMargin = 12;
-
 // The result wheel sits inside the status panel, beside the panel background on its left,
 // clear of the countdown and of the message below the panel. Where the stage leaves no room
 // beside the panel, it sits centred under the message plate.
@@ -183,6 +184,9 @@ RouletteMobile::RouletteMobile(Platform& services, StageView& stageView)
     setupVideoFrame();
     setupArrows();
     setupDevice();
+    if (Features::enabled(Feature::Speech)) {
+        resultAnnouncer = std::make_unique<ResultAnnouncer>(platform.speech);
+    }
 }
 
 RouletteMobile::~RouletteMobile() {

@@ -34,6 +34,7 @@ class MobileStartup;
 class MobileTaskBar;
 class PopupWindow;
 class PressHold;
+class ResultAnnouncer;
 class ShapeClip;
 class StageClipMask;
 class StageView;
@@ -283,6 +284,8 @@ private:
 
     std::unique_ptr<PressHold> videoHold;
     std::unique_ptr<StartupChain> chain;
+    // Speaks the result and the winnings; made only where the "speech" addition is on.
+    std::unique_ptr<ResultAnnouncer> resultAnnouncer;
     Lifetime lifetime;
 };
 

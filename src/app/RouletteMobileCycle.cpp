@@ -15,6 +15,7 @@
 #include "games/MobileBettingOptions.h"
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
+#include "games/ResultAnnouncer.h"
 #include "media/VideoManager.h"
 #include "platform/EventNames.h"
 #include "platform/Platform.h"
@@ -291,6 +292,9 @@ void RouletteMobile::settle(const XmlMessage& result) {
         GameState::state(GameState::RESULT);
         gameStatusMC->updateStatus();
         gameStatusMC->showGameResult(text);
+        if (resultAnnouncer) {
+            resultAnnouncer->resultShown(text);
+        }
         bettingOptionsMC->disableBettingOptions();
         betSpotsMC->disableBetting();
         betSpotsZoomInMC->disableBetting();
@@ -327,6 +331,9 @@ void RouletteMobile::showWinnings() {
     const double won = betSpotsMC->winnings();
     if (won > 0) {
         gameStatusMC->showWinningAmount(won);
+        if (resultAnnouncer) {
+            resultAnnouncer->winningsShown(won);
+        }
         if (socket) {
             socket->broadcastWinnings(won);
         }

@@ -79,6 +79,19 @@ std::string StatusText::winningText(double amount) {
                           " " + symbol + Utils::formatBalance(amount));
 }
 
+std::optional<std::string> StatusText::spokenResultText(std::string_view result) {
+    if (const auto text = resultText(result)) {
+        return lower(*text);
+    }
+    return std::nullopt;
+}
+
+std::string StatusText::spokenWinningText(double amount) {
+    // A voice reads "1,800" as two numbers.
+    const std::string spokenAmount = Utils::replace(Utils::formatBalance(amount), ",", "");
+    return lower(Utils::replace(Language::getInstance().getProperty("youwon"), "#winnings#", spokenAmount));
+}
+
 std::string StatusText::currencySymbol(std::string_view currencyCode) {
     return Utf8::length(currencyCode) <= 1 ? std::string(currencyCode) : std::string();
 }

@@ -23,6 +23,11 @@ public:
     // The language text "youwon" with every "#winnings#" replaced by a space, the currency
     // symbol and the amount in the balance format.
     [[nodiscard]] static std::string winningText(double amount);
+    // The same two texts to be spoken: in lower case, and the amount without currency or
+    // thousands separators ("17 black", "you win: 1800.50"). None for a result without a
+    // leading digit, as above.
+    [[nodiscard]] static std::optional<std::string> spokenResultText(std::string_view result);
+    [[nodiscard]] static std::string spokenWinningText(double amount);
     // The currency code when it is at most one character (a symbol), else the empty text.
     [[nodiscard]] static std::string currencySymbol(std::string_view currencyCode);
 };

@@ -11,6 +11,7 @@ class HttpTransport;
 class LocalStorage;
 class LocalMessenger;
 class Device;
+class Speech;
 class XmlSocket;
 class NetConnection;
 
@@ -24,6 +25,8 @@ struct Platform {
     LocalStorage& storage;
     LocalMessenger& messenger;
     Device& device;
+    // The voice that speaks results; may have none (`available` false).
+    Speech& speech;
     // Makes a new game-channel socket.
     std::function<std::unique_ptr<XmlSocket>()> newSocket;
     // Makes a new video connection; may be empty where the client plays no video.

@@ -53,6 +53,18 @@ void GlobalConfig::applySettings(const std::map<std::string, std::string>& setti
                        std::to_string(static_cast<int>(SOCKET_PORT)));
         }
     }
+    const auto speak = settings.find("SPEAK_RESULTS");
+    if (speak != settings.end()) {
+        const std::string& text = speak->second;
+        if (text == "1" || text == "true" || text == "on") {
+            SPEAK_RESULTS = true;
+        } else if (text == "0" || text == "false" || text == "off") {
+            SPEAK_RESULTS = false;
+        } else {
+            Debug::log("[CONFIG] SPEAK_RESULTS \"" + text + "\" is neither on nor off; keeping " +
+                       (SPEAK_RESULTS ? "on" : "off"));
+        }
+    }
 }
 
 void GlobalConfig::applyLaunchParameters(const std::map<std::string, std::string>& parameters) {

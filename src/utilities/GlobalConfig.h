@@ -84,6 +84,7 @@ struct GlobalConfigFields {
     std::string DEFAULT_VIDEO_HOST;
     // The switchable features that are on, a comma list (see Features); unset: every one.
     std::optional<std::string> FEATURES;
+    bool SPEAK_RESULTS = false;  // the player's choice to hear results and winnings spoken
 
     // The application's launch parameters by name ("AAMS", "no_idle").
     std::map<std::string, std::string> LAUNCH_PARAMETERS;
@@ -150,15 +151,17 @@ public:
     static inline std::string& MAIN_SITE_URL = fields.MAIN_SITE_URL;
     static inline std::string& DEFAULT_VIDEO_HOST = fields.DEFAULT_VIDEO_HOST;
     static inline std::optional<std::string>& FEATURES = fields.FEATURES;
+    static inline bool& SPEAK_RESULTS = fields.SPEAK_RESULTS;
 
     // The application's launch parameters by name ("AAMS", "no_idle").
     static inline std::map<std::string, std::string>& LAUNCH_PARAMETERS = fields.LAUNCH_PARAMETERS;
 
     // Applies the settings file's values: FREE_PLAY_HOST, REAL_PLAY_HOST, SITE_URL (which also
-    // makes LOGIN_PATH), AFFILIATE_ID, MAIN_SITE_URL, DEFAULT_VIDEO_HOST, SOCKET_PORT and
-    // FEATURES. Keys that are missing leave their fields alone; a SOCKET_PORT that is not a
-    // port from 1 to 65535 is traced and ignored, and so is each FEATURES item that names no
-    // feature. The values of OPERATOR_ID, OPERATOR_PASSWORD and
+    // makes LOGIN_PATH), AFFILIATE_ID, MAIN_SITE_URL, DEFAULT_VIDEO_HOST, SOCKET_PORT, FEATURES
+    // and SPEAK_RESULTS. Keys that are missing leave their fields alone; a SOCKET_PORT that is
+    // not a port from 1 to 65535, each FEATURES item that names no feature, and a SPEAK_RESULTS
+    // other than "1", "true", "on", "0", "false" or "off" are traced and ignored. The values of
+    // OPERATOR_ID, OPERATOR_PASSWORD and
     // TERMINAL_ID are registered as trace secrets; other keys are ignored.
     static void applySettings(const std::map<std::string, std::string>& settings);
     static void applyLaunchParameters(const std::map<std::string, std::string>& parameters);

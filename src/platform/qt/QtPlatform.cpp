@@ -6,6 +6,7 @@
 #include "platform/qt/QtLocalMessenger.h"
 #include "platform/qt/QtLocalStorage.h"
 #include "platform/qt/QtScheduler.h"
+#include "platform/qt/QtSpeech.h"
 #include "platform/qt/QtXmlSocket.h"
 
 #include <QStandardPaths>
@@ -28,12 +29,13 @@ QtPlatform::QtPlatform(const QtPlatformOptions& options)
       http(std::make_unique<QtHttpTransport>(options.caFile)),
       storageService(std::make_unique<QtLocalStorage>(storageDirectoryOf(options))),
       messenger(std::make_unique<QtLocalMessenger>()),
-      deviceService(std::make_unique<QtDevice>(options.launchParameters)) {}
+      deviceService(std::make_unique<QtDevice>(options.launchParameters)),
+      speech(std::make_unique<QtSpeech>()) {}
 
 QtPlatform::~QtPlatform() = default;
 
 Platform QtPlatform::platform() {
-    return Platform{*schedulerService, *frames, *http, *storageService, *messenger, *deviceService,
+    return Platform{*schedulerService, *frames, *http, *storageService, *messenger, *deviceService, *speech,
                     [] { return std::unique_ptr<XmlSocket>(std::make_unique<QtXmlSocket>()); },
                     // The FFmpeg video connection is set by the program that links it.
                     videoConnections};

@@ -15,6 +15,7 @@ class QtHttpTransport;
 class QtLocalStorage;
 class QtLocalMessenger;
 class QtDevice;
+class QtSpeech;
 
 struct QtPlatformOptions {
     std::string caFile;            // extra trusted CA certificates (PEM); empty: the system's only
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<QtLocalStorage> storageService;
     std::unique_ptr<QtLocalMessenger> messenger;
     std::unique_ptr<QtDevice> deviceService;
+    std::unique_ptr<QtSpeech> speech;
     std::function<std::unique_ptr<NetConnection>()> videoConnections;
 };
 

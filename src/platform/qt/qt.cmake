@@ -6,4 +6,5 @@ target_sources(roulette_platform_qt PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/QtLocalStorage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QtLocalMessenger.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QtDevice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QtSpeech.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QtPlatform.cpp)

@@ -25,6 +25,7 @@ Platform TestPlatform::platform(Video withVideo) {
                     storage,
                     messenger,
                     device,
+                    speech,
                     [this]() -> std::unique_ptr<XmlSocket> {
                         auto made = std::make_unique<FakeXmlSocket>(scheduler);
                         socket = made.get();

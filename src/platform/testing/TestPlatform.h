@@ -7,6 +7,7 @@
 #include "platform/testing/FakeXmlSocket.h"
 #include "platform/testing/MemoryStorage.h"
 #include "platform/testing/RecordingMessenger.h"
+#include "platform/testing/RecordingSpeech.h"
 #include "platform/testing/TestDevice.h"
 #include "platform/testing/VirtualScheduler.h"
 
@@ -43,6 +44,7 @@ public:
     MemoryStorage storage;
     RecordingMessenger messenger;
     TestDevice device;
+    RecordingSpeech speech;
 
 private:
     FakeXmlSocket* socket = nullptr;

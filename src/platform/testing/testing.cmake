@@ -7,4 +7,5 @@ target_sources(roulette_testing PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MemoryStorage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RecordingMessenger.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TestDevice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RecordingSpeech.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TestPlatform.cpp)

@@ -118,14 +118,9 @@ private:
 
 TEST_F(PanelsStudio, HelpIsLoadedOnceAndShownAsRichText) {
     CountingTransport counting(platform->http);
-    Platform counted{platform->scheduler,
-                     platform->frames,
-                     counting,
-                     platform->storage,
-                     platform->messenger,
-                     platform->device,
-                     platform->newSocket,
-                     platform->newVideoConnection};
+    Platform counted{platform->scheduler, platform->frames,    counting,
+                     platform->storage,   platform->messenger, platform->device,
+                     platform->speech,    platform->newSocket, platform->newVideoConnection};
     MobileHelp help(counted);
     help.initialize();
     help.showHelp();

@@ -222,6 +222,30 @@ TEST_F(RegistryTest, BadSocketPortIsIgnoredAndTraced) {
     EXPECT_EQ(trace.lines.size(), 5u);
 }
 
+struct SpeakCase {
+    const char* value;
+    bool before;
+    bool after;
+    bool traced;
+};
+
+class SpeakResultsSetting : public RegistryTest, public testing::WithParamInterface<SpeakCase> {};
+
+TEST_P(SpeakResultsSetting, OnOffWordsOrTracedAndKept) {
+    TraceCapture trace;
+    GlobalConfig::SPEAK_RESULTS = GetParam().before;
+    GlobalConfig::applySettings({{"SPEAK_RESULTS", GetParam().value}});
+    EXPECT_EQ(GlobalConfig::SPEAK_RESULTS, GetParam().after);
+    EXPECT_EQ(trace.lines.size(), GetParam().traced ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SpeakResultsSetting,
+                         testing::Values(SpeakCase{"1", false, true, false}, SpeakCase{"true", false, true, false},
+                                         SpeakCase{"on", false, true, false}, SpeakCase{"0", true, false, false},
+                                         SpeakCase{"false", true, false, false}, SpeakCase{"off", true, false, false},
+                                         SpeakCase{"yes please", true, true, true}, SpeakCase{"", false, false, true},
+                                         SpeakCase{"ON", false, false, true}));
+
 TEST(HostName, SplitsThePortOff) {
     EXPECT_EQ(GlobalConfig::hostName("casino.test:8443"), "casino.test");
     EXPECT_EQ(GlobalConfig::hostName("casino.test"), "casino.test");
