@@ -4,6 +4,8 @@
 #include "app/BotPlan.h"
 #include "app/BotPlayer.h"
 #include "tables/BetSpotData.h"
+#include "tables/SpecialBets.h"
+#include "utilities/GlobalConfig.h"
 
 #include <memory>
 #include <sstream>
@@ -102,6 +104,18 @@ TEST_F(BotWithSpecialBets, PlacesThemOnTheTableInFrontAndUndoesEachAsOne) {
     // Finale 7 (7, 17, 27) and 21 with one neighbour on each side (4, 2); the jeu zéro was undone.
     EXPECT_NE(lastPlaceBetsUrl().find("&5=1&7=1&10=1&20=1&24=1&30=1&noOfBets=6"), std::string::npos)
         << lastPlaceBetsUrl();
+}
+
+// With the addition switched off (FEATURES empty) the special bets and the count place nothing,
+// and the rest of the plan plays as before.
+TEST_F(BotWithSpecialBets, SwitchedOffTheyPlaceNothing) {
+    GlobalConfig::FEATURES = "";
+    play("chip 1\nspecial jeuzero\nneighbours 1\ntap bs20\n");
+    openGame(1);
+    actionsRun(4);
+    EXPECT_EQ(shell->tableInFront().neighbourCount(), SpecialBets::kDefaultNeighbours);
+    endCountdown();
+    EXPECT_NE(lastPlaceBetsUrl().find("&20=1&noOfBets=1"), std::string::npos) << lastPlaceBetsUrl();
 }
 
 }  // namespace
