@@ -35,6 +35,9 @@ constexpr double touchTarget(double stageWidth, double screenWidthMm) {
 }
 constexpr double kPhoneTouchTarget = touchTarget(480, 65);    // 51.7
 constexpr double kTabletTouchTarget = touchTarget(768, 150);  // 35.8
+// The floor on the phone's zoomed table: the smallest target accessibility guidelines allow,
+// 24 × 24 CSS pixels (a phone's CSS pixel is 1/160 inch, so about 3.8 mm): 28 units.
+constexpr double kPhoneMinimumTarget = 24.0 / 160 * 25.4 * 480 / 65;
 
 template <class Shell>
 class Exposed : public Shell {
@@ -204,11 +207,12 @@ INSTANTIATE_TEST_SUITE_P(Variants, MainView,
 
 // On the phone the main table is an overview and the zoomed table is the one to bet on; its
 // 14 rows share the 640 units above the task bar with the status panel and the betting
-// options, so its number spots (about 69 × 36 units) stay short of the phone's 51.7 across the
-// rows, and it is left out here.
+// options, so its number spots (about 69 × 36 units, 9.3 × 4.8 mm) reach the 7 mm target
+// across the rows only, and are held to the accessibility floor along them.
 INSTANTIATE_TEST_SUITE_P(Variants, NumberSpotSize,
                          testing::Values(Case{"tablet", Table::Main, kTabletTouchTarget},
-                                         Case{"tablet", Table::Zoomed, kTabletTouchTarget}),
+                                         Case{"tablet", Table::Zoomed, kTabletTouchTarget},
+                                         Case{"android", Table::Zoomed, kPhoneMinimumTarget}),
                          caseName);
 
 }  // namespace
