@@ -112,21 +112,20 @@ std::string ConnectionStatus::details() const {
             text = "Game server: connected";
             break;
         case Link::Reconnecting:
-            text = "Game server: reconnecting, attempt " + std::to_string(attempt()) + " of " +
-                   std::to_string(attemptsAllowed()) + "\nNext attempt in " + std::to_string(secondsToNextAttempt()) +
-                   " s";
+            text = "Game server: reconnecting\nAttempt " + std::to_string(attempt()) + " of " +
+                   std::to_string(attemptsAllowed()) + ", next in " + std::to_string(secondsToNextAttempt()) + " s";
             break;
         case Link::Offline:
-            text = gaveUp() ? "Game server: offline after " + std::to_string(attemptsAllowed()) + " attempts"
+            text = gaveUp() ? "Game server: offline\nGave up after " + std::to_string(attemptsAllowed()) + " attempts"
                             : "Game server: not connected";
             break;
     }
     const auto median = medianRoundTrip();
     if (!median) {
-        return text + "\nHTTPS round trip: none yet";
+        return text + "\nHTTPS: no answer timed yet";
     }
     const std::string count = std::to_string(samples.size());
-    text += "\nHTTPS round trip: " + milliseconds(*median) + " (median of the last " + count + ")\nLast " + count + ":";
+    text += "\nHTTPS: " + milliseconds(*median) + " (median of " + count + ")\nLast " + count + ":";
     for (const Milliseconds sample : samples) {
         text += (text.back() == ':' ? " " : ", ") + std::to_string(sample.count());
     }

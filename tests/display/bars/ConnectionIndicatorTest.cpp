@@ -153,8 +153,9 @@ TEST_P(ConnectionIndicatorTest, DotAndTextAreDrawnInTheSeverityColour) {
 }
 
 TEST_P(ConnectionIndicatorTest, TapShowsTheFiguresAboveTheTaskBar) {
-    status.progress(progressOf(State::Open));
-    for (const int sample : {30, 45, 20}) {
+    // The longest figures a slow link gives: the last attempt, and round trips of seconds.
+    status.progress(progressOf(State::Reconnecting, 20, 5000));
+    for (const int sample : {1200, 4500, 2000, 12000, 1800}) {
         status.roundTrip(Milliseconds(sample));
     }
     indicator->refresh();

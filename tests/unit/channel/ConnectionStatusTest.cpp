@@ -47,7 +47,7 @@ TEST_F(ConnectionStatusTest, NotConnectedBeforeTheFirstConnection) {
     EXPECT_FALSE(status.gaveUp());
     EXPECT_EQ(status.label(), "offline");
     EXPECT_EQ(status.severity(), Severity::Bad);
-    EXPECT_EQ(status.details(), "Game server: not connected\nHTTPS round trip: none yet");
+    EXPECT_EQ(status.details(), "Game server: not connected\nHTTPS: no answer timed yet");
 
     open();
     EXPECT_EQ(status.label(), "connected");
@@ -62,9 +62,7 @@ TEST_F(ConnectionStatusTest, DropCountsDownEachSecondToEveryAttemptUntilOneSucce
     ASSERT_EQ(droppedAt, 0);
     EXPECT_EQ(status.link(), Link::Reconnecting);
     EXPECT_EQ(status.severity(), Severity::Slow);
-    EXPECT_EQ(status.details(),
-              "Game server: reconnecting, attempt 0 of 20\nNext attempt in 5 s\n"
-              "HTTPS round trip: none yet");
+    EXPECT_EQ(status.details(), "Game server: reconnecting\nAttempt 0 of 20, next in 5 s\nHTTPS: no answer timed yet");
 
     advanceTo(kPeriod + 1500);  // first attempt at 5 s, refused at once
     socket->refuseConnect();
@@ -94,7 +92,7 @@ TEST_F(ConnectionStatusTest, ServerThatStaysAwayEndsOfflineAfterTwentyAttempts) 
     EXPECT_TRUE(status.gaveUp());
     EXPECT_EQ(status.label(), "offline");
     EXPECT_EQ(status.severity(), Severity::Bad);
-    EXPECT_EQ(status.details(), "Game server: offline after 20 attempts\nHTTPS round trip: none yet");
+    EXPECT_EQ(status.details(), "Game server: offline\nGave up after 20 attempts\nHTTPS: no answer timed yet");
     EXPECT_EQ(socket->connects().size(), 21U);
     shown.clear();
     scheduler.advance(60'000);
@@ -191,8 +189,7 @@ TEST_F(ConnectionStatusTest, DetailsListTheLastRoundTripsOldestFirst) {
     for (const int sample : {700, 12, 30, 9, 15, 11}) {
         status.roundTrip(Milliseconds(sample));
     }
-    EXPECT_EQ(status.details(),
-              "Game server: connected\nHTTPS round trip: 12 ms (median of the last 5)\nLast 5: 12, 30, 9, 15, 11 ms");
+    EXPECT_EQ(status.details(), "Game server: connected\nHTTPS: 12 ms (median of 5)\nLast 5: 12, 30, 9, 15, 11 ms");
 }
 
 // Green up to 300 ms, amber above it up to 1 s, red above 1 s.
