@@ -41,6 +41,8 @@ public:
     void fitInto(const MobileTaskBar& bar, double stageWidth);
     // A tap shows the figures in `tip` (nullptr: taps do nothing).
     void useToolTip(ToolTip* tip) { tips = tip; }
+    // What a tap does: the status's details in the tooltip, above the task bar, centred over
+    // the indicator and kept inside the stage given to `fitInto`.
     void showFigures();
 
     [[nodiscard]] QString text() const;
