@@ -1,5 +1,6 @@
 #include "app/RouletteMobile.h"
 
+#include "app/ConnectionWatch.h"
 #include "app/Observer.h"
 #include "app/StageClipMask.h"
 #include "display/PressHold.h"
@@ -150,16 +151,16 @@ QString tipText(const EventParams& event) {
 }  // namespace
 
 RouletteMobile::RouletteMobile(Platform& services, StageView& stageView)
-    : platform(services),
+    : platform(platformFor(services)),
       view(stageView),
       language(Language::getInstance()),
       style(Style::getInstance()),
       state(State::getInstance()),
       tableConfig(TableConfig::getInstance()),
       balance(Balance::getInstance()),
-      assetLoader("assetLoader", services.http, services.scheduler),
-      balanceLoader("balanceLoader", services.http, services.scheduler),
-      sendBetsLoader("sendBetsLoader", services.http, services.scheduler),
+      assetLoader("assetLoader", platform.http, services.scheduler),
+      balanceLoader("balanceLoader", platform.http, services.scheduler),
+      sendBetsLoader("sendBetsLoader", platform.http, services.scheduler),
       stageRoot(new Clip),
       shake(services.scheduler) {
     // 1. Registry constants.
@@ -201,6 +202,14 @@ RouletteMobile::~RouletteMobile() {
     balance.setMessenger(nullptr);
     videoHold.reset();
     delete stageRoot;
+}
+
+Platform& RouletteMobile::platformFor(Platform& given) {
+    if (connectionFeatureOn) {
+        connectionWatch = std::make_unique<ConnectionWatch>(given);
+        return connectionWatch->platform();
+    }
+    return given;
 }
 
 void RouletteMobile::createPanels() {
@@ -490,6 +499,9 @@ void RouletteMobile::layoutScreen() {
     loadBalance();
     socket = std::make_unique<GameController>(platform);
     wireGameChannel();
+    if (connectionWatch) {
+        connectionWatch->show(*socket, *taskBarMC, *tooltipMC, GlobalConfig::STAGE_WIDTH);
+    }
     socket->connectToSocket(GlobalConfig::SERVER, static_cast<int>(GlobalConfig::SOCKET_PORT));
     setupVideo();
     fitVideoDetails();

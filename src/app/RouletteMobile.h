@@ -21,6 +21,7 @@ namespace roulette {
 class BetSpots;
 class Balance;
 class Clip;
+class ConnectionWatch;
 class GameController;
 class GameResult;
 class GameStatus;
@@ -80,6 +81,9 @@ public:
     // The betting options docked in the zoomed view: their gap to the stage's right edge and top.
     static constexpr double kDockedOptionsMargin = 9;
     static constexpr double kDockedOptionsY = 4;
+
+    // Whether the connection indicator ("connection" of FEATURES) is made; read at construction.
+    static inline bool connectionFeatureOn = true;
 
     RouletteMobile(Platform& platform, StageView& view);
     virtual ~RouletteMobile();
@@ -188,6 +192,9 @@ protected:
     std::optional<XmlMessage> GAME_RESULT;
     std::optional<int> gamesIdle;
 
+    // The connection indicator's figures, while that addition is on; then `platform` is its
+    // platform, which times every request.
+    std::unique_ptr<ConnectionWatch> connectionWatch;
     Platform& platform;
     StageView& view;
     Language& language;
@@ -242,6 +249,8 @@ protected:
     bool screenFilled = false;
 
 private:
+    // The platform the shell runs on: `given`, or the connection watch's over it.
+    Platform& platformFor(Platform& given);
     void createPanels();
     void stackPanels();
     void wireConstruction();

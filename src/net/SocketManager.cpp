@@ -4,6 +4,7 @@
 #include "platform/EventNames.h"
 #include "utilities/Debug.h"
 
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
@@ -61,6 +62,7 @@ void SocketManager::connectToSocket(const std::string& server, int port) {
         state = ConnectionState::Connecting;
     }
     connect();
+    reportProgress();
 }
 
 void SocketManager::connect() {
@@ -85,12 +87,17 @@ void SocketManager::connected() {
     retries = kRetriesPerConnection;
     Debug::log("[SOCKET] CONNECTION SUCCESSFUL");
     dispatchEvent(events::kSocketOpen);
+    reportProgress();
 }
 
 void SocketManager::closed() {
     open = false;
     state = ConnectionState::Reconnecting;
+    if (!timer.running()) {
+        nextTickMs = scheduler.nowMs() + kRetryPeriod.count();
+    }
     timer.start();
+    reportProgress();
 }
 
 void SocketManager::ioError() {
@@ -104,10 +111,13 @@ void SocketManager::ioError() {
         firstFailureRetried = true;
         retries = kRetriesPerConnection;
         state = ConnectionState::Reconnecting;
+        nextTickMs = scheduler.nowMs() + kRetryPeriod.count();
         timer.start();
+        reportProgress();
         return;
     }
     state = ConnectionState::Idle;
+    reportProgress();
 }
 
 void SocketManager::securityError() {
@@ -143,11 +153,33 @@ void SocketManager::tick() {
         Debug::log("[SOCKET] CONNECTION CLOSED - RETRIES LEFT " + std::to_string(retries));
         connect();
         --retries;
+        nextTickMs = scheduler.nowMs() + kRetryPeriod.count();
+        reportProgress();
         return;
     }
     timer.stop();
     state = ConnectionState::GivenUp;
     dispatchEvent(events::kSocketClosed);
+    reportProgress();
+}
+
+SocketManager::Progress SocketManager::progress() const {
+    Progress now;
+    now.state = state;
+    if (state == ConnectionState::Reconnecting || state == ConnectionState::GivenUp) {
+        now.attempt = std::max(0, kRetriesPerConnection - retries);
+    }
+    now.nextAttemptMs = timer.running() ? nextTickMs : -1;
+    return now;
+}
+
+void SocketManager::reportProgress() {
+    const Progress now = progress();
+    if (now == reported) {
+        return;
+    }
+    reported = now;
+    dispatchEvent(EventParams(events::kConnectionProgress, {now}));
 }
 
 void SocketManager::sendMessage(const pugi::xml_document& message) {

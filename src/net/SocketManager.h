@@ -33,7 +33,9 @@ namespace roulette {
 //   with a budget of 20;
 // - every incoming message is traced at once and processed on a later turn, in arrival
 //   order; a message that is not well-formed XML is traced and dropped;
-// - `sendMessage` while the socket is not open drops the message silently.
+// - `sendMessage` while the socket is not open drops the message silently;
+// - "ConnectionProgress" (arg: Progress) is raised once after every change of `progress()`,
+//   after the step's own events and trace lines; it changes nothing of what the channel does.
 class SocketManager : public EventDispatcher {
 public:
     static constexpr int kInitialRetries = 100;
@@ -43,6 +45,17 @@ public:
 
     // Where the connection stands; derived from the notifications, never traced on its own.
     enum class ConnectionState { Idle, Connecting, Open, Reconnecting, GivenUp };
+
+    // Where the connection and its reconnect cycle stand, for a display of them.
+    struct Progress {
+        ConnectionState state = ConnectionState::Idle;
+        // Attempts made in the reconnect cycle (0 before its first one); 0 outside a cycle.
+        int attempt = 0;
+        int attemptsAllowed = kRetriesPerConnection;
+        // Scheduler time of the reconnect timer's next tick while it runs; -1 otherwise.
+        std::int64_t nextAttemptMs = -1;
+        bool operator==(const Progress&) const = default;
+    };
 
     SocketManager(Scheduler& scheduler, std::unique_ptr<XmlSocket> socket);
     ~SocketManager() override;
@@ -59,6 +72,7 @@ public:
     [[nodiscard]] const std::string& server() const { return host; }
     [[nodiscard]] int port() const { return portNumber; }
     [[nodiscard]] bool reconnecting() const { return timer.running(); }
+    [[nodiscard]] Progress progress() const;
 
     // The text a document is sent as: its root element, attributes in double quotes in the
     // order set, empty elements in the short form, children indented by two spaces per
@@ -82,6 +96,8 @@ private:
     void received(const std::string& text);
     void processNext();
     void tick();
+    // Raises "ConnectionProgress" when `progress()` differs from what was last raised.
+    void reportProgress();
 
     Scheduler& scheduler;
     std::unique_ptr<XmlSocket> socket;
@@ -93,6 +109,8 @@ private:
     int retries = kInitialRetries;
     ConnectionState state = ConnectionState::Idle;
     Timer timer;
+    std::int64_t nextTickMs = -1;
+    Progress reported;
     std::deque<std::string> incoming;
     Lifetime lifetime;
 };

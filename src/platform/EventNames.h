@@ -13,6 +13,8 @@ inline constexpr const char* kError = "error";
 inline constexpr const char* kSocketOpen = "SocketOpen";
 inline constexpr const char* kSocketClosed = "SocketClosed";
 inline constexpr const char* kSocketConnected = "SocketConnected";
+// The socket's connection state or its reconnect cycle moved on (SocketManager::Progress).
+inline constexpr const char* kConnectionProgress = "ConnectionProgress";
 inline constexpr const char* kUpdateGameId = "UpdateGameID";
 inline constexpr const char* kStartGame = "StartGame";
 inline constexpr const char* kEndBetting = "EndBetting";
