@@ -8,9 +8,9 @@ namespace roulette {
 
 ConnectionWatch::ConnectionWatch(Platform& given)
     : http(given.http, given.scheduler),
-      services{
-          given.scheduler,         given.frames, http, given.storage, given.messenger, given.device, given.newSocket,
-          given.newVideoConnection},
+      services{given.scheduler, given.frames,    http,
+               given.storage,   given.messenger, given.device,
+               given.speech,    given.newSocket, given.newVideoConnection},
       figures(given.scheduler) {
     http.onRoundTrip = [this](Milliseconds roundTrip) { figures.roundTrip(roundTrip); };
 }

@@ -205,7 +205,8 @@ RouletteMobile::~RouletteMobile() {
 }
 
 Platform& RouletteMobile::platformFor(Platform& given) {
-    if (connectionFeatureOn) {
+    // Read at construction: the loaders bind to the timed transport when they are made.
+    if (Features::enabled(Feature::Connection)) {
         connectionWatch = std::make_unique<ConnectionWatch>(given);
         return connectionWatch->platform();
     }

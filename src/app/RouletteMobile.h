@@ -82,9 +82,6 @@ public:
     static constexpr double kDockedOptionsMargin = 9;
     static constexpr double kDockedOptionsY = 4;
 
-    // Whether the connection indicator ("connection" of FEATURES) is made; read at construction.
-    static inline bool connectionFeatureOn = true;
-
     RouletteMobile(Platform& platform, StageView& view);
     virtual ~RouletteMobile();
     RouletteMobile(const RouletteMobile&) = delete;

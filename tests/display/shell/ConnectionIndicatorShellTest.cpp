@@ -7,6 +7,7 @@
 #include "games/ConnectionIndicator.h"
 #include "games/MobileTaskBar.h"
 #include "ui/ToolTip.h"
+#include "utilities/GlobalConfig.h"
 
 #include <QGraphicsScene>
 
@@ -31,13 +32,12 @@ enum class Variant { Tablet, Android };
 // answers take 25 ms.
 class ConnectionShell : public ShellFixture, public ::testing::WithParamInterface<Variant> {
 protected:
-    ~ConnectionShell() override {
-        client.reset();
-        RouletteMobile::connectionFeatureOn = true;
-    }
+    ~ConnectionShell() override { client.reset(); }
 
     void start(bool featureOn) {
-        RouletteMobile::connectionFeatureOn = featureOn;
+        if (!featureOn) {
+            GlobalConfig::FEATURES = "statistics,favourites,specialbets,summary,speech";
+        }
         test.http.setLatency(Milliseconds(25));
         view = std::make_unique<StageView>(test.frames);
         if (GetParam() == Variant::Android) {
