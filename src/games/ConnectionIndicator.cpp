@@ -11,6 +11,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace roulette {
@@ -140,6 +141,21 @@ void ConnectionIndicator::fitInto(const MobileTaskBar& bar, double stageWidth) {
         }
         if (room >= needed) {
             break;
+        }
+    }
+    // Where no title row has room (the phone's narrow readouts), the indicator sits just above
+    // the readouts at the right, in the band between them and the chips.
+    if (bestRoom < needed) {
+        double top = std::numeric_limits<double>::infinity();
+        for (const Readout& readout : kReadouts) {
+            const auto* panel = bar.child<Clip>(QString::fromLatin1(readout.name));
+            const auto* art = panel != nullptr ? panel->child<Clip>(QStringLiteral("bg")) : nullptr;
+            if (art != nullptr && panel->isVisible()) {
+                top = std::min(top, panel->y() + art->y() + art->boundingRect().top());
+            }
+        }
+        if (std::isfinite(top)) {
+            bestSpot = QPointF(stageRight, top - kPanelMargin - boundingRect().height());
         }
     }
     rightEdge = bestSpot.x();
