@@ -1,0 +1,4 @@
+# Favourite bets: the store in the local storage and the split of a stake into chips (no Qt).
+target_sources(roulette_base PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/FavouriteBets.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChipSplit.cpp)
