@@ -458,8 +458,9 @@ void RouletteMobile::layoutScreen() {
     placeStatusPanel(*gameStatusMC, *betSpotsZoomInMC, *bettingOptionsMC);
     hideBetSpotsZoomInMC();
 
-    // 10. Panel events.
+    // 10. Panel events, and the favourite bets when they are switched on.
     wirePanelEvents();
+    setupFavourites();
 
     // 11-13. Balance, game channel, video.
     loadBalance();

@@ -9,7 +9,7 @@
 namespace roulette {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kEnglish = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 25> kEnglish = {{
     {"favouritestitle", "FAVOURITE BETS"},
     {"favouritesbutton", "FAV"},
     {"favouritessave", "SAVE"},
@@ -20,6 +20,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kEnglish
     {"favouritesno", "NO"},
     {"favouriteshint", "TYPE A NAME TO SAVE THE BETS ON THE TABLE"},
     {"favouritesrenamehint", "TYPE THE NEW NAME OF #name#"},
+    {"favouritesdetail", "BETS: #count#   TOTAL: #total#"},
     {"favouritesempty", "NO FAVOURITES YET"},
     {"favouritesinvalidname", "A NAME HAS 1 TO 20 CHARACTERS"},
     {"favouritesfull", "TEN FAVOURITES ARE SAVED: DELETE ONE FIRST"},

@@ -2,7 +2,7 @@
 
 #include "games/BetSpot.h"
 #include "games/BetSpots.h"
-#include "games/ChipSplit.h"
+#include "games/ChipFill.h"
 #include "games/FavouriteTexts.h"
 #include "games/MobileChips.h"
 #include "platform/EventNames.h"
@@ -78,21 +78,21 @@ std::vector<StakeShortfall> StakePlacement::place(BetSpots& table, const std::ve
             shortfalls.push_back({stake.spot, stake.amount, FavouriteTexts::get("favouritesnospot")});
             continue;
         }
-        const ChipSplit split = ChipSplit::of(stake.amount, values);
-        StakeShortfall shortfall{stake.spot, 0, {}};
-        for (double chip : split.chips) {
+        ChipFill fill(stake.amount, values);
+        std::string reason;
+        while (const auto chip = fill.next()) {
             lastTip.clear();
-            if (tapChip(*spot, *chips, chip))
+            if (tapChip(*spot, *chips, *chip)) {
+                fill.taken();
                 continue;
-            shortfall.amount = Utils::floatCorrection(shortfall.amount + chip);
-            if (shortfall.reason.empty())
-                shortfall.reason = lastTip;
+            }
+            fill.refused();
+            if (reason.empty())
+                reason = lastTip;
         }
-        if (split.remainder > 0) {
-            shortfall.amount = Utils::floatCorrection(shortfall.amount + split.remainder);
-            if (shortfall.reason.empty())
-                shortfall.reason = FavouriteTexts::get("favouritesnochip");
-        }
+        StakeShortfall shortfall{stake.spot, Utils::floatCorrection(fill.remainder()), std::move(reason)};
+        if (shortfall.reason.empty())
+            shortfall.reason = FavouriteTexts::get("favouritesnochip");
         if (shortfall.amount > 0)
             shortfalls.push_back(std::move(shortfall));
     }

@@ -32,9 +32,10 @@ public:
     // spots whose stake came otherwise (repeat, double), by index.
     [[nodiscard]] static std::vector<FavouriteStake> stakesOn(const BetSpots& table);
 
-    // Places each stake in order as chips of the selector's values (ChipSplit), each chip one
+    // Places each stake in order as chips of the selector's values (ChipFill), each chip one
     // tap on the spot (`BetSpot::placeChip`): every check, tip, raise and clone to the other
-    // view of a tap applies, and a refused chip leaves the next chips to be tried. While a
+    // view of a tap applies, and after a refused chip the smaller values are tried for the
+    // rest, so whatever fits is placed. While a
     // chip is placed the selector holds its value with no position, so that the greying that
     // follows a change of the total cannot change the value before the clone has read it;
     // the player's selection is put back afterwards. Returns what was not placed, in stake

@@ -1,5 +1,5 @@
 #include "app/FreshProcess.h"
-#include "games/ChipSplit.h"
+#include "games/ChipFill.h"
 #include "games/FavouriteBets.h"
 #include "platform/testing/MemoryStorage.h"
 
@@ -205,36 +205,63 @@ TEST_F(FavouriteBetsTest, AStoredFavouriteThatBreaksARuleIsSkippedAndTheOthersKe
     EXPECT_FALSE(storage.read(FavouriteBets::kStorageArea, FavouriteBets::kUnreadableKey).has_value());
 }
 
-struct SplitCase {
+struct FillCase {
     const char* label;
     double amount;
     std::vector<double> values;
-    std::vector<double> chips;
+    double room;  // the table takes a chip while the chips taken and it stay within this
+    std::vector<double> taken;
+    int refusals;
     double remainder;
 };
 
-class ChipSplitTest : public testing::TestWithParam<SplitCase> {};
+class ChipFillTest : public testing::TestWithParam<FillCase> {};
 
-TEST_P(ChipSplitTest, TakesTheLargestChipThatFitsAndLeavesTheRest) {
-    const ChipSplit split = ChipSplit::of(GetParam().amount, GetParam().values);
-    EXPECT_EQ(split.chips, GetParam().chips);
-    EXPECT_DOUBLE_EQ(split.remainder, GetParam().remainder);
+TEST_P(ChipFillTest, TakesTheLargestChipThatFitsAndAfterARefusalTheSmallerOnes) {
+    ChipFill fill(GetParam().amount, GetParam().values);
+    std::vector<double> taken;
+    double sum = 0;
+    int refusals = 0;
+    while (const auto chip = fill.next()) {
+        if (sum + *chip <= GetParam().room) {
+            sum += *chip;
+            taken.push_back(*chip);
+            fill.taken();
+        } else {
+            ++refusals;
+            fill.refused();
+        }
+    }
+    EXPECT_EQ(taken, GetParam().taken);
+    EXPECT_EQ(refusals, GetParam().refusals);
+    EXPECT_DOUBLE_EQ(fill.remainder(), GetParam().remainder);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stakes, ChipSplitTest,
-                         testing::Values(SplitCase{"Mixed", 131, {1, 5, 25, 100, 500}, {100, 25, 5, 1}, 0},
-                                         SplitCase{"Repeated", 15, {1, 5, 25}, {5, 5, 5}, 0},
-                                         SplitCase{"UnsortedValues", 30, {25, 1, 5}, {25, 5}, 0},
-                                         SplitCase{"Decimals", 0.3, {0.1, 1}, {0.1, 0.1, 0.1}, 0},
-                                         SplitCase{"NoSmallEnoughChip", 7, {5, 25}, {5}, 2},
-                                         SplitCase{"NothingFits", 3, {5}, {}, 3}, SplitCase{"NoValues", 3, {}, {}, 3},
-                                         SplitCase{"ZeroValueIgnored", 2, {0, 1}, {1, 1}, 0}),
-                         [](const auto& item) { return std::string(item.param.label); });
+constexpr double kAnyRoom = 1e9;
 
-TEST(ChipSplitLimit, AStakeOfTooManyChipsIsCutOff) {
-    const ChipSplit split = ChipSplit::of(250, {1});
-    EXPECT_EQ(split.chips.size(), ChipSplit::kMaxChips);
-    EXPECT_DOUBLE_EQ(split.remainder, 150);
+INSTANTIATE_TEST_SUITE_P(
+    Stakes, ChipFillTest,
+    testing::Values(FillCase{"Mixed", 131, {1, 5, 25, 100, 500}, kAnyRoom, {100, 25, 5, 1}, 0, 0},
+                    FillCase{"Repeated", 15, {1, 5, 25}, kAnyRoom, {5, 5, 5}, 0, 0},
+                    FillCase{"UnsortedValues", 30, {25, 1, 5}, kAnyRoom, {25, 5}, 0, 0},
+                    FillCase{"Decimals", 0.3, {0.1, 1}, kAnyRoom, {0.1, 0.1, 0.1}, 0, 0},
+                    FillCase{"NoSmallEnoughChip", 7, {5, 25}, kAnyRoom, {5}, 0, 2},
+                    FillCase{"ZeroValueIgnored", 2, {0, 1}, kAnyRoom, {1, 1}, 0, 0},
+                    // 20 left: the 25 is refused, fives fill the room, a fifth five and a one are refused.
+                    FillCase{"RefusedChipGivesWayToSmallerOnes", 75, {1, 5, 25}, 20, {5, 5, 5, 5}, 3, 55},
+                    FillCase{"EverythingRefused", 30, {1, 5, 25}, 0, {}, 3, 30},
+                    FillCase{"NoValues", 3, {}, kAnyRoom, {}, 0, 3}),
+    [](const auto& item) { return std::string(item.param.label); });
+
+TEST(ChipFillLimit, AStakeOfTooManyChipsStopsThere) {
+    ChipFill fill(250, {1});
+    std::size_t tries = 0;
+    while (fill.next()) {
+        fill.taken();
+        ++tries;
+    }
+    EXPECT_EQ(tries, ChipFill::kMaxChips);
+    EXPECT_DOUBLE_EQ(fill.remainder(), 150);
 }
 
 }  // namespace
