@@ -50,6 +50,15 @@ Clip* plateButton(const QString& label, double width, double height, double text
     return button;
 }
 
+// Shows the text in the field, cut short with an ellipsis where it is wider than `width`.
+void setFitted(TextField& field, const QString& text, double width) {
+    field.setText(text);
+    for (QString cut = text; field.textWidth() > width && cut.size() > 1;) {
+        cut.chop(cut.back().isLowSurrogate() ? 2 : 1);
+        field.setText(cut + QChar(0x2026));
+    }
+}
+
 double total(const Favourite& entry) {
     double sum = 0;
     for (const FavouriteStake& stake : entry.stakes)
@@ -243,7 +252,7 @@ void MobileFavourites::refresh() {
         bg->onTap = [this, name](Clip&) { place(name); };
         const double textWidth = kRowWidth - 2 * kSmallButtonWidth - 36;
         auto* title = line->addChild(QStringLiteral("name"), PanelArt::label(textFormat(18, true), textWidth));
-        title->setText(qs(name));
+        setFitted(*title, qs(name), textWidth);
         title->setPos(12, 5);
         title->setMouseEnabled(false);
         auto* detail = line->addChild(QStringLiteral("detail"), PanelArt::label(textFormat(13, false, 0xCCCCCC)));

@@ -6,6 +6,7 @@
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
 #include "games/BetSpots.h"
+#include "games/ChipGraphic.h"
 #include "games/FavouriteTexts.h"
 #include "games/MobileChips.h"
 #include "login/MobileStartup.h"
@@ -17,6 +18,7 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -82,8 +84,13 @@ void RouletteMobile::setupFavourites() {
     stageRoot->addChild(favouritesMC->name(), favouritesMC);
     favouritesMC->stackBefore(mobileStartupMC);
 
-    // At the right end of the chip row; above the row when the chips reach that far.
-    const QRectF row = chipsMC->bounds();
+    // At the right end of the chip row; above the row when the chips offered reach that far.
+    QRectF row;
+    const int offered = std::min(static_cast<int>(chipsMC->chipsArray().size()), MobileChips::kChipGraphics);
+    for (int n = 1; n <= offered; ++n) {
+        const ChipGraphic& chip = *chipsMC->chip(n);
+        row |= stageRoot->mapRectFromItem(&chip, chip.boundingRect() | chip.childrenBoundingRect());
+    }
     const double x = GlobalConfig::STAGE_WIDTH - kButtonMargin - kButtonWidth;
     double y = row.center().y() - kButtonHeight / 2;
     if (row.right() + kButtonMargin > x) {
