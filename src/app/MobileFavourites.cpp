@@ -170,7 +170,7 @@ void MobileFavourites::save() {
 void MobileFavourites::saveAs(const std::string& typed, FavouriteBets::Replace replace) {
     const auto result = favourites->save(typed, StakePlacement::stakesOn(main), replace);
     if (result == FavouriteBets::Result::NameInUse) {
-        const Favourite* held = favourites->find(typed);
+        const Favourite* held = favourites->find(FavouriteBets::validName(typed).value_or(typed));
         ask->ask(FavouriteTexts::get("favouritestitle"),
                  FavouriteTexts::with("favouritesreplace", "#name#", held != nullptr ? held->name : typed),
                  [this, typed] { saveAs(typed, FavouriteBets::Replace::Yes); });

@@ -139,6 +139,27 @@ TEST_F(FavouritesShell, SavedStakesSurviveARestartAndArePlacedWithATap) {
     EXPECT_EQ(client->chipsMC->selectedChip(), 25);
 }
 
+TEST_F(FavouritesShell, WithTheZoomedTableInFrontTheFavouriteGoesThereAndIsClonedOnTheMainTable) {
+    openBetting();
+    pick(2);
+    tapSpot(kRed);
+    tapOn(*client->favouritesBtn);
+    saveAs(QStringLiteral("Red"));
+    client->favouritesMC->close();
+    const std::string batch = client->betSpotsMC->getBetsBatchString();
+
+    openBetting();
+    client->showBetSpotsZoomInMC("start");
+    test.scheduler.advance(RouletteMobile::kSlideMs + 100);
+    ASSERT_EQ(&client->tableInFront(), client->betSpotsZoomInMC);
+    tapOn(*client->favouritesBtn);
+    tapOn(*client->favouritesMC->row(1)->child<Clip>(QStringLiteral("bg")));
+    EXPECT_EQ(client->betSpotsZoomInMC->spot(kRed)->chipAmount(), 5);
+    EXPECT_EQ(client->betSpotsMC->spot(kRed)->chipAmount(), 5);
+    EXPECT_EQ(client->betSpotsMC->getBetsBatchString(), batch);
+    EXPECT_EQ(client->taskBarMC->betText(), "5");
+}
+
 TEST_F(FavouritesShell, ANameInUseIsReplacedAfterTheQuestion) {
     openBetting();
     pick(1);
@@ -149,7 +170,7 @@ TEST_F(FavouritesShell, ANameInUseIsReplacedAfterTheQuestion) {
     window.close();
     tapSpot(kRed);
     tapOn(*client->favouritesBtn);
-    saveAs(QStringLiteral("LUCKY"));
+    saveAs(QStringLiteral(" LUCKY "));
     ASSERT_TRUE(window.question().asking());
     EXPECT_EQ(window.question().messageText(),
               "A FAVOURITE NAMED Lucky EXISTS. REPLACE IT WITH THE BETS ON THE TABLE?");
