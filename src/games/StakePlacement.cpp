@@ -111,11 +111,14 @@ std::string StakePlacement::summary(const std::string& name, const std::vector<S
         const StakeShortfall& item = shortfalls[i];
         std::string line = FavouriteTexts::with("favouritesline", "#amount#", Utils::shortestDecimal(item.amount));
         line = Utils::replace(line, "#spot#", upper(BetSpotCatalogue::description(item.spot)));
-        text += "\n" + Utils::replace(line, "#reason#", item.reason);
+        // Appended piece by piece: GCC 12 at -O3 misreads a prefixed temporary as an overlapping copy.
+        text += '\n';
+        text += Utils::replace(line, "#reason#", item.reason);
     }
-    if (shortfalls.size() > kMaxSummaryLines)
-        text += "\n" +
-                FavouriteTexts::with("favouritesmore", "#count#", std::to_string(shortfalls.size() - kMaxSummaryLines));
+    if (shortfalls.size() > kMaxSummaryLines) {
+        text += '\n';
+        text += FavouriteTexts::with("favouritesmore", "#count#", std::to_string(shortfalls.size() - kMaxSummaryLines));
+    }
     return text;
 }
 
