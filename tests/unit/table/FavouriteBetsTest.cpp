@@ -34,7 +34,7 @@ protected:
     // Ten favourites "f1" to "f10".
     void fill(FavouriteBets& store) const {
         for (int n = 1; n <= 10; ++n)
-            ASSERT_EQ(store.save("f" + std::to_string(n), kBlack), Result::Saved);
+            ASSERT_EQ(store.save(std::string("f").append(std::to_string(n)), kBlack), Result::Saved);
     }
     [[nodiscard]] int tracedFavouriteLines() const {
         int n = 0;
@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"Empty", "", std::nullopt}, NameCase{"OnlySpaces", "    ", std::nullopt},
                     NameCase{"Twenty", std::string(20, 'x'), std::string(20, 'x')},
                     NameCase{"TwentyOne", std::string(21, 'x'), std::nullopt},
-                    NameCase{"TwentyAfterTrimming", "  " + std::string(20, 'y') + "  ", std::string(20, 'y')},
+                    NameCase{"TwentyAfterTrimming", std::string("  ").append(20, 'y').append("  "),
+                             std::string(20, 'y')},
                     NameCase{"Tab", "a\tb", std::nullopt}, NameCase{"Newline", "a\nb", std::nullopt},
                     NameCase{"BrokenUtf8", "caf\xC3", std::nullopt}, NameCase{"Overlong", "\xC0\xAF", std::nullopt},
                     NameCase{"DirectionOverride",
@@ -195,7 +196,9 @@ TEST_F(FavouriteBetsTest, AStoredFavouriteThatBreaksARuleIsSkippedAndTheOthersKe
         "<favourite name=\" Spaced\"><stake spot=\"49\" amount=\"5\"/></favourite>"
         "<favourite name=\"Empty\"/>";
     for (int n = 1; n <= 10; ++n)
-        text += "<favourite name=\"n" + std::to_string(n) + "\"><stake spot=\"20\" amount=\"1\"/></favourite>";
+        text.append("<favourite name=\"n")
+            .append(std::to_string(n))
+            .append("\"><stake spot=\"20\" amount=\"1\"/></favourite>");
     text += "</favourites>";
     storage.write(FavouriteBets::kStorageArea, FavouriteBets::kStorageKey, text);
     const FavouriteBets store(storage);
