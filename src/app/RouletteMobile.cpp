@@ -493,8 +493,9 @@ void RouletteMobile::layoutScreen() {
     hideBetSpotsZoomInMC();
     fitPanelsToStage();
 
-    // 10. Panel events.
+    // 10. Panel events, and the favourite bets when they are switched on.
     wirePanelEvents();
+    setupFavourites();
 
     // 11-13. Balance, game channel, video.
     loadBalance();

@@ -29,6 +29,7 @@ class History;
 class Language;
 class MobileBettingOptions;
 class MobileChips;
+class MobileFavourites;
 class MobileGameHistory;
 class MobileHelp;
 class MobileStartup;
@@ -223,6 +224,8 @@ protected:
     TableLimits* tableLimitsMC = nullptr;
     MobileHelp* helpMC = nullptr;
     MobileGameHistory* gameHistoryMC = nullptr;
+    MobileFavourites* favouritesMC = nullptr;
+    Clip* favouritesBtn = nullptr;
     PopupWindow* popupMC = nullptr;
     ToolTip* tooltipMC = nullptr;
     Clip* logoutMC = nullptr;
@@ -261,6 +264,8 @@ private:
     void layoutTables();
     void wirePanelEvents();
     void dockBettingOptions(QPointF at);
+    // The favourite bets' window and the button that opens it, when the feature is on.
+    void setupFavourites();
     void settle(const XmlMessage& result);
     void wireObserver();
     // Runs `onScreenFilled` once the layout, the balance and the recent results are all there.

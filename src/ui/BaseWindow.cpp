@@ -112,9 +112,13 @@ void BaseWindow::buildCloseButton() {
 }
 
 void BaseWindow::buildOkButton(const QString& label) {
-    okButton = window->addChild(QStringLiteral("okBtn"), new Clip);
-    okButton->setButtonMode(true);
-    okButton->setMouseChildren(false);
+    okButton = buildButton(QStringLiteral("okBtn"), label);
+}
+
+Clip* BaseWindow::buildButton(const QString& name, const QString& label) {
+    auto* made = window->addChild(name, new Clip);
+    made->setButtonMode(true);
+    made->setMouseChildren(false);
     TextFormat format;
     format.size = 10;
     format.bold = true;
@@ -126,10 +130,10 @@ void BaseWindow::buildOkButton(const QString& label) {
     gradient.setColorAt(1, QColor(0x66, 0x66, 0x66));
     QPainterPath shape;
     shape.addRoundedRect(QRectF(0, 0, width, kOkHeight), kOkRadius / 2, kOkRadius / 2);
-    okButton->addChild(
-        QStringLiteral("bg"),
-        new ShapeClip(shape, QBrush(gradient), QPen(QColor(0, 0, 0, std::lround(255 * kOkOutlineOpacity)), 1)));
-    okButton->addChild(QStringLiteral("label"), text);
+    made->addChild(QStringLiteral("bg"), new ShapeClip(shape, QBrush(gradient),
+                                                       QPen(QColor(0, 0, 0, std::lround(255 * kOkOutlineOpacity)), 1)));
+    made->addChild(QStringLiteral("label"), text);
+    return made;
 }
 
 QString BaseWindow::title() const {

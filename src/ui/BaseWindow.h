@@ -58,6 +58,9 @@ public:
     [[nodiscard]] double frameHeight() const { return builtHeight; }
 
 protected:
+    // A button of the OK button's look with that label, added to the window container.
+    Clip* buildButton(const QString& name, const QString& label);
+
     Clip* window;
     ShapeClip* background = nullptr;
     ShapeClip* header = nullptr;

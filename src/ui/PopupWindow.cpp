@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::uint32_t kErrorTop = 0xFF0000;
 constexpr std::uint32_t kErrorBottom = 0x810000;
-constexpr std::uint32_t kInfoTop = 0x1F4BB3;
-constexpr std::uint32_t kInfoBottom = 0x6C91E6;
 constexpr double kBoxWidth = 160;
 constexpr double kBoxTextWidth = 150;
 
@@ -62,7 +60,7 @@ void PopupWindow::showError(const std::string& title, const std::string& text, c
 
 void PopupWindow::showInfo(const std::string& title, const std::string& text, const std::string& code,
                            const std::string& closeEventName) {
-    showPopup("info", title, text, code, closeEventName, kInfoTop, kInfoBottom);
+    showPopup("info", title, text, code, closeEventName, kInfoHeaderTop, kInfoHeaderBottom);
 }
 
 void PopupWindow::showPopup(const char* kind, const std::string& title, const std::string& text,

@@ -31,6 +31,9 @@ public:
     static constexpr double kMessageWidth = 320;
     static constexpr double kWindowWidth = 330;
     static constexpr double kMobileScale = 1.5;
+    // The gradient of an information popup's header, top and bottom.
+    static constexpr std::uint32_t kInfoHeaderTop = 0x1F4BB3;
+    static constexpr std::uint32_t kInfoHeaderBottom = 0x6C91E6;
 
     explicit PopupWindow(Language& language, QGraphicsItem* parent = nullptr);
 
