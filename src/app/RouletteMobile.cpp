@@ -27,6 +27,7 @@
 #include "tables/History.h"
 #include "tables/MobileGameHistory.h"
 #include "tables/MobileHelp.h"
+#include "tables/ReconnectSummary.h"
 #include "tables/TableLimits.h"
 #include "ui/Language.h"
 #include "ui/PopupWindow.h"
@@ -163,12 +164,14 @@ RouletteMobile::RouletteMobile(Platform& services, StageView& stageView)
 }
 
 RouletteMobile::~RouletteMobile() {
+    summary.reset();
     socket.reset();
     chain.reset();
     platform.device.onAccelerometer = nullptr;
     platform.device.onBackKey = nullptr;
     platform.device.onHomeKey = nullptr;
     platform.device.onDeactivate = nullptr;
+    platform.device.onActivate = nullptr;
     view.onTwoFingerTap = nullptr;
     Logger::getInstance().setTransport(nullptr);
     balance.setMessenger(nullptr);
@@ -465,6 +468,7 @@ void RouletteMobile::layoutScreen() {
     loadBalance();
     socket = std::make_unique<GameController>(platform);
     wireGameChannel();
+    wireReconnectSummary();
     socket->connectToSocket(GlobalConfig::SERVER, static_cast<int>(GlobalConfig::SOCKET_PORT));
     setupVideo();
     fitVideoDetails();

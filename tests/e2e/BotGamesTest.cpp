@@ -4,18 +4,17 @@
 // statuses, winnings) must agree game by game with the studio's ledger. Then the same bet in
 // every game at the studio's shortest timings, where the next game opens before the last
 // one's winnings are shown: every game's bet must still go out and be settled.
+#include "e2e/HeadlessClient.h"
 #include "e2e/ObservationFile.h"
 #include "integration/studio/StudioProcess.h"
 
 #include "support/WaitUntil.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -24,10 +23,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#ifndef ROULETTE_MOBILE_BIN
-#error "ROULETTE_MOBILE_BIN must name the roulette-mobile executable"
-#endif
 
 namespace roulette::test {
 namespace {
@@ -157,32 +152,6 @@ Ledger ledgerOf(StudioProcess& studio) {
     }
     return ledger;
 }
-
-// roulette-mobile headless in free play on the studio's settings, with a bet plan, `--games`
-// and an observation file, in a folder of its own.
-struct HeadlessClient {
-    QTemporaryDir work;
-    QString observePath = work.path() + "/observe.jsonl";
-    QProcess process;
-
-    // Writes the plan and starts the client; a fatal failure when it cannot.
-    void start(StudioProcess& studio, const char* plan, int games) {
-        ASSERT_TRUE(work.isValid());
-        const QString planPath = work.path() + "/plan.txt";
-        {
-            QFile file(planPath);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(plan);
-        }
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(
-            QStringLiteral(ROULETTE_MOBILE_BIN),
-            {"--config", studio.dataDir() + "/client.ini", "--storage", work.path() + "/storage", "--headless",
-             "--play", "free", "--bot", planPath, "--games", QString::number(games), "--observe", observePath});
-        ASSERT_TRUE(process.waitForStarted());
-    }
-};
 
 TEST(BotGames, ReadoutsStatusesAndWinningsAgreeWithTheLedger) {
     StudioProcess studio(kStudioTimings);

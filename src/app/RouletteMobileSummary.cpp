@@ -1,0 +1,73 @@
+// The shell's part of the summary after a return: it builds the summary's panel and controller
+// and wires them to the game channel, the device and the observer.
+#include "app/RouletteMobile.h"
+
+#include "app/Observer.h"
+#include "games/GameController.h"
+#include "platform/Device.h"
+#include "platform/EventNames.h"
+#include "platform/Platform.h"
+#include "tables/ReconnectSummary.h"
+#include "tables/SummaryPanel.h"
+#include "ui/PopupWindow.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace roulette {
+
+namespace {
+
+// Stands in for the reader of the feature switches: FEATURES is a comma list of the features
+// that are on; unset turns every feature on, empty turns them all off.
+bool featureOn(std::string_view name) {
+    const char* list = std::getenv("FEATURES");
+    if (list == nullptr) {
+        return true;
+    }
+    for (std::string_view rest(list); !rest.empty();) {
+        const std::size_t comma = rest.find(',');
+        if (rest.substr(0, comma) == name) {
+            return true;
+        }
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return false;
+}
+
+}  // namespace
+
+void RouletteMobile::wireReconnectSummary() {
+    if (!featureOn(ReconnectSummary::kFeature)) {
+        return;
+    }
+    summaryMC = new SummaryPanel;
+    summaryMC->setName(QStringLiteral("summaryMC"));
+    stageRoot->addChild(summaryMC->name(), summaryMC);
+    summaryMC->stackBefore(popupMC);
+    summary = std::make_unique<ReconnectSummary>(platform, *historyMC, *gameHistoryMC, *summaryMC);
+    summary->onShown = [this](const MissedGames& missed) {
+        Observer::getInstance().summary(missed);
+        loadBalance();  // the task bar shows the balance the summary ends with
+    };
+    socket->addEventListener(
+        events::kSocketOpen, [this](const EventParams&) { summary->channelOpened(); }, lifetime.token());
+    // Where the shell listens for deactivation, the return to the foreground is a return too.
+    Device& device = platform.device;
+    if (device.isArm()) {
+        device.onDeactivate = [this, before = std::move(device.onDeactivate)] {
+            if (before) {
+                before();
+            }
+            summary->wentToBackground();
+        };
+        device.onActivate = [this, before = std::move(device.onActivate)] {
+            if (before) {
+                before();
+            }
+            summary->cameToForeground();
+        };
+    }
+}
+
+}  // namespace roulette
