@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 
 namespace roulette {
@@ -38,15 +39,13 @@ MissedGames MissedGamesSummary::make(const Before& before, const After& after) {
     summary.balanceBefore = before.balance;
     summary.balanceAfter = after.balance;
 
+    // The results newer than the newest one seen: the strip may hold fewer than were seen, and
+    // a game older than one seen was seen too.
     const std::set<std::string> known = idsOf(before.results);
-    const bool overlap = std::any_of(after.results.begin(), after.results.end(),
-                                     [&known](const RecentResult& r) { return known.count(r.id) != 0; });
-    summary.earlierMissed = !known.empty() && !overlap;
-    for (auto result = after.results.rbegin(); result != after.results.rend(); ++result) {
-        if (known.count(result->id) == 0) {
-            summary.results.push_back(*result);
-        }
-    }
+    const auto newestKnown = std::find_if(after.results.begin(), after.results.end(),
+                                          [&known](const RecentResult& r) { return known.count(r.id) != 0; });
+    summary.earlierMissed = !known.empty() && newestKnown == after.results.end();
+    summary.results.assign(std::make_reverse_iterator(newestKnown), after.results.rend());
     const std::set<std::string> missed = idsOf(summary.results);
 
     // Beyond the list's reach, the entries newer than the newest one of a known game.
@@ -68,7 +67,7 @@ MissedGames MissedGamesSummary::make(const Before& before, const After& after) {
         if (!ofMissedGame || !taken(*entry) || !listed.insert(entry->gameId).second) {
             continue;
         }
-        MissedGame game{entry->gameId, historyResult(entry->result), entry->bet, entry->win};
+        MissedGame game{entry->gameId, entry->time, historyResult(entry->result), entry->bet, entry->win};
         const auto inList = std::find_if(summary.results.begin(), summary.results.end(),
                                          [&entry](const RecentResult& r) { return r.id == entry->gameId; });
         if (inList != summary.results.end()) {

@@ -21,13 +21,20 @@ QString text(const char* key, const char* english) {
 
 QString coloured(int value) {
     const ResultLook look = RecentResults::look(value);
-    return QStringLiteral("<span style=\"color:#%1\">%2</span>")
+    return QStringLiteral("<font color=\"#%1\">%2</font>")
         .arg(look.color, 6, 16, QChar(u'0'))
         .arg(QString::fromStdString(look.text).toHtmlEscaped());
 }
 
 QString plain(const std::string& value) {
     return QString::fromStdString(value).toHtmlEscaped();
+}
+
+// The time of day of a history time ("2026-12-24 10:00:00" gives "10:00:00"): the player knows
+// a game by when it was played, not by its key.
+std::string clockTime(const std::string& time) {
+    const std::size_t space = time.rfind(' ');
+    return space == std::string::npos ? time : time.substr(space + 1);
 }
 
 double panelWidth() {
@@ -62,10 +69,9 @@ std::vector<QString> SummaryPanel::linesOf(const MissedGames& summary) {
         out.push_back(line);
     }
     for (const MissedGame& game : summary.games) {
-        out.push_back(text("summarygame", "Game").toHtmlEscaped() + u' ' + plain(game.gameId) + QStringLiteral(": ") +
-                      coloured(game.result) + QStringLiteral(", ") + text("bet", "Bet").toHtmlEscaped() + u' ' +
-                      plain(game.stake) + QStringLiteral(", ") + text("summarypaid", "paid").toHtmlEscaped() + u' ' +
-                      plain(game.payoff));
+        out.push_back(plain(clockTime(game.time)) + QStringLiteral(" \u2014 ") + coloured(game.result) +
+                      QStringLiteral(", ") + text("summarybet", "bet").toHtmlEscaped() + u' ' + plain(game.stake) +
+                      QStringLiteral(", ") + text("summarypaid", "paid").toHtmlEscaped() + u' ' + plain(game.payoff));
     }
     out.push_back(text("summarybalance", "Balance:").toHtmlEscaped() + u' ' + plain(summary.balanceBefore) +
                   QStringLiteral(" \u2192 ") + plain(summary.balanceAfter));

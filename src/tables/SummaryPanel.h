@@ -16,7 +16,8 @@ struct MissedGames;
 // `summaryLines`, and `closeBtn`, which hides it. The lines, each a language text with an
 // English text where the language has none: the missed results in the order played, in their
 // roulette colours, at most kResultsPerLine a line (led by "..." when earlier ones were missed
-// too); one line per game with bets taken (its number, stake and what it paid); the balance
+// too); one line per game with bets taken (the time it was played, its number, the stake and
+// what it paid); the balance
 // before and after. The window is as high as its lines and centred on the stage, at most
 // kWidth wide, so it fits both the tablet's and the phone's stage.
 class SummaryPanel : public Clip {

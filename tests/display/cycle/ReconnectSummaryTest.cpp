@@ -102,8 +102,13 @@ TEST_F(SummaryShell, AfterADropTheSettledGameItsPayoutAndTheBalanceAreShown) {
     ASSERT_NE(panel(), nullptr);
     EXPECT_TRUE(panel()->isVisible());
     EXPECT_EQ(panel()->title().text().toStdString(), "While you were away");
-    EXPECT_EQ(shownLines(),
-              (std::vector<std::string>{"Results: 17 0", "Game g7: 17, Bet 10, paid 180", "Balance: 90 \u2192 270"}));
+    EXPECT_EQ(shownLines(), (std::vector<std::string>{"Results: 17 0", "10:00:00 \u2014 17, bet 10, paid 180",
+                                                      "Balance: 90 \u2192 270"}));
+    // The numbers in their colours: 17 black (shown in FFAF32), 0 green.
+    const QString shown =
+        panel()->child<TextField>(QStringLiteral("summaryLines.line0"))->textItem().toHtml().toLower();
+    EXPECT_TRUE(shown.contains(QStringLiteral("#ffaf32")) && shown.contains(QStringLiteral("#00ff00")))
+        << shown.toStdString();
     ASSERT_EQ(observedOf("summary").size(), 1u);
     EXPECT_NE(observedOf("summary")[0].find("\"results\":\"17,0\",\"earlier\":false,\"games\":\"g7:17:10:180\","
                                             "\"balance_before\":\"90\",\"balance_after\":\"270\""),
@@ -190,8 +195,8 @@ TEST_F(SummaryOnPhone, TheReturnToTheForegroundShowsWhatWasMissedThere) {
     settle();
     EXPECT_EQ(requestsTo(kGameHistory), gameHistoryLoads + 1);
     EXPECT_TRUE(panel()->isVisible());
-    EXPECT_EQ(shownLines(),
-              (std::vector<std::string>{"Results: 17 0", "Game g7: 17, Bet 10, paid 180", "Balance: 90 \u2192 270"}));
+    EXPECT_EQ(shownLines(), (std::vector<std::string>{"Results: 17 0", "10:00:00 \u2014 17, bet 10, paid 180",
+                                                      "Balance: 90 \u2192 270"}));
     EXPECT_EQ(observedOf("summary").size(), 1u);
 }
 
