@@ -57,6 +57,7 @@ TEST(ReconnectSummary, TheGameSettledWhileDisconnectedIsSummarisedWithTheLedgers
     (void)studio.controlPost("/cancel", QJsonObject{{"game_id", beforeClient}});
     ASSERT_TRUE(waitUntil([&] { return !observed(path, "game_start").isEmpty(); }, 30s)) << "no game started";
     const QString game = observed(path, "game_start").value("id").toString();
+    const QString number = observed(path, "game_start").value("game").toString();
     (void)studio.controlPost("/results", QJsonObject{{"results", QJsonArray{17}}});
 
     // 5 on straight 17 is taken; then the studio drops the channel and refuses it back.
@@ -81,7 +82,8 @@ TEST(ReconnectSummary, TheGameSettledWhileDisconnectedIsSummarisedWithTheLedgers
     SCOPED_TRACE(QJsonDocument(summary).toJson(QJsonDocument::Compact).toStdString());
 
     // The client never saw the result itself.
-    EXPECT_TRUE(observed(path, "result").isEmpty());
+    EXPECT_TRUE(
+        observed(path, "result", [&number](const QJsonObject& l) { return l.value("game") == number; }).isEmpty());
     EXPECT_TRUE(summary.value("results").toString().split(',').contains("17"));
     const QStringList games = summary.value("games").toString().split(',');
     ASSERT_EQ(games.size(), 1);
