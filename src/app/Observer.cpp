@@ -200,12 +200,18 @@ void Observer::gameEnd(std::string_view how, std::string_view game) {
 void Observer::summary(const MissedGames& missed) {
     std::string results;
     for (const RecentResult& result : missed.results) {
-        results += (results.empty() ? "" : ",") + std::to_string(result.value);
+        if (!results.empty()) {
+            results += ',';
+        }
+        results += std::to_string(result.value);
     }
     std::string games;
     for (const MissedGame& game : missed.games) {
-        games += (games.empty() ? "" : ",") + game.gameId + ":" + std::to_string(game.result) + ":" + game.stake + ":" +
-                 game.payoff;
+        if (!games.empty()) {
+            games += ',';
+        }
+        games.append(game.gameId).append(":").append(std::to_string(game.result)).append(":");
+        games.append(game.stake).append(":").append(game.payoff);
     }
     record("summary", JsonLine()
                           .add("results", results)

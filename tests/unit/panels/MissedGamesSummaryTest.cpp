@@ -59,7 +59,9 @@ std::vector<std::string> gamesOf(const std::vector<MissedGame>& list) {
 std::vector<std::string> strip(int last) {
     std::vector<std::string> out;
     for (int game = last; game > last - RecentResults::kRows; --game) {
-        out.push_back("g" + std::to_string(game) + "=" + std::to_string(game % 37));
+        std::string item = "g";
+        item.append(std::to_string(game)).append("=").append(std::to_string(game % 37));
+        out.push_back(item);
     }
     return out;
 }
