@@ -4,6 +4,7 @@
 #include "games/GameState.h"
 #include "platform/EventParams.h"
 #include "platform/Scheduler.h"
+#include "tables/MissedGamesSummary.h"
 #include "utilities/Debug.h"
 #include "utilities/PrivateFile.h"
 
@@ -210,6 +211,30 @@ void Observer::gameEnd(std::string_view how, std::string_view game) {
         members.add("game", game);
     }
     record("game_end", std::move(members));
+}
+
+void Observer::summary(const MissedGames& missed) {
+    std::string results;
+    for (const RecentResult& result : missed.results) {
+        if (!results.empty()) {
+            results += ',';
+        }
+        results += std::to_string(result.value);
+    }
+    std::string games;
+    for (const MissedGame& game : missed.games) {
+        if (!games.empty()) {
+            games += ',';
+        }
+        games.append(game.gameId).append(":").append(std::to_string(game.result)).append(":");
+        games.append(game.stake).append(":").append(game.payoff);
+    }
+    record("summary", JsonLine()
+                          .add("results", results)
+                          .add("earlier", missed.earlierMissed)
+                          .add("games", games)
+                          .add("balance_before", missed.balanceBefore)
+                          .add("balance_after", missed.balanceAfter));
 }
 
 }  // namespace roulette

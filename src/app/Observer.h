@@ -18,6 +18,7 @@
 namespace roulette {
 
 class Scheduler;
+struct MissedGames;
 
 // A panel of the laid out screen: its name, the area it draws on the stage (its shown parts
 // only, in stage units) and its scale there.
@@ -52,7 +53,11 @@ struct PanelArea {
 // {play, version, login, waiting, back, email_error, login_error} (which parts of the start
 // screen are visible and its two error lines, at each change); "video_stats" {fps,
 // buffer, dframes, mbps, delay} (at every check of the video: frames per second, seconds
-// buffered, frames dropped, bytes per second, whole seconds of lag). "game" is the game
+// buffered, frames dropped, bytes per second, whole seconds of lag); "summary" {results,
+// earlier, games, balance_before, balance_after} (the summary shown after a return: "results"
+// the missed numbers in the order played, separated by ",", -1 for a cancelled game; "earlier"
+// true when more were missed than the recent results hold; "games" one "id:number:stake:payoff"
+// per game with bets taken, separated by ","; not written when nothing was missed). "game" is the game
 // number, left out when not given; "shown_ms" is the stream time of the picture on screen
 // when the result is shown, left out when no video plays. With nothing open, every call does
 // nothing.
@@ -83,6 +88,7 @@ public:
     void videoStats(int fps, double buffer, std::int64_t dframes, std::int64_t mbps, std::chrono::seconds delay);
     void gameEnd(std::string_view how, std::string_view game = {});
     void startScreen(const StartScreenView& view) override;
+    void summary(const MissedGames& missed);
 
     Observer(const Observer&) = delete;
     Observer& operator=(const Observer&) = delete;

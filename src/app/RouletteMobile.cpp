@@ -29,6 +29,7 @@
 #include "tables/History.h"
 #include "tables/MobileGameHistory.h"
 #include "tables/MobileHelp.h"
+#include "tables/ReconnectSummary.h"
 #include "tables/TableLimits.h"
 #include "ui/Language.h"
 #include "ui/PopupWindow.h"
@@ -191,12 +192,14 @@ RouletteMobile::RouletteMobile(Platform& services, StageView& stageView)
 }
 
 RouletteMobile::~RouletteMobile() {
+    summary.reset();
     socket.reset();
     chain.reset();
     platform.device.onAccelerometer = nullptr;
     platform.device.onBackKey = nullptr;
     platform.device.onHomeKey = nullptr;
     platform.device.onDeactivate = nullptr;
+    platform.device.onActivate = nullptr;
     view.onTwoFingerTap = nullptr;
     Logger::getInstance().setTransport(nullptr);
     balance.setMessenger(nullptr);
@@ -504,6 +507,7 @@ void RouletteMobile::layoutScreen() {
     if (connectionWatch) {
         connectionWatch->show(*socket, *taskBarMC, *tooltipMC, GlobalConfig::STAGE_WIDTH);
     }
+    wireReconnectSummary();
     socket->connectToSocket(GlobalConfig::SERVER, static_cast<int>(GlobalConfig::SOCKET_PORT));
     setupVideo();
     fitVideoDetails();

@@ -36,10 +36,12 @@ class MobileStartup;
 class MobileTaskBar;
 class PopupWindow;
 class PressHold;
+class ReconnectSummary;
 class ResultAnnouncer;
 class ShapeClip;
 class StageClipMask;
 class StageView;
+class SummaryPanel;
 class State;
 class Style;
 class TableConfig;
@@ -230,6 +232,9 @@ protected:
     ToolTip* tooltipMC = nullptr;
     Clip* logoutMC = nullptr;
     std::unique_ptr<GameController> socket;
+    // The summary after a return, when the feature is on (RouletteMobileSummary.cpp).
+    SummaryPanel* summaryMC = nullptr;
+    std::unique_ptr<ReconnectSummary> summary;
 
     // The clip rectangles of the video, the zoomed table and the status panel.
     StageClipMask* videoMask = nullptr;
@@ -268,6 +273,8 @@ private:
     void setupFavourites();
     void settle(const XmlMessage& result);
     void wireObserver();
+    // Builds and wires the summary after a return, when the feature is on.
+    void wireReconnectSummary();
     // Runs `onScreenFilled` once the layout, the balance and the recent results are all there.
     void checkScreenFilled();
     void gameEnded(const char* how);

@@ -4,5 +4,6 @@ target_sources(roulette_display PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/RouletteMobile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouletteMobilePanel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouletteMobileCycle.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RouletteMobileSummary.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouletteMobileAndroid.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StageCapture.cpp)

@@ -10,7 +10,8 @@ GameHistoryEntries GameHistoryEntries::read(const pugi::xml_document& document) 
     entries.currency = root.attribute("currency").value();
     for (const pugi::xml_node item : root.children("item")) {
         entries.items.push_back({shortenedTime(item.attribute("time").value()), item.attribute("amount").value(),
-                                 item.attribute("payoff").value()});
+                                 item.attribute("payoff").value(), item.attribute("game_id").value(),
+                                 item.attribute("result").value()});
     }
     return entries;
 }

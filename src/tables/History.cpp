@@ -121,6 +121,12 @@ void History::updateHistory(const std::string& element) {
     updateHistory(document.document_element());
 }
 
+void History::replaceHistory(const pugi::xml_document& document) {
+    list = RecentResults();
+    list.load(document);
+    drawList();
+}
+
 void History::drawList() {
     const std::size_t shown = std::min(list.shownCount(), rows.size());
     for (std::size_t i = 0; i < shown && rows[i] != nullptr; ++i) {

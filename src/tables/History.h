@@ -42,6 +42,9 @@ public:
     void updateHistory(const XmlMessage& message);
     // The element given as XML text; text that is not XML is traced and dropped.
     void updateHistory(const std::string& element);
+    // Replaces the list by the results of a history document loaded again (after a return,
+    // when announcements may have been missed) and draws it.
+    void replaceHistory(const pugi::xml_document& document);
 
     [[nodiscard]] const std::string& address() const { return historyUrl; }
     [[nodiscard]] const RecentResults& results() const { return list; }

@@ -54,12 +54,7 @@ Clip* historyRow(const QString& name, const QString& time, const QString& bet, c
 MobileGameHistory::MobileGameHistory(Platform& platform, QGraphicsItem* parent)
     : Clip(parent), loader("gamehistory", platform.http, platform.scheduler) {
     addChild(QStringLiteral("bg"), new Clip);
-    TextFormat titleFormat;
-    titleFormat.bold = true;
-    titleFormat.size = 20;
-    titleFormat.color = 0xFFFFFF;
-    titleTxt = addChild(QStringLiteral("titleTxt"), PanelArt::label(titleFormat));
-    titleTxt->setPos(20, 18);
+    titleTxt = addChild(QStringLiteral("titleTxt"), PanelArt::windowTitle());
     historyContent =
         addChild(QStringLiteral("historyContent"), new ScrollPane(platform.frames, kPaneWidth, kPaneHeight));
     historyContent->setPos(kPaneX, kPaneY);

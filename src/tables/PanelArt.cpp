@@ -46,4 +46,14 @@ TextField* PanelArt::label(const TextFormat& format, double width) {
     return field;
 }
 
+TextField* PanelArt::windowTitle() {
+    TextFormat format;
+    format.bold = true;
+    format.size = 20;
+    format.color = 0xFFFFFF;
+    auto* title = label(format);
+    title->setPos(20, 18);
+    return title;
+}
+
 }  // namespace roulette

@@ -23,6 +23,8 @@ public:
     [[nodiscard]] static Clip* closeButton();
     // A one-line text field of that format, not selectable.
     [[nodiscard]] static TextField* label(const TextFormat& format, double width = 0);
+    // The title of an information window: bold white 20 px text in the window's top left corner.
+    [[nodiscard]] static TextField* windowTitle();
 };
 
 }  // namespace roulette

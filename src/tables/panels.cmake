@@ -8,5 +8,7 @@ target_sources(roulette_display PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MobileHelp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HelpText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MobileGameHistory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SummaryPanel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReconnectSummary.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScrollPane.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PanelArt.cpp)

@@ -6,4 +6,5 @@ target_sources(roulette_base PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/TableLimitRows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HelpMarkup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameHistoryEntries.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MissedGamesSummary.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WheelFrames.cpp)

@@ -11,12 +11,10 @@
 #include "support/WaitUntil.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,10 +23,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#ifndef ROULETTE_MOBILE_BIN
-#error "ROULETTE_MOBILE_BIN must name the roulette-mobile executable"
-#endif
 
 namespace roulette::test {
 namespace {

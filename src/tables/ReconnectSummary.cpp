@@ -1,0 +1,119 @@
+#include "tables/ReconnectSummary.h"
+
+#include "platform/EventNames.h"
+#include "platform/Platform.h"
+#include "stores/Balance.h"
+#include "tables/History.h"
+#include "tables/MobileGameHistory.h"
+#include "tables/SummaryPanel.h"
+#include "utilities/Debug.h"
+#include "utilities/GlobalConfig.h"
+
+namespace roulette {
+
+namespace {
+
+constexpr const char* kResults = "results";
+constexpr const char* kGameHistory = "gamehistory";
+constexpr const char* kBalance = "balance";
+
+}  // namespace
+
+ReconnectSummary::ReconnectSummary(Platform& platform, History& results, const MobileGameHistory& history,
+                                   SummaryPanel& summaryPanel)
+    : loader("summaryLoader", platform.http, platform.scheduler), strip(results), window(history), panel(summaryPanel) {
+    loader.addEventListener(
+        events::kComplete, [this](const EventParams&) { arrived(); }, lifetime.token());
+    // A document that failed for good is left out, so that the others still complete.
+    loader.addEventListener(
+        events::kError,
+        [this](const EventParams& event) {
+            const auto id = event.argAs<std::string>(0);
+            Debug::log("SUMMARY: " + id + " failed");
+            loader.remove(id);
+        },
+        lifetime.token());
+}
+
+void ReconnectSummary::channelOpened() {
+    if (++opens == 1) {
+        return;
+    }
+    if (!inBackground) {
+        keepWhatWasSeen();
+        load();
+    }
+}
+
+void ReconnectSummary::wentToBackground() {
+    inBackground = true;
+    keepWhatWasSeen();
+}
+
+void ReconnectSummary::cameToForeground() {
+    inBackground = false;
+    if (seen) {
+        load();
+    }
+}
+
+void ReconnectSummary::keepWhatWasSeen() {
+    if (!seen && !inFlight) {
+        seen = MissedGamesSummary::Before{strip.results().entries(), Balance::getInstance().getProperty(kBalance)};
+    }
+}
+
+void ReconnectSummary::load() {
+    if (inFlight || !seen) {
+        return;
+    }
+    if (!strip.results().loaded()) {
+        seen.reset();  // nothing to compare with
+        return;
+    }
+    inFlight = true;
+    loader.removeAll();
+    loader.add(strip.address(), kResults);
+    loader.add(window.address(), kGameHistory);
+    loader.add(GlobalConfig::FREE_PLAY ? GlobalConfig::FREE_PLAY_BALANCE_JSP_PATH : GlobalConfig::BALANCE_JSP_PATH,
+               kBalance);
+    loader.start();
+    Debug::log("SUMMARY: loading what was missed");
+}
+
+void ReconnectSummary::arrived() {
+    if (!inFlight) {
+        return;
+    }
+    inFlight = false;
+    const MissedGamesSummary::Before before = *seen;
+    seen.reset();
+    const pugi::xml_document* results = loader.getXml(kResults);
+    if (results == nullptr) {
+        loader.removeAll();
+        return;
+    }
+    MissedGamesSummary::After after;
+    RecentResults reloaded;
+    reloaded.load(*results);
+    after.results = reloaded.entries();
+    if (const pugi::xml_document* history = loader.getXml(kGameHistory)) {
+        after.history = GameHistoryEntries::read(*history).items;
+    }
+    const pugi::xml_document* balance = loader.getXml(kBalance);
+    after.balance = balance != nullptr ? balance->document_element().child(kBalance).text().get() : before.balance;
+    strip.replaceHistory(*results);
+    loader.removeAll();
+
+    const MissedGames summary = MissedGamesSummary::make(before, after);
+    if (summary.empty()) {
+        Debug::log("SUMMARY: nothing missed");
+        return;
+    }
+    panel.show(summary);
+    if (onShown) {
+        onShown(summary);
+    }
+}
+
+}  // namespace roulette

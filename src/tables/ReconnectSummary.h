@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/DocumentLoader.h"
+#include "platform/Lifetime.h"
+#include "tables/MissedGamesSummary.h"
+
+#include <functional>
+#include <optional>
+
+namespace roulette {
+
+struct Platform;
+class History;
+class MobileGameHistory;
+class SummaryPanel;
+
+// The summary after a return: when the game channel opens again after a drop, or the client
+// comes back to the foreground, it loads the recent results, the player's game history and the
+// balance afresh (the documents and addresses of the results strip and the history window),
+// compares them with what the player had seen (the strip and the balance at the drop, or when
+// the client went to the background) and shows what was missed in the panel, or nothing when
+// nothing was. The strip then shows the reloaded results.
+//
+// Guarantees:
+// - the channel's first connection loads nothing; each later one is a return;
+// - a return while the client is in the background waits for the foreground, and compares with
+//   what was seen when it went there;
+// - one load at a time: a return during a load is part of it;
+// - `onShown` runs once per summary shown, after the panel is up; a load whose results
+//   failed, or a strip that never loaded, shows nothing;
+// - a failed game history shows the results alone; a failed balance shows the balance seen.
+class ReconnectSummary {
+public:
+    // The name of the feature in the feature switches.
+    static constexpr const char* kFeature = "summary";
+
+    ReconnectSummary(Platform& platform, History& strip, const MobileGameHistory& window, SummaryPanel& panel);
+    ReconnectSummary(const ReconnectSummary&) = delete;
+    ReconnectSummary& operator=(const ReconnectSummary&) = delete;
+
+    // At every opening of the game channel ("SocketOpen").
+    void channelOpened();
+    void wentToBackground();
+    void cameToForeground();
+
+    std::function<void(const MissedGames&)> onShown;
+
+    [[nodiscard]] bool loading() const { return inFlight; }
+
+private:
+    void keepWhatWasSeen();
+    void load();
+    void arrived();
+
+    DocumentLoader loader;
+    History& strip;
+    const MobileGameHistory& window;
+    SummaryPanel& panel;
+    std::optional<MissedGamesSummary::Before> seen;
+    int opens = 0;
+    bool inBackground = false;
+    bool inFlight = false;
+    Lifetime lifetime;
+};
+
+}  // namespace roulette
