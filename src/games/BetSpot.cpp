@@ -8,6 +8,8 @@
 #include "utilities/Debug.h"
 #include "utilities/Utils.h"
 
+#include <optional>
+
 namespace roulette {
 namespace {
 
@@ -34,7 +36,9 @@ bool BetSpot::placeBetOnTable(double value, bool updateTotals) {
     // A spot that got no data from the bet-spot document has no holder and cannot settle.
     if (mainChip == nullptr)
         return false;
-    std::string refusal;
+    // A refused chip is refused whatever its text says, even where the language document has
+    // no text for the refusal.
+    std::optional<std::string> refusal;
     if (!table.balanceCheck())
         refusal = Language::getInstance().getProperty("notenoughmoney");
     else if (!table.bonusCheck(*this))
@@ -43,9 +47,9 @@ bool BetSpot::placeBetOnTable(double value, bool updateTotals) {
         refusal = withBet("maxtablebetis", table.max());
     else if (!stake.fitsMaximum(value))
         refusal = withBet("maxbetis", max());
-    if (!refusal.empty()) {
+    if (refusal) {
         table.hideTip();
-        table.showTip(refusal, mainChip, id());
+        table.showTip(*refusal, mainChip, id());
         return false;
     }
 

@@ -41,6 +41,19 @@ INSTANTIATE_TEST_SUITE_P(Chips, FundsTest,
                                          FundsCase{"two", 2, true}, FundsCase{"one", 1, true}),
                          [](const auto& item) { return std::string(item.param.name); });
 
+// A language document without the refusals' texts refuses the same chips: the checks decide,
+// not whether a text was found.
+TEST_P(FundsTest, ChipOverTheFundsIsRefusedEvenWithoutTheRefusalsText) {
+    pugi::xml_document bare;
+    bare.append_child("language");
+    Language::getInstance().xml(bare);
+    open(10);
+    main->spot(kSeventeen)->placeBetOnTable(8);
+    chips->selectedChip(GetParam().chip);
+    main->spot(5)->placeChip();
+    EXPECT_EQ(stake(5), GetParam().taken ? GetParam().chip : 0);
+}
+
 TEST_F(BetSpotsTest, RegulatedSessionChecksTheSessionBalanceLessTheStake) {
     GlobalConfig::AAMS = true;
     setBalanceDocument({{"balance", "1000"}, {"session_balance", "12"}});
