@@ -27,9 +27,13 @@ BetSpot::BetSpot(BetSpots& owner, Clip* spotArt) : table(owner), art(spotArt) {
 }
 
 void BetSpot::placeChip() {
-    placeBetOnTable(chips != nullptr ? chips->selectedChip() : 0);
+    placeChip(chips != nullptr ? chips->selectedChip() : 0);
+}
+
+void BetSpot::placeChip(double value) {
+    placeBetOnTable(value);
     table.bringToTop(mainChip, id());
-    table.dispatchEvent(EventParams(events::kSendChip, {this}));
+    table.dispatchEvent(EventParams(events::kSendChip, {this, TappedChip{value}}));
 }
 
 bool BetSpot::placeBetOnTable(double value, bool updateTotals) {

@@ -17,6 +17,12 @@ class MobileChips;
 // single chips, rebuilds the last stake for repeat and double, and settles itself for a
 // result. Its own opacity is the highlight: 0 when not lit, `transparency` when lit.
 // The spot lives on exactly one table, which outlives it.
+// The value of the chip a tap tried, carried to the other view with the tap: the selector may
+// have stepped down to a smaller chip in between, when the tap left less than its chip.
+struct TappedChip {
+    double value = 0;
+};
+
 class BetSpot : public Clip {
 public:
     static constexpr double kLitOpacity = 0.7;
@@ -25,8 +31,11 @@ public:
     BetSpot(BetSpots& table, Clip* art);
 
     // One tap: tries one chip of the selected value, raises the stack and announces
-    // "SendChip" on the table with this spot, whether or not the chip was taken.
+    // "SendChip" on the table with this spot and the chip's value (a `TappedChip`), whether or
+    // not the chip was taken.
     void placeChip();
+    // The same tap with a chip of `value`: the other view's copy of a tap.
+    void placeChip(double value);
     // The table's checks, the spot maximum and the placement of one chip; true when taken.
     bool placeBetOnTable(double value, bool updateTotals = true);
     // Removes the most recent tapped chip; nothing when none.

@@ -385,10 +385,20 @@ void BetSpots::cloneChip(const EventParams& event) {
     auto* own = child<BetSpot>((*source)->name());
     if (own == nullptr)
         return;
-    const auto* group = event.arg.size() > 1 ? std::any_cast<PlacementGroup>(&event.arg[1]) : nullptr;
+    const PlacementGroup* group = nullptr;
+    const TappedChip* tapped = nullptr;
+    for (std::size_t k = 1; k < event.arg.size(); ++k) {
+        if (const auto* mark = std::any_cast<PlacementGroup>(&event.arg[k]))
+            group = mark;
+        if (const auto* chip = std::any_cast<TappedChip>(&event.arg[k]))
+            tapped = chip;
+    }
     const std::uint64_t outer = placingGroup;
     placingGroup = group != nullptr ? group->id : 0;
-    own->placeChip();
+    if (tapped != nullptr)
+        own->placeChip(tapped->value);
+    else
+        own->placeChip();
     placingGroup = outer;
 }
 

@@ -35,7 +35,8 @@ struct Platform;
 // (double, the total stake) after every change of the stakes, "ClearTableEvent", "RepeatEvent",
 // "DoubleBetEvent" (also when the double was refused), "UndoEvent", "DisableBettingEvent",
 // "EnableBettingEvent", "ClearAllLastBetsEvent", "MobileTip" (std::string, the tip text),
-// "CloneChipEvent" (BetSpot*, after every tap on a spot of this view, refused or not; a tap of
+// "CloneChipEvent" (BetSpot* and the `TappedChip` it tried, after every tap on a spot of this
+// view, refused or not; a tap of
 // a special bet adds the bet's mark, which only `cloneChip` reads), and
 // "ShowWinnings" then "EndGame" 2500 ms after `calculateWinnings`. The table also listens on
 // itself for "SendChip" from its spots. Amounts are compared and summed after `floatCorrection`.

@@ -140,6 +140,15 @@ TEST_F(StakePlacementTest, TheChipPlacedIsTheOneClonedEvenWhenTheSelectorGreysIt
     EXPECT_EQ(zoom->spot(kSeventeen)->chipAmount(), 25);
 }
 
+// The same for a tap by hand: the other view takes the chip the tap placed.
+TEST_F(StakePlacementTest, ATapsCopyIsItsChipEvenWhenTheSelectorStepsDown) {
+    open(30);
+    pick(25);
+    main->spot(kSeventeen)->placeChip();
+    EXPECT_EQ(stake(kSeventeen), 25);
+    EXPECT_EQ(zoom->spot(kSeventeen)->chipAmount(), 25);
+}
+
 TEST_F(StakePlacementTest, NothingIsPlacedWhileBettingIsClosed) {
     main->disableBetting();
     const auto shortfalls = StakePlacement::place(*main, {{kRed, 5}});
