@@ -14,6 +14,7 @@
 #include "login/InputField.h"
 #include "tables/BetSpotCatalogue.h"
 #include "tables/BetSpotData.h"
+#include "tables/TableLimitRows.h"
 #include "ui/ToolTip.h"
 #include "utilities/RegistrySnapshot.h"
 
@@ -51,6 +52,14 @@ protected:
         std::ostringstream text;
         data.save(text);
         documents["/cgibin/roulette/gamedata.jsp"] = text.str();
+        // Every kind of spot takes 1 to 500.
+        std::string limits;
+        for (const TableLimitRow& row : TableLimitRows::ALL_LIMITS) {
+            limits += std::string(" ") + row.minKey + "=\"1\" " + row.maxKey + "=\"500\"";
+        }
+        documents["/cgibin/tableconfig.jsp"] =
+            "<tableconfig><gameconfig-param demo=\"false\" low_mob=\"lo\" med_mob=\"me\" high_mob=\"hi\"" + limits +
+            "/></tableconfig>";
         // The casino's texts of the refusals; the favourites' own come built in.
         std::string& language = documents["/player/games/languages/en.xml"];
         language.insert(language.find("</language>"), "<notenoughmoney>INSUFFICIENT FUNDS</notenoughmoney>");
