@@ -62,11 +62,11 @@ QPainterPath ShapeClip::shape() const {
 }
 
 bool ShapeClip::contains(const QPointF& point) const {
-    if (isClipped()) {
-        return Clip::contains(point);
-    }
-    return std::any_of(hitParts.begin(), hitParts.end(),
-                       [&point](const QPainterPath& part) { return part.contains(point); });
+    const bool drawn = std::any_of(hitParts.begin(), hitParts.end(),
+                                   [&point](const QPainterPath& part) { return part.contains(point); });
+    // Under a clip, Qt's own rule is the bounding rectangle within the clip, whatever the
+    // shape: only what is drawn and left visible takes the touch.
+    return drawn && (!isClipped() || clipPath().contains(point));
 }
 
 void ShapeClip::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {

@@ -29,8 +29,8 @@ public:
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
-    // Same answer as the united outline: on a filled area or a stroke. Under a clipping
-    // ancestor it keeps the base class rule (the bounding rectangle within the clip).
+    // Same answer as the united outline: on a filled area or a stroke; under a clipping
+    // ancestor, only where the clip leaves it visible.
     bool contains(const QPointF& point) const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

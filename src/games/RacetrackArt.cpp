@@ -11,6 +11,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <optional>
 
 namespace roulette {
 namespace {
@@ -27,6 +28,7 @@ struct Ring {
     double thickness;
 
     [[nodiscard]] double perimeter() const { return 2 * straight + 2 * M_PI * radius; }
+    [[nodiscard]] double step() const { return perimeter() / kNumbers; }
 
     // Point on the centre line and the outward unit normal at arc length s.
     void at(double s, QPointF& point, QPointF& normal) const {
@@ -57,17 +59,16 @@ struct Ring {
 
     // The cell of the number at wheel position i.
     [[nodiscard]] QPainterPath cell(int position) const {
-        const double step = perimeter() / kNumbers;
-        const double from = (position - 0.5) * step;
+        const double from = (position - 0.5) * step();
         QPolygonF polygon;
         QPointF point;
         QPointF normal;
         for (int k = 0; k <= kSamples; ++k) {
-            at(from + step * k / kSamples, point, normal);
+            at(from + step() * k / kSamples, point, normal);
             polygon << point + normal * (thickness / 2);
         }
         for (int k = kSamples; k >= 0; --k) {
-            at(from + step * k / kSamples, point, normal);
+            at(from + step() * k / kSamples, point, normal);
             polygon << point - normal * (thickness / 2);
         }
         QPainterPath path;
@@ -75,7 +76,21 @@ struct Ring {
         path.closeSubpath();
         return path;
     }
+
+    // The middle of the cell of the number at wheel position i, on the centre line.
+    [[nodiscard]] QPointF middle(int position) const {
+        QPointF point;
+        QPointF normal;
+        at(position * step(), point, normal);
+        return point;
+    }
 };
+
+// The wheel position of the number whose area is k; nothing for a sector or outside 0 to 39.
+std::optional<int> positionOf(int k) {
+    const auto number = BetSpotCatalogue::numberOfStraight(k);
+    return number ? BetSpotCatalogue::wheelPosition(*number) : std::nullopt;
+}
 
 Ring ringOf(const QRectF& oval) {
     const double outer = oval.height() / 2;
@@ -122,7 +137,7 @@ RacetrackArt::RacetrackArt(const QRectF& area, QGraphicsItem* parent) : Clip(par
     bg->addPath(panel, QBrush(QColor(0x06, 0x3d, 0x1f, 0xf0)), QPen(QColor(0xd4, 0xaf, 0x37), 2));
     QFont font(kTypeface);
     font.setBold(true);
-    font.setPixelSize(static_cast<int>(std::min(ring.thickness * 0.36, ring.perimeter() / kNumbers * 0.42)));
+    font.setPixelSize(static_cast<int>(std::min(ring.thickness * 0.36, ring.step() * 0.42)));
     QPainterPath digits;
     for (int i = 0; i < kNumbers; ++i) {
         const int number = BetSpotCatalogue::kWheelOrder[i];
@@ -130,10 +145,7 @@ RacetrackArt::RacetrackArt(const QRectF& area, QGraphicsItem* parent) : Clip(par
                               : BetSpotCatalogue::isRed(number) ? QColor(0xc0, 0x26, 0x2d)
                                                                 : QColor(0x1a, 0x1a, 0x1a);
         bg->addPath(ring.cell(i), QBrush(colour), QPen(QColor(0xf0, 0xe6, 0xc8), 1.2));
-        QPointF point;
-        QPointF normal;
-        ring.at(i * ring.perimeter() / kNumbers, point, normal);
-        digits.addPath(textPath(QString::number(number), font, point));
+        digits.addPath(textPath(QString::number(number), font, ring.middle(i)));
     }
     for (int part = 0; part < 3; ++part)
         bg->addPath(sector(oval, part), QBrush(QColor(0x0b, 0x6b, 0x35)), QPen(QColor(0xf0, 0xe6, 0xc8), 1.2));
@@ -176,11 +188,14 @@ QPainterPath RacetrackArt::areaPath(int k) const {
         return sector(oval, 1);
     if (k == BetSpotHighlights::kVoisinsArea)
         return sector(oval, 2);
-    const int number = k == 2 ? 0 : k - 3;
-    const auto position = BetSpotCatalogue::wheelPosition(number);
-    if (k < 0 || k >= BetSpotHighlights::kRacetrackAreas || !position)
-        return {};
-    return ringOf(oval).cell(*position);
+    const auto position = positionOf(k);
+    return position ? ringOf(oval).cell(*position) : QPainterPath();
+}
+
+QPointF RacetrackArt::areaCentre(int k) const {
+    if (const auto position = positionOf(k))
+        return ringOf(oval).middle(*position);
+    return areaPath(k).boundingRect().center();
 }
 
 }  // namespace roulette

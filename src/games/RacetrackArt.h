@@ -22,6 +22,10 @@ public:
     [[nodiscard]] TextField* sectorLabel(int n) const;
     // The outline of area k in the panel's coordinates.
     [[nodiscard]] QPainterPath areaPath(int k) const;
+    // The middle of area k in the panel's coordinates, inside its outline: for a number, the
+    // point of the ring's centre line halfway along its cell, where its digits stand; for a
+    // sector, the middle of its box, where its label stands.
+    [[nodiscard]] QPointF areaCentre(int k) const;
 
 private:
     QRectF oval;

@@ -115,9 +115,10 @@ TEST(ShapeClip, ClearingLeavesNothingToTouch) {
     EXPECT_TRUE(clip->shape().contains(QPointF(5, 5)));
 }
 
-// Under an ancestor that clips its children, the base rule holds: the bounding rectangle
-// within the clip, as before.
-TEST(ShapeClip, UnderAMaskTheClippedAreaDecides) {
+// Under an ancestor that clips its children, what is drawn and left visible takes the touch:
+// not the bounding rectangle within the clip, Qt's own rule, which lets a shape take touches
+// meant for a neighbour inside its box.
+TEST(ShapeClip, UnderAMaskWhatIsDrawnWithinTheClipDecides) {
     QGraphicsScene scene;
     QPainterPath maskArea;
     maskArea.addRect(0, 0, 60, 60);
@@ -128,7 +129,9 @@ TEST(ShapeClip, UnderAMaskTheClippedAreaDecides) {
     frame.addRect(10, 10, 80, 80);
     auto* outline = new ShapeClip(frame, Qt::NoBrush, QPen(Qt::black, 4), mask);
     EXPECT_TRUE(outline->contains({10, 30}));
-    EXPECT_EQ(outline->contains({30, 30}), outline->clipPath().contains(QPointF(30, 30)));
+    EXPECT_TRUE(outline->contains({30, 11}));
+    EXPECT_FALSE(outline->contains({30, 30}));  // inside the unfilled frame
+    EXPECT_FALSE(outline->contains({90, 30}));  // on the frame, clipped away
     EXPECT_FALSE(outline->contains({70, 30}));
 }
 

@@ -3,12 +3,10 @@
 
 #include "app/BotPlan.h"
 #include "app/BotPlayer.h"
-#include "tables/BetSpotData.h"
 #include "tables/SpecialBets.h"
 #include "utilities/GlobalConfig.h"
 
 #include <memory>
-#include <sstream>
 
 namespace roulette::test {
 namespace {
@@ -79,20 +77,9 @@ TEST_F(BotOnTheTable, ANewGameDropsWhatIsLeftOfThePreviousPlan) {
     EXPECT_DOUBLE_EQ(shell->chipsMC->selectedChip(), 1);
 }
 
-// Every spot of the catalogue has its data, and splits take 1 to 100 as straights do.
 class BotWithSpecialBets : public BotOnTheTable {
 protected:
-    void beforeLayout() override {
-        pugi::xml_document data;
-        BetSpotData::standard().write(data);
-        std::ostringstream text;
-        data.save(text);
-        documents["/cgibin/roulette/gamedata.jsp"] = text.str();
-        documents["/cgibin/tableconfig.jsp"] =
-            "<tableconfig><gameconfig-param demo=\"false\" low_mob=\"lo\" med_mob=\"me\" high_mob=\"hi\" "
-            "straight_bet_min=\"1\" straight_bet_max=\"100\" split_bet_min=\"1\" split_bet_max=\"100\"/>"
-            "</tableconfig>";
-    }
+    void beforeLayout() override { dataForEverySpot(); }
 };
 
 TEST_F(BotWithSpecialBets, PlacesThemOnTheTableInFrontAndUndoesEachAsOne) {

@@ -8,9 +8,11 @@
 #include "games/MobileChips.h"
 #include "net/SocketManager.h"
 #include "platform/testing/FakeXmlSocket.h"
+#include "tables/BetSpotData.h"
 #include "ui/PopupWindow.h"
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,15 +51,32 @@ protected:
             "winners=\"1,3,5,7,9,12,14,16,18,19,21,23,25,27,30,32,34,36\"/></gamedata>";
         documents[kPlaceBets] = "<placebets><balance>90</balance></placebets>";
         beforeLayout();
-        makeShell();
-        playFree();
-        ASSERT_TRUE(shell->laidOut());
+        ASSERT_TRUE(layOut().laidOut());
         ASSERT_NE(test.lastSocket(), nullptr);
         test.lastSocket()->acceptConnect();
         settle();
     }
     // Changes of the documents before the screen is laid out.
     virtual void beforeLayout() {}
+    // Every spot of the catalogue has its data, and splits take 1 to 100 as straights do.
+    void dataForEverySpot() {
+        pugi::xml_document data;
+        BetSpotData::standard().write(data);
+        std::ostringstream text;
+        data.save(text);
+        documents["/cgibin/roulette/gamedata.jsp"] = text.str();
+        documents["/cgibin/tableconfig.jsp"] =
+            "<tableconfig><gameconfig-param demo=\"false\" low_mob=\"lo\" med_mob=\"me\" high_mob=\"hi\" "
+            "straight_bet_min=\"1\" straight_bet_max=\"100\" split_bet_min=\"1\" split_bet_max=\"100\"/>"
+            "</tableconfig>";
+    }
+    // Makes the shell and plays free until the screen is laid out: the tablet shell in reach
+    // of the tests (`shell`), unless a test lays out another.
+    virtual RouletteMobile& layOut() {
+        makeShell();
+        playFree();
+        return *shell;
+    }
 
     // The message arrives, and what it set off at once (a zero delay included) has run.
     void receive(const std::string& message) {
@@ -74,9 +93,8 @@ protected:
         receive("<timer id=\"" + gameId + "\">" + std::to_string(seconds) + "</timer>");
         test.scheduler.advance(300);
     }
-    // Picks the chip worth `value` and taps the spot of the zoomed table, as a finger would.
-    void bet(int index, double value) {
-        MobileChips& chips = *shell->chipsMC;
+    // Picks the chip worth `value` as a tap on it does.
+    static void pick(MobileChips& chips, double value) {
         for (std::size_t i = 0; i < chips.chipsArray().size(); ++i) {
             if (chips.getChipValue(static_cast<int>(i)) == value) {
                 ChipGraphic* chip = chips.chip(static_cast<int>(i) + 1);
@@ -84,6 +102,10 @@ protected:
             }
         }
         ASSERT_DOUBLE_EQ(chips.selectedChip(), value);
+    }
+    // Picks the chip worth `value` and taps the spot of the zoomed table, as a finger would.
+    void bet(int index, double value) {
+        ASSERT_NO_FATAL_FAILURE(pick(*shell->chipsMC, value));
         BetSpot* spot = shell->betSpotsZoomInMC->spot(index);
         ASSERT_NE(spot, nullptr);
         spot->placeChip();

@@ -1,0 +1,199 @@
+// A finger pressed and lifted on a racetrack area places that area's bet and no other, on both
+// tables of both variants: on the ring's cells (the curved ends included) and on the sectors,
+// through the window as a player touches it and as the bot taps it.
+#include "display/cycle/CycleFixture.h"
+
+#include "app/BotPlan.h"
+#include "app/BotPlayer.h"
+#include "app/RouletteMobileAndroid.h"
+#include "display/ShapeClip.h"
+#include "display/base/PointerEvents.h"
+#include "games/RacetrackArt.h"
+#include "tables/BetSpotCatalogue.h"
+#include "tables/BetSpotHighlights.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace roulette::test {
+namespace {
+
+enum class Variant { Tablet, Android };
+enum class Table { Main, Zoomed };
+
+struct Case {
+    Variant variant;
+    Table table;
+};
+
+std::string caseName(const testing::TestParamInfo<Case>& info) {
+    return std::string(info.param.variant == Variant::Android ? "android" : "tablet") +
+           (info.param.table == Table::Main ? "Main" : "Zoomed");
+}
+
+using Stakes = std::map<int, double>;  // spot index to the amount on it, only spots with chips
+
+Stakes stakesOn(const BetSpots& table) {
+    Stakes stakes;
+    for (int index : BetSpotCatalogue::spotIndices()) {
+        if (const BetSpot* spot = table.spot(index); spot != nullptr && spot->chipAmount() != 0) {
+            stakes[index] = spot->chipAmount();
+        }
+    }
+    return stakes;
+}
+
+// What was added from `before` to `after`.
+Stakes added(const Stakes& before, const Stakes& after) {
+    Stakes change;
+    for (const auto& [index, amount] : after) {
+        const auto old = before.find(index);
+        if (const double more = amount - (old == before.end() ? 0 : old->second); more != 0) {
+            change[index] = more;
+        }
+    }
+    return change;
+}
+
+// One chip of 1 on every spot of area k's entry.
+Stakes betOf(int k) {
+    Stakes bet;
+    for (int index : *BetSpotHighlights::find("NB" + std::to_string(k))) {
+        bet[index] += 1;
+    }
+    return bet;
+}
+
+std::string describe(const Stakes& stakes) {
+    std::ostringstream text;
+    for (const auto& [index, amount] : stakes) {
+        text << " bs" << index << "=" << amount;
+    }
+    return text.str();
+}
+
+// The racetrack areas at opacity 1.
+std::set<int> litAreas(const RacetrackArt& track) {
+    std::set<int> lit;
+    for (int k = 0; k < BetSpotHighlights::kRacetrackAreas; ++k) {
+        if (track.area(k)->opacity() == 1) {
+            lit.insert(k);
+        }
+    }
+    return lit;
+}
+
+// A laid-out shell of the case's variant in a 768 × 1024 window, betting on every spot of the
+// catalogue with chips of 1 to 100 on a straight and funds for every bet of the racetrack.
+class RacetrackTouch : public CycleFixture, public testing::WithParamInterface<Case> {
+protected:
+    void beforeLayout() override {
+        dataForEverySpot();
+        documents[kFreeBalance] = "<balance><balance>10000</balance></balance>";
+    }
+    RouletteMobile& layOut() override {
+        view = std::make_unique<StageView>(test.frames);
+        if (GetParam().variant == Variant::Android) {
+            client = std::make_unique<RouletteMobileAndroid>(platform, *view);
+        } else {
+            client = std::make_unique<RouletteMobile>(platform, *view);
+        }
+        view->resize(768, 1024);
+        view->show();
+        client->startScreen().chooseFreePlay();
+        settle();
+        return *client;
+    }
+    void TearDown() override {
+        bot.reset();
+        client.reset();
+    }
+
+    // Betting is open long enough for a tap on every area, with the table of the case in front.
+    void openBetting() {
+        openGame(1, kBettingSeconds);
+        if (GetParam().table == Table::Main) {
+            client->hideBetSpotsZoomInMC();
+            test.scheduler.advance(BotPlayer::kPauseMs);  // the zoomed panel has slid away
+        }
+    }
+    [[nodiscard]] BetSpots& table() const { return client->tableInFront(); }
+    [[nodiscard]] RacetrackArt& track() const { return dynamic_cast<RacetrackArt&>(*table().racetrack()); }
+
+    // Time runs on until the bot has run `count` actions, and no further.
+    void untilRun(std::size_t count) {
+        for (int ms = 0; bot->actionsRun() < count; ms += kTickMs) {
+            ASSERT_LT(ms, 2 * BotPlayer::kPauseMs) << "the bot stands still at action " << bot->actionsRun();
+            test.scheduler.advance(kTickMs);
+        }
+        ASSERT_EQ(bot->actionsRun(), count);
+    }
+
+    static constexpr int kBettingSeconds = 40;
+    static constexpr int kTickMs = 10;
+    std::unique_ptr<RouletteMobile> client;
+    std::unique_ptr<BotPlayer> bot;
+};
+
+// A press on the middle of each area lights that area's bet on the racetrack, and the release
+// there places it.
+TEST_P(RacetrackTouch, TheMiddleOfEveryAreaTakesItsOwnBet) {
+    openBetting();
+    ASSERT_NO_FATAL_FAILURE(pick(client->chips(), 1));
+    table().showHideNeighbourSpecialBets();
+    ASSERT_TRUE(table().racetrack()->isVisible());
+    RacetrackArt& art = track();
+    // The zoomed table lies inside the stage mask that clips it.
+    ASSERT_EQ(art.area(0)->isClipped(), GetParam().table == Table::Zoomed);
+    for (int k = 0; k < BetSpotHighlights::kRacetrackAreas; ++k) {
+        const QPointF middle = art.areaCentre(k);
+        ASSERT_TRUE(art.areaPath(k).contains(middle)) << "nb" << k;
+        const QPointF at = art.mapToScene(middle);
+        const Stakes before = stakesOn(table());
+        press(*view, at);
+        std::set<int> expectedLit;
+        for (const auto& [index, amount] : betOf(k)) {
+            expectedLit.insert(index);
+        }
+        EXPECT_EQ(litAreas(art), expectedLit) << "pressed on nb" << k;
+        release(*view, at);
+        EXPECT_EQ(added(before, stakesOn(table())), betOf(k))
+            << "lifted on nb" << k << " at " << at.x() << "," << at.y() << ", placed"
+            << describe(added(before, stakesOn(table())));
+    }
+}
+
+// The bot taps each area through the window where its tap lands: every "tap nbK" places the
+// bet of area K.
+TEST_P(RacetrackTouch, EveryBotTapOnAnAreaPlacesThatAreasBet) {
+    std::string plan = GetParam().table == Table::Main ? "zoom\n" : "";
+    plan += "chip 1\nracetrack\n";
+    for (int k = 0; k < BetSpotHighlights::kRacetrackAreas; ++k) {
+        plan += "tap nb" + std::to_string(k) + "\n";
+    }
+    const BotPlan::Parsed parsed = BotPlan::parse(plan);
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    bot = std::make_unique<BotPlayer>(*client, *view, platform, parsed.actions);
+    client->onBettingOpened = [this](int game) { bot->bettingOpened(game); };
+    openGame(1, kBettingSeconds);
+    const std::size_t before = parsed.actions.size() - BetSpotHighlights::kRacetrackAreas;
+    ASSERT_NO_FATAL_FAILURE(untilRun(before));
+    ASSERT_TRUE(table().racetrack()->isVisible());
+    for (int k = 0; k < BetSpotHighlights::kRacetrackAreas; ++k) {
+        const Stakes earlier = stakesOn(table());
+        ASSERT_NO_FATAL_FAILURE(untilRun(before + k + 1));
+        const Stakes placed = added(earlier, stakesOn(table()));
+        EXPECT_EQ(placed, betOf(k)) << "tap nb" << k << " placed" << describe(placed);
+    }
+    EXPECT_EQ(bot->actionsRun(), parsed.actions.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, RacetrackTouch,
+                         testing::Values(Case{Variant::Tablet, Table::Main}, Case{Variant::Tablet, Table::Zoomed},
+                                         Case{Variant::Android, Table::Main}, Case{Variant::Android, Table::Zoomed}),
+                         caseName);
+
+}  // namespace
+}  // namespace roulette::test
