@@ -1,5 +1,7 @@
 #include "app/BotPlan.h"
 
+#include "games/FavouriteBets.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -177,6 +179,14 @@ BotPlan::Parsed BotPlan::parse(const std::string& text) {
             }
             action.kind = Kind::Neighbours;
             action.count = *count;
+        } else if (verb == "save" || verb == "favourite") {
+            if (!FavouriteBets::validName(argument)) {
+                return fail(verb + " needs a favourite's name of 1 to " +
+                            std::to_string(FavouriteBets::kMaxNameLength) + " characters without spaces, as in \"" +
+                            verb + " reds\"");
+            }
+            action.kind = verb == "save" ? Kind::Save : Kind::Favourite;
+            action.name = argument;
         } else if (verb == "repeat" || verb == "double" || verb == "undo" || verb == "racetrack" || verb == "zoom" ||
                    verb == "shake") {
             const Kind kind = verb == "repeat"      ? Kind::Repeat

@@ -18,15 +18,31 @@ namespace roulette {
 //   special jeuzero | special finale D | special cheval A/B
 //                a special bet: jeu zéro, finale en plein on digit D, finale à cheval on A/B
 //   neighbours N the count of the racetrack's neighbour bets, 1 to 9 on each side
+//   save NAME    the favourites window: the main table's stakes saved as NAME (replacing one)
+//   favourite NAME  the favourites window: the favourite NAME placed on the table in front
 //
 // A line may start with "N:" (N from 1) to run only in the N-th game of the run. Blank lines
 // and lines starting with "#" are ignored. Anything else is an error naming its line.
 class BotPlan {
 public:
-    enum class Kind { Chip, Tap, Repeat, Double, Undo, Racetrack, Zoom, Shake, Wait, Special, Neighbours };
+    enum class Kind {
+        Chip,
+        Tap,
+        Repeat,
+        Double,
+        Undo,
+        Racetrack,
+        Zoom,
+        Shake,
+        Wait,
+        Special,
+        Neighbours,
+        Save,
+        Favourite
+    };
     struct Action {
         Kind kind = Kind::Wait;
-        std::string name;         // tap: the spot or area
+        std::string name;         // tap: the spot or area; save, favourite: the favourite
         double value = 0;         // chip: its value
         int waitMs = 0;           // wait
         SpecialBet special;       // special: the bet, valid by SpecialBets

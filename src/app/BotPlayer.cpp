@@ -1,12 +1,16 @@
 #include "app/BotPlayer.h"
 
+#include "app/FavouriteQuestion.h"
+#include "app/MobileFavourites.h"
 #include "app/RouletteMobile.h"
 #include "display/Clip.h"
 #include "games/BetSpot.h"
 #include "games/BetSpots.h"
 #include "games/ChipGraphic.h"
+#include "games/FavouriteBets.h"
 #include "games/MobileBettingOptions.h"
 #include "games/MobileChips.h"
+#include "login/InputField.h"
 #include "platform/Device.h"
 #include "platform/Platform.h"
 #include "platform/Timer.h"
@@ -133,11 +137,50 @@ void BotPlayer::perform(const BotPlan::Action& action) {
                 table.placeSpecialBet(*spots);
             }
             return;
+        case BotPlan::Kind::Save:
+        case BotPlan::Kind::Favourite:
+            useFavourites(action);
+            return;
         case BotPlan::Kind::Neighbours:
             if (Features::enabled(Feature::SpecialBets)) {
                 (void)table.neighbourCount(action.count);
             }
             return;
+    }
+}
+
+// Opens the favourites' window with its button and saves or places the favourite named, as
+// the player would: typing the name and pressing SAVE (and YES to a replace), or touching the
+// favourite's row; the window is closed again when it stays open.
+void BotPlayer::useFavourites(const BotPlan::Action& action) {
+    MobileFavourites* window = shell.favourites();
+    if (window == nullptr || shell.favouritesButton() == nullptr) {
+        Debug::log("BOT: favourites are switched off");
+        return;
+    }
+    if (!window->isVisible()) {
+        (void)tap(shell.favouritesButton(), "favourites");
+    }
+    if (action.kind == BotPlan::Kind::Save) {
+        window->nameInput().setText(QString::fromStdString(action.name));
+        (void)tap(&window->saveButton(), "save " + action.name);
+        if (window->question().asking()) {
+            (void)tap(window->question().yesButton(), "yes, replace " + action.name);
+        }
+    } else {
+        const auto& list = window->store().list();
+        const auto named = std::find_if(list.begin(), list.end(), [&action](const Favourite& favourite) {
+            return FavouriteBets::sameName(favourite.name, action.name);
+        });
+        Clip* row = named == list.end() ? nullptr : window->row(static_cast<int>(named - list.begin()) + 1);
+        if (row == nullptr) {
+            Debug::log("BOT: no favourite named " + action.name);
+        } else {
+            (void)tap(row->child<Clip>(QStringLiteral("bg")), "favourite " + action.name);
+        }
+    }
+    if (window->isVisible()) {
+        (void)tap(&window->closeButton(), "close the favourites");
     }
 }
 

@@ -121,6 +121,9 @@ public:
     [[nodiscard]] MobileChips& chips() const { return *chipsMC; }
     [[nodiscard]] MobileBettingOptions& bettingOptions() const { return *bettingOptionsMC; }
     [[nodiscard]] PopupWindow& popup() const { return *popupMC; }
+    // The favourites' window and its button; nullptr with the feature off.
+    [[nodiscard]] MobileFavourites* favourites() const { return favouritesMC; }
+    [[nodiscard]] Clip* favouritesButton() const { return favouritesBtn; }
 
     // Every panel of the stage in stacking order, then the task bar's readouts and their texts,
     // each with the area it draws on the stage and its scale there (for the observer and tests).

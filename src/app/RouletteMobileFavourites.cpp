@@ -49,7 +49,7 @@ QPainterPath star(double cx, double cy, double radius) {
 }
 
 // The button that opens the favourites: a plate with a gold star over its label.
-Clip* favouritesButton() {
+Clip* makeFavouritesButton() {
     auto* button = new Clip;
     button->setName(QStringLiteral("favouritesBtn"));
     button->addChild(QStringLiteral("bg"),
@@ -73,7 +73,7 @@ void RouletteMobile::setupFavourites() {
     }
     favouritesMC = new MobileFavourites(platform, *betSpotsMC, [this]() -> BetSpots& { return tableInFront(); });
     favouritesMC->setName(QStringLiteral("favouritesMC"));
-    favouritesBtn = favouritesButton();
+    favouritesBtn = makeFavouritesButton();
     // The button lies over the tables and under the windows; the window under the popups.
     stageRoot->addChild(favouritesBtn->name(), favouritesBtn);
     favouritesBtn->stackBefore(helpMC);

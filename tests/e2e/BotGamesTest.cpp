@@ -293,6 +293,54 @@ TEST(BotGames, AtTheShortestTimingsEveryGameSendsItsBetAndIsSettledAsItself) {
     EXPECT_EQ(studio.stop(), 0);
 }
 
+// The additions through the window: game 1 saves the main table's 5 on 17 and 5 on red as a
+// favourite; game 2 places that favourite and a jeu zéro of 5 on each of its four spots (the
+// studio's splits take 5 and up). 17 (black) wins game 1 its straight (180); 26 wins game 2
+// only the jeu zéro's straight (180).
+TEST(BotGames, AFavouriteAndAJeuZeroAreSentAndSettledAsTheLedgerSays) {
+    StudioProcess studio(kShortestTimings);
+    studio.start();
+    const QString beforeClient = studio.controlGet("/phase").object().value("game_id").toString();
+    HeadlessClient run;
+    run.start(studio,
+              "1: chip 5\n1: tap bs20\n1: tap bs48\n1: save reds\n"
+              "2: chip 5\n2: favourite reds\n2: special jeuzero\n",
+              2);
+    if (HasFatalFailure()) {
+        return;
+    }
+    QProcess& client = run.process;
+    const QString& observePath = run.observePath;
+    const auto gameStarts = [&observePath] {
+        int starts = 0;
+        for (const QJsonObject& line : readObservation(observePath)) {
+            starts += line.value("event").toString() == "game_start" ? 1 : 0;
+        }
+        return starts;
+    };
+    (void)studio.controlPost("/cancel", QJsonObject{{"game_id", beforeClient}});
+    ASSERT_TRUE(waitUntil([&] { return gameStarts() >= 1; }, 30s)) << "game 1 never started";
+    (void)studio.controlPost("/results", QJsonObject{{"results", QJsonArray{17, 26}}});
+    ASSERT_TRUE(waitUntil([&client] { return client.state() == QProcess::NotRunning; }, 90s));
+    EXPECT_EQ(client.exitCode(), 0);
+
+    const std::vector<ObservedGame> games = gamesOf(readObservation(observePath));
+    ASSERT_GE(games.size(), 2u);
+    const Ledger ledger = ledgerOf(studio);
+    const double expectedBet[] = {10, 30};
+    const double expectedWin[] = {180, 180};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const ObservedGame& game = games[i];
+        SCOPED_TRACE("game " + std::to_string(i + 1) + " (" + game.id + ")");
+        EXPECT_EQ(game.how, "settled");
+        EXPECT_DOUBLE_EQ(game.betSent, expectedBet[i]);
+        EXPECT_DOUBLE_EQ(Ledger::of(ledger.betTotal, game.id), expectedBet[i]);
+        EXPECT_DOUBLE_EQ(game.winnings, expectedWin[i]);
+        EXPECT_DOUBLE_EQ(Ledger::of(ledger.winTotal, game.id), expectedWin[i]);
+    }
+    EXPECT_EQ(studio.stop(), 0);
+}
+
 // With the studio's camera on, the headless client plays the live table: it connects, the
 // video loads, each result is shown the video's lag (`delay`, whole seconds) after the studio
 // announced it, and the picture on screen at that moment is the one of the ball at rest.

@@ -54,6 +54,17 @@ TEST(BotPlan, ReadsSpecialBetsAndTheNeighbourCount) {
     EXPECT_EQ(plan.actions[4].count, 9);
 }
 
+TEST(BotPlan, ReadsTheFavouritesActions) {
+    const BotPlan::Parsed plan = BotPlan::parse("save reds\n2: favourite Reds\n");
+    ASSERT_TRUE(plan.error.empty()) << plan.error;
+    ASSERT_EQ(plan.actions.size(), 2u);
+    EXPECT_EQ(plan.actions[0].kind, Kind::Save);
+    EXPECT_EQ(plan.actions[0].name, "reds");
+    EXPECT_EQ(plan.actions[1].kind, Kind::Favourite);
+    EXPECT_EQ(plan.actions[1].name, "Reds");
+    EXPECT_EQ(plan.actions[1].game, 2);
+}
+
 TEST(BotPlan, ActionsOfAGameKeepPlanOrderAndSkipOtherGames) {
     const auto plan = BotPlan::parse("1:chip 5\ntap bs4\n2:tap bs5\nundo\n").actions;
     const auto first = BotPlan::forGame(plan, 1);
@@ -81,25 +92,29 @@ TEST_P(BotPlanErrors, NameTheLineAndKeepNoAction) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BotPlanErrors,
-    testing::Values(
-        BadLine{"bet 5", "unknown action \"bet\""}, BadLine{"chip", "chip needs a value"},
-        BadLine{"chip 0", "chip needs a value"}, BadLine{"chip -1", "chip needs a value"},
-        BadLine{"chip five", "chip needs a value"}, BadLine{"tap", "tap needs a spot"},
-        BadLine{"tap xx20", "tap needs a spot"}, BadLine{"tap bs", "tap needs a spot"},
-        BadLine{"wait", "wait needs milliseconds"}, BadLine{"wait -5", "wait needs milliseconds"},
-        BadLine{"wait 999999999", "wait needs milliseconds"}, BadLine{"undo now", "undo takes nothing"},
-        BadLine{"tap bs1 bs2", "too many words"}, BadLine{"0: undo", "the game before ':'"},
-        BadLine{"x: undo", "the game before ':'"}, BadLine{"2:", "an action is missing"},
-        BadLine{"special", "special needs jeuzero"}, BadLine{"special zero", "special needs jeuzero"},
-        BadLine{"special jeuzero 1", "special needs jeuzero"},
-        BadLine{"special finale", "special finale needs one final digit"},
-        BadLine{"special finale 10", "special finale needs one final digit"},
-        BadLine{"special finale -1", "special finale needs one final digit"},
-        BadLine{"special cheval 3/4", "special cheval needs two final digits side by side"},
-        BadLine{"special cheval 14", "special cheval needs two final digits side by side"},
-        BadLine{"special cheval 1/4 2/5", "too many words"}, BadLine{"neighbours", "neighbours needs a count"},
-        BadLine{"neighbours 0", "neighbours needs a count"}, BadLine{"neighbours 10", "neighbours needs a count"},
-        BadLine{"neighbours two", "neighbours needs a count"}, BadLine{"neighbours 2 3", "too many words"}));
+    testing::Values(BadLine{"bet 5", "unknown action \"bet\""}, BadLine{"chip", "chip needs a value"},
+                    BadLine{"chip 0", "chip needs a value"}, BadLine{"chip -1", "chip needs a value"},
+                    BadLine{"chip five", "chip needs a value"}, BadLine{"tap", "tap needs a spot"},
+                    BadLine{"tap xx20", "tap needs a spot"}, BadLine{"tap bs", "tap needs a spot"},
+                    BadLine{"wait", "wait needs milliseconds"}, BadLine{"wait -5", "wait needs milliseconds"},
+                    BadLine{"wait 999999999", "wait needs milliseconds"}, BadLine{"undo now", "undo takes nothing"},
+                    BadLine{"tap bs1 bs2", "too many words"}, BadLine{"0: undo", "the game before ':'"},
+                    BadLine{"x: undo", "the game before ':'"}, BadLine{"2:", "an action is missing"},
+                    BadLine{"special", "special needs jeuzero"}, BadLine{"special zero", "special needs jeuzero"},
+                    BadLine{"special jeuzero 1", "special needs jeuzero"},
+                    BadLine{"special finale", "special finale needs one final digit"},
+                    BadLine{"special finale 10", "special finale needs one final digit"},
+                    BadLine{"special finale -1", "special finale needs one final digit"},
+                    BadLine{"special cheval 3/4", "special cheval needs two final digits side by side"},
+                    BadLine{"special cheval 14", "special cheval needs two final digits side by side"},
+                    BadLine{"special cheval 1/4 2/5", "too many words"},
+                    BadLine{"neighbours", "neighbours needs a count"}, BadLine{"save", "save needs a favourite's name"},
+                    BadLine{"favourite", "favourite needs a favourite's name"},
+                    BadLine{"save abcdefghijklmnopqrstu", "save needs a favourite's name"},
+                    BadLine{"favourite my reds", "too many words"}, BadLine{"neighbours 0", "neighbours needs a count"},
+                    BadLine{"neighbours 10", "neighbours needs a count"},
+                    BadLine{"neighbours two", "neighbours needs a count"},
+                    BadLine{"neighbours 2 3", "too many words"}));
 
 }  // namespace
 }  // namespace roulette
