@@ -7,6 +7,7 @@
 #include "games/ChipGraphic.h"
 #include "games/MobileBettingOptions.h"
 #include "games/MobileChips.h"
+#include "games/MobileTaskBar.h"
 #include "platform/Device.h"
 #include "platform/Platform.h"
 #include "platform/Timer.h"
@@ -120,6 +121,9 @@ void BotPlayer::perform(const BotPlan::Action& action) {
             return;
         case BotPlan::Kind::Shake:
             shake();
+            return;
+        case BotPlan::Kind::Stats:
+            (void)tap(shell.taskBar().child<Clip>(QStringLiteral("statistics")), "stats");
             return;
         case BotPlan::Kind::Wait:
             return;

@@ -31,6 +31,7 @@ class MobileChips;
 class MobileGameHistory;
 class MobileHelp;
 class MobileStartup;
+class MobileStatistics;
 class MobileTaskBar;
 class PopupWindow;
 class PressHold;
@@ -117,6 +118,7 @@ public:
     [[nodiscard]] MobileChips& chips() const { return *chipsMC; }
     [[nodiscard]] MobileBettingOptions& bettingOptions() const { return *bettingOptionsMC; }
     [[nodiscard]] PopupWindow& popup() const { return *popupMC; }
+    [[nodiscard]] MobileTaskBar& taskBar() const { return *taskBarMC; }
 
     // Every panel of the stage in stacking order, then the task bar's readouts and their texts,
     // each with the area it draws on the stage and its scale there (for the observer and tests).
@@ -219,6 +221,8 @@ protected:
     TableLimits* tableLimitsMC = nullptr;
     MobileHelp* helpMC = nullptr;
     MobileGameHistory* gameHistoryMC = nullptr;
+    // The statistics window; made only where the "statistics" addition is on.
+    MobileStatistics* statisticsMC = nullptr;
     PopupWindow* popupMC = nullptr;
     ToolTip* tooltipMC = nullptr;
     Clip* logoutMC = nullptr;
@@ -255,6 +259,9 @@ private:
     void layoutTables();
     void wirePanelEvents();
     void dockBettingOptions(QPointF at);
+    // A number picked in the statistics: one chip on its straight-up spot of the table in
+    // front, as a tap there, while that table takes bets.
+    void betOnNumber(int number);
     void settle(const XmlMessage& result);
     void wireObserver();
     // Runs `onScreenFilled` once the layout, the balance and the recent results are all there.

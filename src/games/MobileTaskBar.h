@@ -18,13 +18,17 @@ struct Platform;
 // a `value` and a `bg`; and three buttons, `history`, `help` and `cashier`, each with a `bg`
 // (frame "on") and an `iconMC` (frame "off"). The readouts start at "0", "0" and "--".
 //
-// Notifications, without arguments: "help" and "history". The cashier announces nothing: it
+// Where the "statistics" addition is on, a fourth button `statistics` stands left of `history`
+// and the game number readout gives it room.
+//
+// Notifications, without arguments: "help", "history" and "statistics". The cashier announces nothing: it
 // opens the casino site's deposit page in the device's browser, and is shown only to real-money
 // players (on iOS only when the mobile settings' "opt2" is "true").
 class MobileTaskBar : public Clip, public EventDispatcher {
 public:
     static constexpr const char* HELP = events::kHelp;
     static constexpr const char* HISTORY = events::kHistory;
+    static constexpr const char* STATISTICS = events::kStatistics;
     static constexpr const char* CASHIER = "cashier";
 
     // The bar's background is drawn once, at creation; the device's sound volume is set to 1.

@@ -1,4 +1,4 @@
-# The result wheel, recent results, table limits, and the help and game-history windows.
+# The result wheel, recent results, table limits, and the help, game-history and statistics windows.
 target_sources(roulette_display PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GameResult.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WheelTurn.cpp
@@ -8,5 +8,6 @@ target_sources(roulette_display PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MobileHelp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HelpText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MobileGameHistory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MobileStatistics.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScrollPane.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PanelArt.cpp)

@@ -14,10 +14,10 @@ TEST(BotPlan, ReadsEveryActionWithItsGameAndLine) {
         "tap bs20\n"
         "\n"
         "2: tap nb0\n"
-        "repeat\ndouble\nundo\nracetrack\nzoom\nshake\n"
+        "repeat\ndouble\nundo\nracetrack\nzoom\nshake\nstats\n"
         "  3:wait 250  \r\n");
     ASSERT_TRUE(plan.error.empty()) << plan.error;
-    ASSERT_EQ(plan.actions.size(), 10u);
+    ASSERT_EQ(plan.actions.size(), 11u);
     EXPECT_EQ(plan.actions[0].kind, Kind::Chip);
     EXPECT_DOUBLE_EQ(plan.actions[0].value, 2.5);
     EXPECT_EQ(plan.actions[0].line, 2);
@@ -27,13 +27,14 @@ TEST(BotPlan, ReadsEveryActionWithItsGameAndLine) {
     EXPECT_EQ(plan.actions[2].name, "nb0");
     EXPECT_EQ(plan.actions[2].game, 2);
     EXPECT_EQ(plan.actions[2].line, 5);
-    const std::vector<Kind> plain{Kind::Repeat, Kind::Double, Kind::Undo, Kind::Racetrack, Kind::Zoom, Kind::Shake};
+    const std::vector<Kind> plain{Kind::Repeat, Kind::Double, Kind::Undo, Kind::Racetrack,
+                                  Kind::Zoom,   Kind::Shake,  Kind::Stats};
     for (std::size_t i = 0; i < plain.size(); ++i) {
         EXPECT_EQ(plan.actions[3 + i].kind, plain[i]);
     }
-    EXPECT_EQ(plan.actions[9].kind, Kind::Wait);
-    EXPECT_EQ(plan.actions[9].waitMs, 250);
-    EXPECT_EQ(plan.actions[9].game, 3);
+    EXPECT_EQ(plan.actions[10].kind, Kind::Wait);
+    EXPECT_EQ(plan.actions[10].waitMs, 250);
+    EXPECT_EQ(plan.actions[10].game, 3);
 }
 
 TEST(BotPlan, ReadsSpecialBetsAndTheNeighbourCount) {
@@ -88,10 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"tap xx20", "tap needs a spot"}, BadLine{"tap bs", "tap needs a spot"},
         BadLine{"wait", "wait needs milliseconds"}, BadLine{"wait -5", "wait needs milliseconds"},
         BadLine{"wait 999999999", "wait needs milliseconds"}, BadLine{"undo now", "undo takes nothing"},
-        BadLine{"tap bs1 bs2", "too many words"}, BadLine{"0: undo", "the game before ':'"},
-        BadLine{"x: undo", "the game before ':'"}, BadLine{"2:", "an action is missing"},
-        BadLine{"special", "special needs jeuzero"}, BadLine{"special zero", "special needs jeuzero"},
-        BadLine{"special jeuzero 1", "special needs jeuzero"},
+        BadLine{"stats 500", "stats takes nothing"}, BadLine{"tap bs1 bs2", "too many words"},
+        BadLine{"0: undo", "the game before ':'"}, BadLine{"x: undo", "the game before ':'"},
+        BadLine{"2:", "an action is missing"}, BadLine{"special", "special needs jeuzero"},
+        BadLine{"special zero", "special needs jeuzero"}, BadLine{"special jeuzero 1", "special needs jeuzero"},
         BadLine{"special finale", "special finale needs one final digit"},
         BadLine{"special finale 10", "special finale needs one final digit"},
         BadLine{"special finale -1", "special finale needs one final digit"},
