@@ -192,6 +192,7 @@ MobileTaskBar::MobileTaskBar(Platform& services, QGraphicsItem* parent) : Clip(p
 }
 
 void MobileTaskBar::layOutTall(double width, double height) {
+    tallSize = {width, height};
     if (Clip* old = child<Clip>(QStringLiteral("bg"))) {
         removeChild(old);
     }
@@ -205,36 +206,47 @@ void MobileTaskBar::layOutTall(double width, double height) {
     }
     buttons.push_back(kStatisticsButton.name);
     for (const char* name : buttons) {
-        if (Clip* control = child<Clip>(QString::fromLatin1(name))) {
+        if (Clip* control = child<Clip>(QString::fromLatin1(name)); control != nullptr && control->isVisible()) {
             right -= kButtonSize;
             control->setPos(right, top);
             right -= kGap;
         }
     }
+    // Each readout gets at least the width its title takes on one line; what is left is shared
+    // in the tablet's proportions. Without room for that, they share the width by their titles.
     double tabletWidths = 0;
+    double needed = 0;
+    std::vector<double> needs;
     for (const PanelPlace& place : kPanels) {
-        tabletWidths += place.width;
+        tabletWidths += panelWidth(place);
+        const TextField* title = field(place.name, "title");
+        needs.push_back(title != nullptr ? title->naturalWidth() + 8 : 0);
+        needed += needs.back();
     }
-    const double share = (right - kGap * std::size(kPanels)) / tabletWidths;
+    const double room = right - kGap * std::size(kPanels);
+    const double extra = std::max(0.0, room - needed);
+    const double squeeze = needed > room ? room / needed : 1;
     double x = kGap;
+    std::size_t index = 0;
     for (const PanelPlace& place : kPanels) {
         Clip* panel = child<Clip>(QString::fromLatin1(place.name));
+        const double need = needs[index++];
         if (panel == nullptr) {
             continue;
         }
-        const double panelWidth = place.width * share;
+        const double tallWidth = need * squeeze + extra * panelWidth(place) / tabletWidths;
         panel->setPos(x, top);
         if (Clip* old = panel->child<Clip>(QStringLiteral("bg"))) {
             const QString shown = old->currentLabel();
             panel->removeChild(old);
-            FrameArt* art = panel->addChild(QStringLiteral("bg"), panelBackground(panelWidth));
+            FrameArt* art = panel->addChild(QStringLiteral("bg"), panelBackground(tallWidth));
             art->setZValue(-1);
             art->gotoAndStop(shown);
         }
         for (const char* text : {"title", "value"}) {
-            panel->child<TextField>(QString::fromLatin1(text))->setFieldWidth(panelWidth - 8);
+            panel->child<TextField>(QString::fromLatin1(text))->setFieldWidth(tallWidth - 8);
         }
-        x += panelWidth + kGap;
+        x += tallWidth + kGap;
     }
 }
 
@@ -263,6 +275,9 @@ void MobileTaskBar::initialize() {
     cashier->setMouseEnabled(true);
     cashier->onTap = [this](Clip&) { openCashier(); };
     cashier->setVisible(TaskBarRules::currentCashierShown());
+    if (tallSize) {
+        layOutTall(tallSize->first, tallSize->second);  // the readouts take the room of a hidden cashier
+    }
 
     const Language& language = Language::getInstance();
     setField("balanceMC", "title", language.getProperty("balance"));
@@ -343,6 +358,9 @@ void MobileTaskBar::setField(const char* panel, const char* part, const std::str
         return;
     }
     target->setText(next);
+    if (tallSize && std::string_view(part) == "title") {
+        layOutTall(tallSize->first, tallSize->second);  // the readouts share the bar by their titles
+    }
     if (onReadoutsChanged && std::string_view(part) == "value") {
         onReadoutsChanged();
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace roulette {
 
@@ -36,7 +37,8 @@ public:
 
     // The bar `width` × `height` with its readouts and buttons along its bottom edge, the
     // readouts sharing what the buttons leave of the width, so that the part above them is free
-    // (for the chip selector of a narrow screen).
+    // (for the chip selector of a narrow screen). A hidden button leaves its room to the
+    // readouts; `initialize` lays the bar out again once it knows whether the cashier shows.
     void layOutTall(double width, double height);
     // Button wiring, the cashier's visibility, the titles and the colours.
     void initialize();
@@ -68,6 +70,8 @@ private:
     void setField(const char* panel, const char* part, const std::string& text);
 
     Platform& platform;
+    // The size given to layOutTall, once it has been called.
+    std::optional<std::pair<double, double>> tallSize;
     std::optional<double> currentBet;
     double balanceAfterBet = 0;
 };
