@@ -188,12 +188,13 @@ BotPlan::Parsed BotPlan::parse(const std::string& text) {
             action.kind = verb == "save" ? Kind::Save : Kind::Favourite;
             action.name = argument;
         } else if (verb == "repeat" || verb == "double" || verb == "undo" || verb == "racetrack" || verb == "zoom" ||
-                   verb == "shake") {
+                   verb == "shake" || verb == "stats") {
             const Kind kind = verb == "repeat"      ? Kind::Repeat
                               : verb == "double"    ? Kind::Double
                               : verb == "undo"      ? Kind::Undo
                               : verb == "racetrack" ? Kind::Racetrack
                               : verb == "zoom"      ? Kind::Zoom
+                              : verb == "stats"     ? Kind::Stats
                                                     : Kind::Shake;
             if (!noArgument(kind)) {
                 return fail(verb + " takes nothing after it");

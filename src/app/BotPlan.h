@@ -14,7 +14,7 @@ namespace roulette {
 //   repeat       the repeat button                  double     the double button
 //   undo         the undo button                    racetrack  the racetrack toggle
 //   zoom         the arrow of the table in front    shake      a shake of the device
-//   wait MS      a pause of MS milliseconds
+//   wait MS      a pause of MS milliseconds         stats      the task bar's statistics button
 //   special jeuzero | special finale D | special cheval A/B
 //                a special bet: jeu zéro, finale en plein on digit D, finale à cheval on A/B
 //   neighbours N the count of the racetrack's neighbour bets, 1 to 9 on each side
@@ -38,7 +38,8 @@ public:
         Special,
         Neighbours,
         Save,
-        Favourite
+        Favourite,
+        Stats
     };
     struct Action {
         Kind kind = Kind::Wait;

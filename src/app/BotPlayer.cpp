@@ -10,6 +10,7 @@
 #include "games/FavouriteBets.h"
 #include "games/MobileBettingOptions.h"
 #include "games/MobileChips.h"
+#include "games/MobileTaskBar.h"
 #include "login/InputField.h"
 #include "platform/Device.h"
 #include "platform/Platform.h"
@@ -124,6 +125,9 @@ void BotPlayer::perform(const BotPlan::Action& action) {
             return;
         case BotPlan::Kind::Shake:
             shake();
+            return;
+        case BotPlan::Kind::Stats:
+            (void)tap(shell.taskBar().child<Clip>(QStringLiteral("statistics")), "stats");
             return;
         case BotPlan::Kind::Wait:
             return;

@@ -8,6 +8,7 @@
 #include "display/StageView.h"
 #include "display/TextField.h"
 #include "display/Tween.h"
+#include "games/BetSpot.h"
 #include "games/BetSpots.h"
 #include "games/GameController.h"
 #include "games/GameState.h"
@@ -25,10 +26,12 @@
 #include "stores/Balance.h"
 #include "stores/State.h"
 #include "stores/TableConfig.h"
+#include "tables/BetSpotCatalogue.h"
 #include "tables/GameResult.h"
 #include "tables/History.h"
 #include "tables/MobileGameHistory.h"
 #include "tables/MobileHelp.h"
+#include "tables/MobileStatistics.h"
 #include "tables/ReconnectSummary.h"
 #include "tables/TableLimits.h"
 #include "ui/Language.h"
@@ -238,6 +241,9 @@ void RouletteMobile::createPanels() {
     tableLimitsMC = named(new TableLimits(platform), "tableLimitsMC");
     helpMC = named(new MobileHelp(platform), "helpMC");
     gameHistoryMC = named(new MobileGameHistory(platform), "gameHistoryMC");
+    if (Features::enabled(Feature::Statistics)) {
+        statisticsMC = named(new MobileStatistics(platform), "statisticsMC");
+    }
     popupMC = named(new PopupWindow(language), "popupMC");
     tooltipMC = named(new ToolTip(platform.frames), "tooltipMC");
     popupMC->reportTo(&Observer::getInstance());
@@ -269,6 +275,10 @@ void RouletteMobile::stackPanels() {
     stageRoot->addChild(tableLimitsMC->name(), tableLimitsMC);
     stageRoot->addChild(helpMC->name(), helpMC);
     stageRoot->addChild(gameHistoryMC->name(), gameHistoryMC);
+    if (statisticsMC != nullptr) {
+        stageRoot->addChild(statisticsMC->name(), statisticsMC);
+        statisticsMC->setVisible(false);
+    }
     // The start screen sits below the popup, so that a popup about a failed start is seen.
     stageRoot->addChild(mobileStartupMC->name(), mobileStartupMC);
     stageRoot->addChild(popupMC->name(), popupMC);
@@ -472,6 +482,11 @@ void RouletteMobile::layoutScreen() {
         events::kHelp, [this](const EventParams&) { helpMC->showHelp(); }, lifetime.token());
     taskBarMC->addEventListener(
         events::kHistory, [this](const EventParams&) { gameHistoryMC->showHistory(); }, lifetime.token());
+    if (statisticsMC != nullptr) {
+        taskBarMC->addEventListener(
+            events::kStatistics, [this](const EventParams&) { statisticsMC->showStatistics(); }, lifetime.token());
+        statisticsMC->onNumberPicked = [this](int number) { betOnNumber(number); };
+    }
 
     // 5. The other panels.
     gameStatusMC->initialize();
@@ -483,6 +498,9 @@ void RouletteMobile::layoutScreen() {
     placeResultWheel(*gameStatusMC, *gameResultMC);
     helpMC->initialize();
     gameHistoryMC->initialize();
+    if (statisticsMC != nullptr) {
+        statisticsMC->initialize();
+    }
     historyMC->initialize();
     historyMC->onAnswered = [this] {
         historyAnswered = true;
@@ -520,6 +538,17 @@ void RouletteMobile::layoutScreen() {
         onLaidOut();
     }
     checkScreenFilled();
+}
+
+void RouletteMobile::betOnNumber(int number) {
+    BetSpots& table = tableInFront();
+    if (number < 0 || number >= static_cast<int>(BetSpotCatalogue::STRAIGHTS.size()) || !table.bettingEnabled()) {
+        Debug::log("STATISTICS: " + std::to_string(number) + " picked while betting is closed");
+        return;
+    }
+    if (BetSpot* spot = table.spot(BetSpotCatalogue::STRAIGHTS[static_cast<std::size_t>(number)])) {
+        spot->placeChip();
+    }
 }
 
 void RouletteMobile::layoutTables() {

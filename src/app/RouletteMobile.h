@@ -33,6 +33,7 @@ class MobileFavourites;
 class MobileGameHistory;
 class MobileHelp;
 class MobileStartup;
+class MobileStatistics;
 class MobileTaskBar;
 class PopupWindow;
 class PressHold;
@@ -124,6 +125,7 @@ public:
     // The favourites' window and its button; nullptr with the feature off.
     [[nodiscard]] MobileFavourites* favourites() const { return favouritesMC; }
     [[nodiscard]] Clip* favouritesButton() const { return favouritesBtn; }
+    [[nodiscard]] MobileTaskBar& taskBar() const { return *taskBarMC; }
 
     // Every panel of the stage in stacking order, then the task bar's readouts and their texts,
     // each with the area it draws on the stage and its scale there (for the observer and tests).
@@ -231,6 +233,8 @@ protected:
     MobileGameHistory* gameHistoryMC = nullptr;
     MobileFavourites* favouritesMC = nullptr;
     Clip* favouritesBtn = nullptr;
+    // The statistics window; made only where the "statistics" addition is on.
+    MobileStatistics* statisticsMC = nullptr;
     PopupWindow* popupMC = nullptr;
     ToolTip* tooltipMC = nullptr;
     Clip* logoutMC = nullptr;
@@ -274,6 +278,9 @@ private:
     void dockBettingOptions(QPointF at);
     // The favourite bets' window and the button that opens it, when the feature is on.
     void setupFavourites();
+    // A number picked in the statistics: one chip on its straight-up spot of the table in
+    // front, as a tap there, while that table takes bets.
+    void betOnNumber(int number);
     void settle(const XmlMessage& result);
     void wireObserver();
     // Builds and wires the summary after a return, when the feature is on.

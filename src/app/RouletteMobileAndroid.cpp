@@ -15,6 +15,7 @@
 #include "tables/History.h"
 #include "tables/MobileGameHistory.h"
 #include "tables/MobileHelp.h"
+#include "tables/MobileStatistics.h"
 #include "tables/TableLimits.h"
 #include "utilities/Config.h"
 #include "utilities/GlobalConfig.h"
@@ -102,6 +103,10 @@ void RouletteMobileAndroid::fitPanelsToStage() {
     helpMC->setPos((kStageWidth - MobileHelp::kWidth) / 2, (kStageHeight - MobileHelp::kHeight) / 2);
     gameHistoryMC->setPos((kStageWidth - MobileGameHistory::kWidth) / 2,
                           (kStageHeight - MobileGameHistory::kHeight) / 2);
+    if (statisticsMC != nullptr) {
+        statisticsMC->setPos((kStageWidth - MobileStatistics::kWidth) / 2,
+                             (kStageHeight - MobileStatistics::kHeight) / 2);
+    }
     chipsMC->fitRow((kStageWidth - 2 * kGap) / kChipsScale);
     gameStatusMC->setX(kStatusShift);
 

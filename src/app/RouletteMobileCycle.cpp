@@ -23,6 +23,7 @@
 #include "stores/Balance.h"
 #include "tables/GameResult.h"
 #include "tables/History.h"
+#include "tables/MobileStatistics.h"
 #include "ui/Language.h"
 #include "ui/PopupWindow.h"
 #include "utilities/Config.h"
@@ -286,6 +287,9 @@ void RouletteMobile::settle(const XmlMessage& result) {
     gameResultMC->setVisible(true);
     gameResultMC->playnumber(firstWord(text));
     historyMC->updateHistory(result);
+    if (statisticsMC != nullptr) {
+        statisticsMC->updateStatistics(result);
+    }
     Observer::getInstance().result(number, gameNumber, videoMC->shownTimestamp());
 
     if (GameState::state() >= GameState::BETS_CLOSED) {

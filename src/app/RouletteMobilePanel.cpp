@@ -21,6 +21,7 @@
 #include "tables/History.h"
 #include "tables/MobileGameHistory.h"
 #include "tables/MobileHelp.h"
+#include "tables/MobileStatistics.h"
 #include "tables/TableLimits.h"
 #include "ui/PopupWindow.h"
 #include "ui/ToolTip.h"
@@ -193,7 +194,7 @@ void RouletteMobile::twoFingerTap() {
     const bool show = !historyMC->isVisible();
     historyMC->setVisible(show);
     tableLimitsMC->setVisible(show);
-    for (const char* button : {"history", "help", "cashier"}) {
+    for (const char* button : {"statistics", "history", "help", "cashier"}) {
         if (Clip* clip = taskBarMC->child<Clip>(QString::fromLatin1(button))) {
             clip->setVisible(show);
         }
@@ -202,11 +203,15 @@ void RouletteMobile::twoFingerTap() {
 
 std::vector<PanelArea> RouletteMobile::panelAreas() const {
     const std::vector<const Clip*> panels = {
-        bgMC,          videoMC,          videoDetailsMC, taskBarMC,    chipsMC,          historyMC,     videoRefreshBtn,
-        betSpotsMC,    betSpotsZoomInMC, gameStatusMC,   gameResultMC, bettingOptionsMC, tableLimitsMC, helpMC,
-        gameHistoryMC, mobileStartupMC,  popupMC,        tooltipMC};
+        bgMC,         videoMC,          videoDetailsMC, taskBarMC,        chipsMC,
+        historyMC,    videoRefreshBtn,  betSpotsMC,     betSpotsZoomInMC, gameStatusMC,
+        gameResultMC, bettingOptionsMC, tableLimitsMC,  helpMC,           gameHistoryMC,
+        statisticsMC, mobileStartupMC,  popupMC,        tooltipMC};
     std::vector<PanelArea> areas;
     for (const Clip* panel : panels) {
+        if (panel == nullptr) {
+            continue;  // a panel of an addition that is switched off
+        }
         areas.push_back(areaOn(*stageRoot, *panel, panel->name().toStdString(), panel->drawnBounds()));
     }
     for (const char* readout : {"balanceMC", "betMC", "gameidMC"}) {

@@ -10,6 +10,7 @@
 #include "stores/Balance.h"
 #include "ui/Language.h"
 #include "ui/Style.h"
+#include "utilities/Features.h"
 #include "utilities/GlobalConfig.h"
 #include "utilities/Utils.h"
 
@@ -19,8 +20,10 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 namespace roulette {
 
@@ -50,6 +53,23 @@ constexpr ButtonPlace kButtons[] = {{"history", 580}, {"help", 640}, {"cashier",
 // The gap between neighbouring readouts and buttons, and their distance to the bar's edges.
 constexpr double kGap = 4;
 constexpr double kBottomMargin = (kBarHeight - kPanelHeight) / 2;
+
+// The statistics button, where that addition is on, left of the others; the game number readout
+// then ends a gap short of it.
+constexpr ButtonPlace kStatisticsButton = {"statistics", 520};
+constexpr double kGameIdEnd = kStatisticsButton.x - 2 * kGap;
+
+bool statisticsShown() {
+    return Features::enabled(Feature::Statistics);
+}
+
+// The width of a readout, the game number's shortened beside the statistics button.
+double panelWidth(const PanelPlace& place) {
+    if (std::string_view(place.name) == "gameidMC" && statisticsShown()) {
+        return std::min(place.width, kGameIdEnd - place.x);
+    }
+    return place.width;
+}
 
 ShapeClip* barBackground(double width = kBarWidth, double height = kBarHeight) {
     QPainterPath outline;
@@ -97,6 +117,12 @@ QPainterPath iconShape(const char* control) {
         path.moveTo(26, 18);
         path.lineTo(26, 26);
         path.lineTo(32, 30);
+    } else if (name == "statistics") {
+        for (const auto& [x, top] : {std::pair{15.0, 28.0}, std::pair{23.0, 18.0}, std::pair{31.0, 23.0}}) {
+            path.addRect(QRectF(x, top, 6, 36 - top));
+        }
+        path.moveTo(12, 37);
+        path.lineTo(40, 37);
     } else if (name == "help") {
         path.addEllipse(QRectF(14, 14, 24, 24));
         path.addRect(QRectF(25, 30, 2, 3));
@@ -138,17 +164,23 @@ MobileTaskBar::MobileTaskBar(Platform& services, QGraphicsItem* parent) : Clip(p
         auto* panel = addChild(QString::fromLatin1(place.name), new Clip);
         panel->setPos(place.x, kPanelTop);
         panel->setMouseEnabled(false);
-        panel->addChild(QStringLiteral("bg"), panelBackground(place.width));
-        panel->addChild(QStringLiteral("title"), readoutText(place.width, kTitleSize, TextAlign::Left))->setPos(4, 2);
-        panel->addChild(QStringLiteral("value"), readoutText(place.width - 8, kValueSize, TextAlign::Right))
-            ->setPos(4, 20);
+        const double width = panelWidth(place);
+        panel->addChild(QStringLiteral("bg"), panelBackground(width));
+        panel->addChild(QStringLiteral("title"), readoutText(width, kTitleSize, TextAlign::Left))->setPos(4, 2);
+        panel->addChild(QStringLiteral("value"), readoutText(width - 8, kValueSize, TextAlign::Right))->setPos(4, 20);
     }
-    for (const ButtonPlace& place : kButtons) {
+    const auto addButton = [this](const ButtonPlace& place) {
         auto* control = addChild(QString::fromLatin1(place.name), new Clip);
         control->setPos(place.x, (kBarHeight - kButtonSize) / 2);
         control->addChild(QStringLiteral("bg"), buttonBackground());
         control->addChild(QStringLiteral("iconMC"), buttonIcon(place.name));
         control->setMouseEnabled(false);
+    };
+    if (statisticsShown()) {
+        addButton(kStatisticsButton);
+    }
+    for (const ButtonPlace& place : kButtons) {
+        addButton(place);
     }
     if (Clip* art = child<Clip>(QStringLiteral("balanceMC.bg"))) {
         art->gotoAndStop(QStringLiteral("on"));
@@ -160,6 +192,7 @@ MobileTaskBar::MobileTaskBar(Platform& services, QGraphicsItem* parent) : Clip(p
 }
 
 void MobileTaskBar::layOutTall(double width, double height) {
+    tallSize = {width, height};
     if (Clip* old = child<Clip>(QStringLiteral("bg"))) {
         removeChild(old);
     }
@@ -167,53 +200,74 @@ void MobileTaskBar::layOutTall(double width, double height) {
     bg->setZValue(-1);
     const double top = height - kBottomMargin - kPanelHeight;
     double right = width - kGap;
+    std::vector<const char*> buttons;
     for (auto place = std::rbegin(kButtons); place != std::rend(kButtons); ++place) {
-        if (Clip* control = child<Clip>(QString::fromLatin1(place->name))) {
+        buttons.push_back(place->name);
+    }
+    buttons.push_back(kStatisticsButton.name);
+    for (const char* name : buttons) {
+        if (Clip* control = child<Clip>(QString::fromLatin1(name)); control != nullptr && control->isVisible()) {
             right -= kButtonSize;
             control->setPos(right, top);
             right -= kGap;
         }
     }
+    // Each readout gets at least the width its title takes on one line; what is left is shared
+    // in the tablet's proportions. Without room for that, they share the width by their titles.
     double tabletWidths = 0;
+    double needed = 0;
+    std::vector<double> needs;
     for (const PanelPlace& place : kPanels) {
-        tabletWidths += place.width;
+        tabletWidths += panelWidth(place);
+        const TextField* title = field(place.name, "title");
+        needs.push_back(title != nullptr ? title->naturalWidth() + 8 : 0);
+        needed += needs.back();
     }
-    const double share = (right - kGap * std::size(kPanels)) / tabletWidths;
+    const double room = right - kGap * std::size(kPanels);
+    const double extra = std::max(0.0, room - needed);
+    const double squeeze = needed > room ? room / needed : 1;
     double x = kGap;
+    std::size_t index = 0;
     for (const PanelPlace& place : kPanels) {
         Clip* panel = child<Clip>(QString::fromLatin1(place.name));
+        const double need = needs[index++];
         if (panel == nullptr) {
             continue;
         }
-        const double panelWidth = place.width * share;
+        const double tallWidth = need * squeeze + extra * panelWidth(place) / tabletWidths;
         panel->setPos(x, top);
         if (Clip* old = panel->child<Clip>(QStringLiteral("bg"))) {
             const QString shown = old->currentLabel();
             panel->removeChild(old);
-            FrameArt* art = panel->addChild(QStringLiteral("bg"), panelBackground(panelWidth));
+            FrameArt* art = panel->addChild(QStringLiteral("bg"), panelBackground(tallWidth));
             art->setZValue(-1);
             art->gotoAndStop(shown);
         }
         for (const char* text : {"title", "value"}) {
-            panel->child<TextField>(QString::fromLatin1(text))->setFieldWidth(panelWidth - 8);
+            panel->child<TextField>(QString::fromLatin1(text))->setFieldWidth(tallWidth - 8);
         }
-        x += panelWidth + kGap;
+        x += tallWidth + kGap;
     }
 }
 
 void MobileTaskBar::initialize() {
-    const std::pair<const char*, const char*> announced[] = {{"history", HISTORY}, {"help", HELP}};
+    const std::pair<const char*, const char*> announced[] = {
+        {"history", HISTORY}, {"help", HELP}, {kStatisticsButton.name, STATISTICS}};
     for (const auto& [name, event] : announced) {
         Clip* control = child<Clip>(QString::fromLatin1(name));
+        if (control == nullptr) {
+            continue;  // the statistics button where that addition is off
+        }
         control->setMouseChildren(false);
         control->setButtonMode(true);
         control->setMouseEnabled(true);
         control->onTap = [this, type = std::string(event)](Clip&) { dispatchEvent(type); };
     }
-    for (const ButtonPlace& place : kButtons) {
-        Clip* control = child<Clip>(QString::fromLatin1(place.name));
-        control->child<Clip>(QStringLiteral("bg"))->gotoAndStop(QStringLiteral("on"));
-        control->child<Clip>(QStringLiteral("iconMC"))->gotoAndStop(QStringLiteral("off"));
+    for (const char* name : {kStatisticsButton.name, kButtons[0].name, kButtons[1].name, kButtons[2].name}) {
+        if (Clip* control = child<Clip>(QString::fromLatin1(name))) {
+            control->child<Clip>(QStringLiteral("bg"))->gotoAndStop(QStringLiteral("on"));
+            control->child<Clip>(QStringLiteral("iconMC"))->gotoAndStop(QStringLiteral("off"));
+        }
     }
     Clip* cashier = child<Clip>(QString::fromLatin1(CASHIER));
     cashier->setMouseChildren(false);
@@ -221,6 +275,9 @@ void MobileTaskBar::initialize() {
     cashier->setMouseEnabled(true);
     cashier->onTap = [this](Clip&) { openCashier(); };
     cashier->setVisible(TaskBarRules::currentCashierShown());
+    if (tallSize) {
+        layOutTall(tallSize->first, tallSize->second);  // the readouts take the room of a hidden cashier
+    }
 
     const Language& language = Language::getInstance();
     setField("balanceMC", "title", language.getProperty("balance"));
@@ -301,6 +358,9 @@ void MobileTaskBar::setField(const char* panel, const char* part, const std::str
         return;
     }
     target->setText(next);
+    if (tallSize && std::string_view(part) == "title") {
+        layOutTall(tallSize->first, tallSize->second);  // the readouts share the bar by their titles
+    }
     if (onReadoutsChanged && std::string_view(part) == "value") {
         onReadoutsChanged();
     }

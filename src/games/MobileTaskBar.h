@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace roulette {
 
@@ -18,13 +19,17 @@ struct Platform;
 // a `value` and a `bg`; and three buttons, `history`, `help` and `cashier`, each with a `bg`
 // (frame "on") and an `iconMC` (frame "off"). The readouts start at "0", "0" and "--".
 //
-// Notifications, without arguments: "help" and "history". The cashier announces nothing: it
+// Where the "statistics" addition is on, a fourth button `statistics` stands left of `history`
+// and the game number readout gives it room.
+//
+// Notifications, without arguments: "help", "history" and "statistics". The cashier announces nothing: it
 // opens the casino site's deposit page in the device's browser, and is shown only to real-money
 // players (on iOS only when the mobile settings' "opt2" is "true").
 class MobileTaskBar : public Clip, public EventDispatcher {
 public:
     static constexpr const char* HELP = events::kHelp;
     static constexpr const char* HISTORY = events::kHistory;
+    static constexpr const char* STATISTICS = events::kStatistics;
     static constexpr const char* CASHIER = "cashier";
 
     // The bar's background is drawn once, at creation; the device's sound volume is set to 1.
@@ -32,7 +37,8 @@ public:
 
     // The bar `width` × `height` with its readouts and buttons along its bottom edge, the
     // readouts sharing what the buttons leave of the width, so that the part above them is free
-    // (for the chip selector of a narrow screen).
+    // (for the chip selector of a narrow screen). A hidden button leaves its room to the
+    // readouts; `initialize` lays the bar out again once it knows whether the cashier shows.
     void layOutTall(double width, double height);
     // Button wiring, the cashier's visibility, the titles and the colours.
     void initialize();
@@ -64,6 +70,8 @@ private:
     void setField(const char* panel, const char* part, const std::string& text);
 
     Platform& platform;
+    // The size given to layOutTall, once it has been called.
+    std::optional<std::pair<double, double>> tallSize;
     std::optional<double> currentBet;
     double balanceAfterBet = 0;
 };

@@ -40,6 +40,7 @@ inline constexpr const char* kLoginSuccess = "login_success";
 // The task bar's buttons.
 inline constexpr const char* kHelp = "help";
 inline constexpr const char* kHistory = "history";
+inline constexpr const char* kStatistics = "statistics";
 
 // The status panel and its countdown.
 inline constexpr const char* kTimerEnded = "TimerEnded";

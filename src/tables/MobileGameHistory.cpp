@@ -71,11 +71,7 @@ MobileGameHistory::MobileGameHistory(Platform& platform, QGraphicsItem* parent)
 }
 
 void MobileGameHistory::initialize() {
-    auto* bg = child<Clip>(QStringLiteral("bg"));
-    if (bg->childItems().isEmpty()) {
-        bg->addChild(QStringLiteral("MGameHistoryBG"),
-                     PanelArt::plate(QRectF(0, 0, kWidth, kHeight), QColor(0x10, 0x18, 0x24, 245), 14));
-    }
+    PanelArt::windowBackground(*this, QStringLiteral("MGameHistoryBG"), kWidth, kHeight);
 }
 
 std::string MobileGameHistory::address() const {

@@ -57,11 +57,7 @@ MobileHelp::MobileHelp(Platform& platform, QGraphicsItem* parent)
 }
 
 void MobileHelp::initialize() {
-    auto* bg = child<Clip>(QStringLiteral("bg"));
-    if (bg->childItems().isEmpty()) {
-        bg->addChild(QStringLiteral("MHelpBG"),
-                     PanelArt::plate(QRectF(0, 0, kWidth, kHeight), QColor(0x10, 0x18, 0x24, 245), 14));
-    }
+    PanelArt::windowBackground(*this, QStringLiteral("MHelpBG"), kWidth, kHeight);
 }
 
 std::string MobileHelp::address() const {

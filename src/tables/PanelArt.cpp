@@ -20,6 +20,13 @@ ShapeClip* PanelArt::plate(const QRectF& area, const QColor& fill, double radius
     return new ShapeClip(path, QBrush(fill), QPen(kGold, 1.5));
 }
 
+void PanelArt::windowBackground(Clip& window, const QString& name, double width, double height) {
+    auto* bg = window.child<Clip>(QStringLiteral("bg"));
+    if (bg != nullptr && bg->childItems().isEmpty()) {
+        bg->addChild(name, plate(QRectF(0, 0, width, height), QColor(0x10, 0x18, 0x24, 245), 14));
+    }
+}
+
 Clip* PanelArt::closeButton() {
     auto* button = new Clip;
     QPainterPath disc;

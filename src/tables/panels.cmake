@@ -1,4 +1,4 @@
-# The result wheel, recent results, table limits, and the help and game-history windows.
+# The result wheel, recent results, table limits, and the help, game-history and statistics windows.
 target_sources(roulette_display PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GameResult.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WheelTurn.cpp
@@ -10,5 +10,6 @@ target_sources(roulette_display PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MobileGameHistory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SummaryPanel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReconnectSummary.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MobileStatistics.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScrollPane.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PanelArt.cpp)

@@ -2,6 +2,7 @@
 
 #include "display/TextField.h"
 #include "platform/EventDispatcher.h"
+#include "utilities/GlobalConfig.h"
 
 #include "BarsFixture.h"
 
@@ -10,6 +11,9 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <string>
 
 namespace roulette::test {
 namespace {
@@ -65,6 +69,59 @@ TEST_F(TaskBarOnScreen, TitlesFitTheirPanelsOnOneLine) {
         EXPECT_EQ(title->textItem().document()->lineCount(), 1) << panel;
     }
 }
+
+// The bar of both variants, with and without the statistics button: every button lies inside the
+// bar and clear of the readouts, and every title with its currency fits its readout on one line.
+struct BarCase {
+    const char* name;
+    bool tall;  // the phone's bar, 480 × 160, in free play
+    const char* features;
+};
+
+class TaskBarLayouts : public BarsFixture, public testing::WithParamInterface<BarCase> {};
+
+TEST_P(TaskBarLayouts, ButtonsAndTitlesFitBesideEachOther) {
+    GlobalConfig::FEATURES = GetParam().features;
+    // The phone plays for free only, without the cashier; the tablet's real play shows it.
+    GlobalConfig::FREE_PLAY = GetParam().tall;
+    setBalanceDocument({{"balance", "1000"}, {"currency_code", "EUR"}});
+    auto* bar = new MobileTaskBar(services);
+    scene.addItem(bar);
+    const double width = GetParam().tall ? 480 : 768;
+    if (GetParam().tall) {
+        bar->layOutTall(width, 160);
+    }
+    bar->initialize();
+    bar->updateBalance();
+    EXPECT_EQ(bar->child<Clip>("statistics") != nullptr, std::string(GetParam().features).empty() == false);
+    double readoutsEnd = 0;
+    for (const char* panel : {"balanceMC", "betMC", "gameidMC"}) {
+        const QString name = QString::fromLatin1(panel);
+        const auto* title = bar->child<TextField>(name + ".title");
+        const QRectF background = bar->child<Clip>(name + ".bg")->sceneBoundingRect();
+        const QRectF drawn = title->mapRectToScene(QRectF(0, 0, title->textItem().document()->idealWidth(), 0));
+        EXPECT_LE(drawn.right(), background.right()) << panel;
+        EXPECT_EQ(title->textItem().document()->lineCount(), 1) << panel;
+        readoutsEnd = std::max(readoutsEnd, background.right());
+    }
+    for (const char* button : {"statistics", "history", "help", "cashier"}) {
+        const Clip* control = bar->child<Clip>(QString::fromLatin1(button));
+        if (control == nullptr || !control->isVisible()) {
+            continue;
+        }
+        const QRectF area = control->sceneBoundingRect() | control->mapRectToScene(control->childrenBoundingRect());
+        EXPECT_GT(area.left(), readoutsEnd) << button;
+        EXPECT_LE(area.right(), width) << button;
+        EXPECT_GE(area.width(), 48) << button;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, TaskBarLayouts,
+                         testing::Values(BarCase{"TabletWithStatistics", false, "statistics"},
+                                         BarCase{"TabletWithout", false, ""},
+                                         BarCase{"PhoneWithStatistics", true, "statistics"},
+                                         BarCase{"PhoneWithout", true, ""}),
+                         [](const testing::TestParamInfo<BarCase>& each) { return std::string(each.param.name); });
 
 }  // namespace
 }  // namespace roulette::test

@@ -3,8 +3,13 @@
 
 #include "app/BotPlan.h"
 #include "app/BotPlayer.h"
+#include "games/MobileTaskBar.h"
+#include "tables/BetSpotData.h"
+#include "tables/MobileStatistics.h"
 #include "tables/SpecialBets.h"
 #include "utilities/GlobalConfig.h"
+
+#include "display/base/PointerEvents.h"
 
 #include <memory>
 
@@ -103,6 +108,73 @@ TEST_F(BotWithSpecialBets, SwitchedOffTheyPlaceNothing) {
     EXPECT_EQ(shell->tableInFront().neighbourCount(), SpecialBets::kDefaultNeighbours);
     endCountdown();
     EXPECT_NE(lastPlaceBetsUrl().find("&20=1&noOfBets=1"), std::string::npos) << lastPlaceBetsUrl();
+}
+
+// The statistics of the table: 17 the hottest number, 5 the next.
+class BotWithStatistics : public BotOnTheTable {
+protected:
+    static constexpr const char* kStatistics = "/cgibin/roulette/statistics.jsp";
+    void beforeLayout() override {
+        documents[kStatistics] =
+            "<statistics><recentresults><result id=\"a3\">17</result><result id=\"a2\">5</result>"
+            "<result id=\"a1\">17</result></recentresults></statistics>";
+    }
+    [[nodiscard]] MobileStatistics& panel() const { return *shell->statisticsMC; }
+    // A finger on the hottest number's tile.
+    void tapHottest() {
+        const Clip& tile = *panel().hotTile(0);
+        tap(*view, tile.parentItem()->mapToScene(tile.bounds().center()));
+        test.scheduler.runPending();
+    }
+    [[nodiscard]] double stakeOn17() const { return shell->tableInFront().spot(kStraight17)->chipAmount(); }
+};
+
+TEST_F(BotWithStatistics, OpensThePanelWhoseHotNumberTakesTheChipWhileBettingIsOpen) {
+    play("chip 5\nstats\n");
+    openGame(1);
+    actionsRun(2);
+    ASSERT_NE(shell->statisticsMC, nullptr);
+    EXPECT_TRUE(panel().isVisible());
+    ASSERT_EQ(requestsTo(kStatistics), 1u);
+    EXPECT_TRUE(std::any_of(test.http.requests().begin(), test.http.requests().end(), [](const auto& sent) {
+        return sent.request.url.find(std::string(kStatistics) + "?table_id=t5&count=500") != std::string::npos;
+    }));
+    ASSERT_NE(panel().rules(), nullptr);
+    EXPECT_EQ(panel().rules()->count(17), 2);
+    tapHottest();
+    EXPECT_DOUBLE_EQ(stakeOn17(), 5);
+    EXPECT_DOUBLE_EQ(shell->taskBarMC->getCurrentBet(), 5);
+    endCountdown();
+    EXPECT_NE(lastPlaceBetsUrl().find("&20=5&noOfBets=1"), std::string::npos) << lastPlaceBetsUrl();
+    // Betting is closed: a tap on the number places nothing.
+    tapHottest();
+    EXPECT_DOUBLE_EQ(stakeOn17(), 5);
+    EXPECT_TRUE(std::find(trace.begin(), trace.end(), "STATISTICS: 17 picked while betting is closed") != trace.end());
+    // The result the cycle settles is folded into the open panel.
+    result("5 RED");
+    test.scheduler.advance(5000);
+    EXPECT_EQ(panel().rules()->count(5), 2);
+}
+
+// Switched off (FEATURES empty): no button, no panel, no request, and the plan's "stats" taps nothing.
+class BotWithoutStatistics : public BotWithStatistics {
+protected:
+    void beforeLayout() override {
+        BotWithStatistics::beforeLayout();
+        GlobalConfig::FEATURES = "";
+    }
+};
+
+TEST_F(BotWithoutStatistics, ThereIsNoButtonNorPanel) {
+    play("stats\n");
+    openGame(1);
+    actionsRun(1);
+    EXPECT_EQ(shell->statisticsMC, nullptr);
+    EXPECT_EQ(shell->taskBarMC->child<Clip>("statistics"), nullptr);
+    EXPECT_EQ(requestsTo(kStatistics), 0u);
+    EXPECT_TRUE(std::find(trace.begin(), trace.end(), "BOT: stats is not on the screen") != trace.end());
+    // The game number readout keeps its whole width.
+    EXPECT_NEAR(shell->taskBarMC->child<Clip>("gameidMC.bg")->bounds().width(), 180, 2);
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ public:
     using RouletteMobile::popupMC;
     using RouletteMobile::RouletteMobile;
     using RouletteMobile::stageRoot;
+    using RouletteMobile::statisticsMC;
     using RouletteMobile::tableLimitsMC;
     using RouletteMobile::taskBarMC;
     using RouletteMobile::tooltipMC;

@@ -1,5 +1,6 @@
 // The result and information panels against a real studio over HTTPS: the recent results,
-// the help document and the player's game history, through the Qt transport.
+// the help document, the player's game history and the table's statistics, through the Qt
+// transport.
 
 #include "integration/studio/StudioProcess.h"
 
@@ -14,6 +15,8 @@
 #include "tables/History.h"
 #include "tables/MobileGameHistory.h"
 #include "tables/MobileHelp.h"
+#include "tables/MobileStatistics.h"
+#include "tables/StatisticsDocument.h"
 #include "ui/Language.h"
 #include "utilities/Config.h"
 #include "utilities/Debug.h"
@@ -143,6 +146,38 @@ TEST_F(PanelsStudio, GameHistoryOfThePlayerShowsItsCurrencyAndHeading) {
     EXPECT_NE(window.rows().child<Clip>(QStringLiteral("GameHistoryTitleRow")), nullptr);
     window.close();
     EXPECT_TRUE(window.rows().childItems().isEmpty());
+}
+
+TEST_F(PanelsStudio, StatisticsWindowShowsTheStudiosLastResults) {
+    StudioProcess::Casino casino(studio);
+    const QString path = QStringLiteral("/cgibin/roulette/statistics.jsp?table_id=%1&count=500")
+                             .arg(QString::fromStdString(GlobalConfig::TABLE_ID));
+    const auto studioNumbers = [&] {
+        const auto reply = casino.get(path);
+        pugi::xml_document document;
+        (void)document.load_buffer(reply.body.constData(), static_cast<std::size_t>(reply.body.size()));
+        return StatisticsDocument::read(document).numbers();
+    };
+    ASSERT_TRUE(waitUntil([&] { return !studioNumbers().empty(); }, std::chrono::seconds(30)));
+
+    Config::STATISTICS_JSP_PATH =
+        GlobalConfig::SERVER_PATH + "/cgibin/roulette/statistics.jsp?table_id=#TABLE_ID#&count=#COUNT#";
+    MobileStatistics window(*platform);
+    window.initialize();
+    // Games go on while the window loads: compare with the studio's answers before and after.
+    bool same = false;
+    for (int attempt = 0; attempt < 10 && !same; ++attempt) {
+        const std::vector<int> before = studioNumbers();
+        window.showStatistics();
+        ASSERT_TRUE(waitUntil([&] { return window.status().text() != "Loading..."; }, std::chrono::seconds(10)));
+        window.showWindow(StatisticsRules::kLongWindow);
+        ASSERT_NE(window.rules(), nullptr) << window.status().text().toStdString();
+        const std::deque<int>& shown = window.rules()->newestFirst();
+        same = before == studioNumbers() && std::vector<int>(shown.begin(), shown.end()) == before;
+        window.close();
+    }
+    EXPECT_TRUE(same);
+    EXPECT_GE(requestsTo(QStringLiteral("/cgibin/roulette/statistics.jsp")), 1);
 }
 
 }  // namespace

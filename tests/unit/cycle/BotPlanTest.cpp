@@ -14,10 +14,10 @@ TEST(BotPlan, ReadsEveryActionWithItsGameAndLine) {
         "tap bs20\n"
         "\n"
         "2: tap nb0\n"
-        "repeat\ndouble\nundo\nracetrack\nzoom\nshake\n"
+        "repeat\ndouble\nundo\nracetrack\nzoom\nshake\nstats\n"
         "  3:wait 250  \r\n");
     ASSERT_TRUE(plan.error.empty()) << plan.error;
-    ASSERT_EQ(plan.actions.size(), 10u);
+    ASSERT_EQ(plan.actions.size(), 11u);
     EXPECT_EQ(plan.actions[0].kind, Kind::Chip);
     EXPECT_DOUBLE_EQ(plan.actions[0].value, 2.5);
     EXPECT_EQ(plan.actions[0].line, 2);
@@ -27,13 +27,14 @@ TEST(BotPlan, ReadsEveryActionWithItsGameAndLine) {
     EXPECT_EQ(plan.actions[2].name, "nb0");
     EXPECT_EQ(plan.actions[2].game, 2);
     EXPECT_EQ(plan.actions[2].line, 5);
-    const std::vector<Kind> plain{Kind::Repeat, Kind::Double, Kind::Undo, Kind::Racetrack, Kind::Zoom, Kind::Shake};
+    const std::vector<Kind> plain{Kind::Repeat, Kind::Double, Kind::Undo, Kind::Racetrack,
+                                  Kind::Zoom,   Kind::Shake,  Kind::Stats};
     for (std::size_t i = 0; i < plain.size(); ++i) {
         EXPECT_EQ(plan.actions[3 + i].kind, plain[i]);
     }
-    EXPECT_EQ(plan.actions[9].kind, Kind::Wait);
-    EXPECT_EQ(plan.actions[9].waitMs, 250);
-    EXPECT_EQ(plan.actions[9].game, 3);
+    EXPECT_EQ(plan.actions[10].kind, Kind::Wait);
+    EXPECT_EQ(plan.actions[10].waitMs, 250);
+    EXPECT_EQ(plan.actions[10].game, 3);
 }
 
 TEST(BotPlan, ReadsSpecialBetsAndTheNeighbourCount) {
@@ -92,29 +93,28 @@ TEST_P(BotPlanErrors, NameTheLineAndKeepNoAction) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BotPlanErrors,
-    testing::Values(BadLine{"bet 5", "unknown action \"bet\""}, BadLine{"chip", "chip needs a value"},
-                    BadLine{"chip 0", "chip needs a value"}, BadLine{"chip -1", "chip needs a value"},
-                    BadLine{"chip five", "chip needs a value"}, BadLine{"tap", "tap needs a spot"},
-                    BadLine{"tap xx20", "tap needs a spot"}, BadLine{"tap bs", "tap needs a spot"},
-                    BadLine{"wait", "wait needs milliseconds"}, BadLine{"wait -5", "wait needs milliseconds"},
-                    BadLine{"wait 999999999", "wait needs milliseconds"}, BadLine{"undo now", "undo takes nothing"},
-                    BadLine{"tap bs1 bs2", "too many words"}, BadLine{"0: undo", "the game before ':'"},
-                    BadLine{"x: undo", "the game before ':'"}, BadLine{"2:", "an action is missing"},
-                    BadLine{"special", "special needs jeuzero"}, BadLine{"special zero", "special needs jeuzero"},
-                    BadLine{"special jeuzero 1", "special needs jeuzero"},
-                    BadLine{"special finale", "special finale needs one final digit"},
-                    BadLine{"special finale 10", "special finale needs one final digit"},
-                    BadLine{"special finale -1", "special finale needs one final digit"},
-                    BadLine{"special cheval 3/4", "special cheval needs two final digits side by side"},
-                    BadLine{"special cheval 14", "special cheval needs two final digits side by side"},
-                    BadLine{"special cheval 1/4 2/5", "too many words"},
-                    BadLine{"neighbours", "neighbours needs a count"}, BadLine{"save", "save needs a favourite's name"},
-                    BadLine{"favourite", "favourite needs a favourite's name"},
-                    BadLine{"save abcdefghijklmnopqrstu", "save needs a favourite's name"},
-                    BadLine{"favourite my reds", "too many words"}, BadLine{"neighbours 0", "neighbours needs a count"},
-                    BadLine{"neighbours 10", "neighbours needs a count"},
-                    BadLine{"neighbours two", "neighbours needs a count"},
-                    BadLine{"neighbours 2 3", "too many words"}));
+    testing::Values(
+        BadLine{"bet 5", "unknown action \"bet\""}, BadLine{"chip", "chip needs a value"},
+        BadLine{"chip 0", "chip needs a value"}, BadLine{"chip -1", "chip needs a value"},
+        BadLine{"chip five", "chip needs a value"}, BadLine{"tap", "tap needs a spot"},
+        BadLine{"tap xx20", "tap needs a spot"}, BadLine{"tap bs", "tap needs a spot"},
+        BadLine{"wait", "wait needs milliseconds"}, BadLine{"wait -5", "wait needs milliseconds"},
+        BadLine{"wait 999999999", "wait needs milliseconds"}, BadLine{"undo now", "undo takes nothing"},
+        BadLine{"stats 500", "stats takes nothing"}, BadLine{"tap bs1 bs2", "too many words"},
+        BadLine{"0: undo", "the game before ':'"}, BadLine{"x: undo", "the game before ':'"},
+        BadLine{"2:", "an action is missing"}, BadLine{"special", "special needs jeuzero"},
+        BadLine{"special zero", "special needs jeuzero"}, BadLine{"special jeuzero 1", "special needs jeuzero"},
+        BadLine{"special finale", "special finale needs one final digit"},
+        BadLine{"special finale 10", "special finale needs one final digit"},
+        BadLine{"special finale -1", "special finale needs one final digit"},
+        BadLine{"special cheval 3/4", "special cheval needs two final digits side by side"},
+        BadLine{"special cheval 14", "special cheval needs two final digits side by side"},
+        BadLine{"special cheval 1/4 2/5", "too many words"}, BadLine{"neighbours", "neighbours needs a count"},
+        BadLine{"save", "save needs a favourite's name"}, BadLine{"favourite", "favourite needs a favourite's name"},
+        BadLine{"save abcdefghijklmnopqrstu", "save needs a favourite's name"},
+        BadLine{"favourite my reds", "too many words"}, BadLine{"neighbours 0", "neighbours needs a count"},
+        BadLine{"neighbours 10", "neighbours needs a count"}, BadLine{"neighbours two", "neighbours needs a count"},
+        BadLine{"neighbours 2 3", "too many words"}));
 
 }  // namespace
 }  // namespace roulette
