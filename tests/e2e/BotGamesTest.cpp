@@ -341,6 +341,68 @@ TEST(BotGames, AFavouriteAndAJeuZeroAreSentAndSettledAsTheLedgerSays) {
     EXPECT_EQ(studio.stop(), 0);
 }
 
+// The casino paths a headless run asked for, in order, and the panels its screen was laid out
+// with.
+struct RunRecord {
+    QStringList paths;
+    QStringList panels;
+};
+
+RunRecord playOneGame(StudioProcess& studio, const QStringList& extra) {
+    RunRecord record;
+    (void)studio.controlSend("DELETE", "/requests");
+    HeadlessClient run;
+    run.start(studio, "chip 5\ntap bs20\n", 1, extra);
+    if (testing::Test::HasFatalFailure()) {
+        return record;
+    }
+    QProcess& client = run.process;
+    EXPECT_TRUE(waitUntil([&client] { return client.state() == QProcess::NotRunning; }, 60s));
+    EXPECT_EQ(client.exitCode(), 0);
+    for (const auto& entry : studio.controlGet("/requests").array()) {
+        record.paths.append(entry.toObject().value("path").toString());
+    }
+    for (const QJsonObject& line : readObservation(run.observePath)) {
+        if (line.value("event").toString() == "laid_out") {
+            for (const auto& panel : line.value("panels").toArray()) {
+                record.panels.append(panel.toObject().value("name").toString());
+            }
+        }
+    }
+    return record;
+}
+
+// With every addition switched off (FEATURES empty) a game asks the casino for the documents it
+// asks for with them on and unused, and the screen holds the panels of the client without them:
+// the additions make no request of their own until they are used.
+TEST(BotGames, WithTheAdditionsOffAGameMakesTheSameRequestsAndShowsNoneOfThem) {
+    StudioProcess studio(kShortestTimings);
+    studio.start();
+    (void)studio.controlPost("/results", QJsonObject{{"results", QJsonArray{17, 17, 17, 17}}});
+    const RunRecord off = playOneGame(studio, {"--set", "FEATURES="});
+    const RunRecord on = playOneGame(studio, {});
+    ASSERT_FALSE(off.paths.isEmpty());
+    // How often the balance is asked for depends on whether the run joined a game under way, so
+    // the two runs are compared by the paths they asked for.
+    const auto asked = [](QStringList paths) {
+        paths.removeDuplicates();
+        paths.sort();
+        return paths.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(asked(off.paths), asked(on.paths));
+    EXPECT_FALSE(off.paths.join(' ').contains("statistics.jsp"));
+    for (const char* addition : {"statisticsMC", "favouritesMC", "summaryMC"}) {
+        EXPECT_FALSE(off.panels.contains(QString::fromLatin1(addition))) << addition;
+    }
+    QStringList extra = on.panels;
+    for (const QString& panel : off.panels) {
+        EXPECT_TRUE(on.panels.contains(panel)) << panel.toStdString();
+        extra.removeAll(panel);
+    }
+    EXPECT_FALSE(extra.isEmpty());
+    EXPECT_EQ(studio.stop(), 0);
+}
+
 // With the studio's camera on, the headless client plays the live table: it connects, the
 // video loads, each result is shown the video's lag (`delay`, whole seconds) after the studio
 // announced it, and the picture on screen at that moment is the one of the ball at rest.
