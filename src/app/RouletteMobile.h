@@ -85,6 +85,9 @@ public:
     // The betting options docked in the zoomed view: their gap to the stage's right edge and top.
     static constexpr double kDockedOptionsMargin = 9;
     static constexpr double kDockedOptionsY = 4;
+    // The favourites' button at the right end of the chip row, and its margin.
+    static constexpr double kFavouritesButtonWidth = 64;
+    static constexpr double kFavouritesButtonMargin = 8;
 
     RouletteMobile(Platform& platform, StageView& view);
     virtual ~RouletteMobile();

@@ -18,6 +18,7 @@
 #include "tables/MobileStatistics.h"
 #include "tables/TableLimits.h"
 #include "utilities/Config.h"
+#include "utilities/Features.h"
 #include "utilities/GlobalConfig.h"
 
 #include <QPainter>
@@ -107,7 +108,10 @@ void RouletteMobileAndroid::fitPanelsToStage() {
         statisticsMC->setPos((kStageWidth - MobileStatistics::kWidth) / 2,
                              (kStageHeight - MobileStatistics::kHeight) / 2);
     }
-    chipsMC->fitRow((kStageWidth - 2 * kGap) / kChipsScale);
+    // The chips leave the right end of their row to the favourites' button, where it is made.
+    const double favourites =
+        Features::enabled(Feature::Favourites) ? kFavouritesButtonWidth + kFavouritesButtonMargin : 0;
+    chipsMC->fitRow((kStageWidth - 2 * kGap - favourites) / kChipsScale);
     gameStatusMC->setX(kStatusShift);
 
     // Down the right edge: the results strip, the refresh button, and the table limits below

@@ -26,9 +26,9 @@
 namespace roulette {
 namespace {
 
-constexpr double kButtonWidth = 64;
+constexpr double kButtonWidth = RouletteMobile::kFavouritesButtonWidth;
 constexpr double kButtonHeight = 52;
-constexpr double kButtonMargin = 8;
+constexpr double kButtonMargin = RouletteMobile::kFavouritesButtonMargin;
 constexpr double kTipMargin = 24;
 constexpr double kTipTop = 20;
 

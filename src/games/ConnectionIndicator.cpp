@@ -124,7 +124,11 @@ void ConnectionIndicator::fitInto(const MobileTaskBar& bar, double stageWidth) {
     const double stageRight = bar.mapFromScene(QPointF(stageWidth, 0)).x() - kStageMargin;
     double bestRoom = -std::numeric_limits<double>::infinity();
     QPointF bestSpot;
+    // On the tall bar the readouts are too narrow and are laid out again as their titles change.
     for (const Readout& readout : kReadouts) {
+        if (bar.tall()) {
+            break;
+        }
         const auto* panel = bar.child<Clip>(QString::fromLatin1(readout.name));
         const auto* title = panel != nullptr ? panel->child<TextField>(QStringLiteral("title")) : nullptr;
         const auto* art = panel != nullptr ? panel->child<Clip>(QStringLiteral("bg")) : nullptr;
@@ -133,7 +137,7 @@ void ConnectionIndicator::fitInto(const MobileTaskBar& bar, double stageWidth) {
         }
         const QString words = title->text() + (readout.currencyInTitle ? QStringLiteral(" (WWW)") : QString());
         const double titleEnd = panel->x() + title->x() + widthOf(words, title->format()) + kTitleGap;
-        const double right = std::min(panel->x() + art->x() + art->boundingRect().right() - kPanelMargin, stageRight);
+        const double right = std::min(art->mapRectToItem(&bar, art->boundingRect()).right() - kPanelMargin, stageRight);
         const double room = right - titleEnd;
         if (room > bestRoom) {
             bestRoom = room;
@@ -143,19 +147,26 @@ void ConnectionIndicator::fitInto(const MobileTaskBar& bar, double stageWidth) {
             break;
         }
     }
-    // Where no title row has room (the phone's narrow readouts), the indicator sits just above
-    // the readouts at the right, in the band between them and the chips.
+    // Where no title row has room (the phone's tall bar), the indicator sits just above
+    // the row of readouts and buttons at the right, in the band between it and the chips.
     if (bestRoom < needed) {
         double top = std::numeric_limits<double>::infinity();
         for (const Readout& readout : kReadouts) {
             const auto* panel = bar.child<Clip>(QString::fromLatin1(readout.name));
             const auto* art = panel != nullptr ? panel->child<Clip>(QStringLiteral("bg")) : nullptr;
             if (art != nullptr && panel->isVisible()) {
-                top = std::min(top, panel->y() + art->y() + art->boundingRect().top());
+                top = std::min(top, art->mapRectToItem(&bar, art->boundingRect()).top());
+            }
+        }
+        for (const char* name : {"statistics", "history", "help", "cashier"}) {
+            if (const auto* button = bar.child<Clip>(QString::fromLatin1(name));
+                button != nullptr && button->isVisible()) {
+                top = std::min(
+                    top, button->mapRectToItem(&bar, button->boundingRect() | button->childrenBoundingRect()).top());
             }
         }
         if (std::isfinite(top)) {
-            bestSpot = QPointF(stageRight, top - kPanelMargin - boundingRect().height());
+            bestSpot = QPointF(stageRight, top - kPanelMargin - (boundingRect() | childrenBoundingRect()).height());
         }
     }
     rightEdge = bestSpot.x();

@@ -40,6 +40,9 @@ public:
     // (for the chip selector of a narrow screen). A hidden button leaves its room to the
     // readouts; `initialize` lays the bar out again once it knows whether the cashier shows.
     void layOutTall(double width, double height);
+    // Whether the bar is laid out tall (the phone's), with its readouts and buttons in one row
+    // at the bottom.
+    [[nodiscard]] bool tall() const { return tallSize.has_value(); }
     // Button wiring, the cashier's visibility, the titles and the colours.
     void initialize();
     // Shows the bet and the balance document's balance less the bet (never below 0).
