@@ -159,10 +159,10 @@ void ConnectionIndicator::fitInto(const MobileTaskBar& bar, double stageWidth) {
             }
         }
         for (const char* name : {"statistics", "history", "help", "cashier"}) {
-            if (const auto* button = bar.child<Clip>(QString::fromLatin1(name));
-                button != nullptr && button->isVisible()) {
+            if (const auto* control = bar.child<Clip>(QString::fromLatin1(name));
+                control != nullptr && control->isVisible()) {
                 top = std::min(
-                    top, button->mapRectToItem(&bar, button->boundingRect() | button->childrenBoundingRect()).top());
+                    top, control->mapRectToItem(&bar, control->boundingRect() | control->childrenBoundingRect()).top());
             }
         }
         if (std::isfinite(top)) {
