@@ -125,6 +125,10 @@ void RouletteMobileAndroid::fitPanelsToStage() {
     const double barTop = kStageHeight - kTaskBarRise;
     const double mainTop = std::max(kVideoHeight, limits.bottom() + kGap);
     fitTable(*betSpotsMC, betSpotsMC->drawnBounds(), QRectF(0, mainTop, kStageWidth, barTop - mainTop));
+    // Its special bets' lists open above the row's left end, clear of the table limits on the right.
+    if (SpecialBetsBar* bar = betSpotsMC->specialBetsBar()) {
+        bar->setListLeft(0);
+    }
 
     // The zoomed table's cloth between the status panel and the betting options above the
     // task bar; its arrow stays in the corner above the cloth, beside the status panel. Its

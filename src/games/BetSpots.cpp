@@ -176,7 +176,7 @@ void BetSpots::initialize() {
         // layout, below the docked betting options; above the main table's controls.
         const int shown = tableArt->currentFrame();
         const QRectF layout = TableGeometry::layoutRect(shown);
-        specialBets = addChild(QStringLiteral("specialBets"), new SpecialBetsBar(shown == 1));
+        specialBets = addChild(QStringLiteral("specialBets"), new SpecialBetsBar(shown == 1, layout.width()));
         specialBets->setZValue(kRacetrackZ);
         specialBets->setVisible(false);
         if (shown == 2)

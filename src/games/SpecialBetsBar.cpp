@@ -25,7 +25,7 @@ void grid(const std::vector<Clip*>& items, QPointF origin, int columns, double w
 
 }  // namespace
 
-SpecialBetsBar::SpecialBetsBar(bool across) {
+SpecialBetsBar::SpecialBetsBar(bool across, double span) {
     const double step = SpecialBetsBar::kButtonHeight + kGap;
     Clip* jeuZero = addButton(QStringLiteral("jeuZero"), QStringLiteral("JEU ZÉRO"), kWide);
     jeuZero->onTap = [this](Clip&) { place(SpecialBets::jeuZero()); };
@@ -76,15 +76,18 @@ SpecialBetsBar::SpecialBetsBar(bool across) {
 
     if (across) {
         // A row: the three bets, then the count between − and +; an opened list lies above
-        // (the pairs in two rows).
+        // in two rows.
         grid({jeuZero, openFinales, openCheval}, {0, 0}, 3, kWide);
         const double countLeft = 3 * (kWide + kGap);
         less->setPos(countLeft, 0);
         countText->setPos(countLeft + kNarrow, (kButtonHeight - countText->textHeight()) / 2);
         countText->setFieldWidth(kWide - 2 * kNarrow);
         more->setPos(countLeft + kWide - kNarrow, 0);
-        grid(digits, {0, -step}, 10, kNarrow);
-        grid(pairs, {0, -2 * step}, 7, kNarrow);
+        constexpr int kListColumns = 7;
+        const double listLeft = span - kListColumns * (kNarrow + kGap) + kGap;
+        grid(digits, {0, -2 * step}, kListColumns, kNarrow);
+        grid(pairs, {0, -2 * step}, kListColumns, kNarrow);
+        setListLeft(listLeft);
     } else {
         // A column: the three bets, the count's label with − and + under it; an opened list
         // lies below in two columns.
@@ -116,6 +119,11 @@ Clip* SpecialBetsBar::button(const QString& name) const {
             return found;
     }
     return nullptr;
+}
+
+void SpecialBetsBar::setListLeft(double x) {
+    finales->setX(x);
+    cheval->setX(x);
 }
 
 bool SpecialBetsBar::finalesOpen() const {

@@ -14,7 +14,8 @@ class TextField;
 // "cheval" + first + second of `SpecialBets::kChevalPairs`) and the neighbour count "less",
 // "count" and "more", from 1 to 9. A tap of a bet calls `onBet` with its spots; a count step
 // calls `onCount` with the new count, which `showCount` then shows. Laid across (a row, the
-// opened list above it) or down (a column, the opened list below it in two columns).
+// opened list above it at the right end of `span`, clear of what lies above the row's left end)
+// or down (a column, the opened list below it in two columns).
 class SpecialBetsBar : public Clip {
 public:
     // The height of a button: at least 36 stage units on the tablet, and on the phone, whose
@@ -24,7 +25,7 @@ public:
     // The width of the column laid down; the row laid across is wider.
     static constexpr double kColumnWidth = 100;
 
-    explicit SpecialBetsBar(bool across);
+    explicit SpecialBetsBar(bool across, double span = kColumnWidth);
 
     std::function<void(const std::vector<int>&)> onBet;
     std::function<void(int)> onCount;
@@ -33,6 +34,9 @@ public:
     [[nodiscard]] int shownCount() const { return count; }
     // A button by its name, in the bar or in either list; nullptr for none.
     [[nodiscard]] Clip* button(const QString& name) const;
+    // Moves the opened lists along the row (across only), to keep them clear of the shell's
+    // panels above the row.
+    void setListLeft(double x);
     // The list opened by "finales" or "cheval", or none.
     [[nodiscard]] bool finalesOpen() const;
     [[nodiscard]] bool chevalOpen() const;
