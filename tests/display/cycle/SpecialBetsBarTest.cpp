@@ -3,6 +3,7 @@
 // both and stays within 1 to 9, nothing is placed while betting is closed, and no button lies
 // on a spot or a racetrack area.
 #include "display/cycle/CycleFixture.h"
+#include "display/cycle/TableCases.h"
 
 #include "app/RouletteMobileAndroid.h"
 #include "display/base/PointerEvents.h"
@@ -22,31 +23,6 @@
 
 namespace roulette::test {
 namespace {
-
-enum class Variant { Tablet, Android };
-enum class Table { Main, Zoomed };
-
-struct Case {
-    Variant variant;
-    Table table;
-};
-
-std::string caseName(const testing::TestParamInfo<Case>& info) {
-    return std::string(info.param.variant == Variant::Android ? "android" : "tablet") +
-           (info.param.table == Table::Main ? "Main" : "Zoomed");
-}
-
-using Stakes = std::map<int, double>;  // spot index to the amount on it, only spots with chips
-
-Stakes stakesOn(const BetSpots& table) {
-    Stakes stakes;
-    for (int index : BetSpotCatalogue::spotIndices()) {
-        if (const BetSpot* spot = table.spot(index); spot != nullptr && spot->chipAmount() != 0) {
-            stakes[index] = spot->chipAmount();
-        }
-    }
-    return stakes;
-}
 
 Stakes oneChipOn(const std::vector<int>& spots) {
     Stakes stakes;
@@ -237,10 +213,7 @@ TEST_P(SpecialBetsBarTouch, NoButtonLiesOnASpotOrTheRacetrack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, SpecialBetsBarTouch,
-                         testing::Values(Case{Variant::Tablet, Table::Main}, Case{Variant::Tablet, Table::Zoomed},
-                                         Case{Variant::Android, Table::Main}, Case{Variant::Android, Table::Zoomed}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Variants, SpecialBetsBarTouch, kEveryTable, caseName);
 
 }  // namespace
 }  // namespace roulette::test
