@@ -12,6 +12,9 @@ namespace {
 
 constexpr double kWide = SpecialBetsBar::kColumnWidth;          // the bet buttons and the count row
 constexpr double kNarrow = (kWide - SpecialBetsBar::kGap) / 2;  // a digit, a pair, − and +
+// The bet buttons of the row, narrower so that the count's label fits between − and + and the
+// row stays clear of the panels beside the main table.
+constexpr double kRowWide = 88;
 
 // Lays `items` out in rows of `columns` from `origin`, each cell `width` wide.
 void grid(const std::vector<Clip*>& items, QPointF origin, int columns, double width) {
@@ -27,10 +30,11 @@ void grid(const std::vector<Clip*>& items, QPointF origin, int columns, double w
 
 SpecialBetsBar::SpecialBetsBar(bool across, double span) {
     const double step = SpecialBetsBar::kButtonHeight + kGap;
-    Clip* jeuZero = addButton(QStringLiteral("jeuZero"), QStringLiteral("JEU ZÉRO"), kWide);
+    const double wide = across ? kRowWide : kWide;
+    Clip* jeuZero = addButton(QStringLiteral("jeuZero"), QStringLiteral("JEU ZÉRO"), wide);
     jeuZero->onTap = [this](Clip&) { place(SpecialBets::jeuZero()); };
-    Clip* openFinales = addButton(QStringLiteral("finales"), QStringLiteral("FINALES"), kWide);
-    Clip* openCheval = addButton(QStringLiteral("cheval"), QStringLiteral("À CHEVAL"), kWide);
+    Clip* openFinales = addButton(QStringLiteral("finales"), QStringLiteral("FINALES"), wide);
+    Clip* openCheval = addButton(QStringLiteral("cheval"), QStringLiteral("À CHEVAL"), wide);
     Clip* less = addButton(QStringLiteral("less"), QStringLiteral("−"), kNarrow);
     Clip* more = addButton(QStringLiteral("more"), QStringLiteral("+"), kNarrow);
     less->onTap = [this](Clip&) {
@@ -77,12 +81,13 @@ SpecialBetsBar::SpecialBetsBar(bool across, double span) {
     if (across) {
         // A row: the three bets, then the count between − and +; an opened list lies above
         // in two rows.
-        grid({jeuZero, openFinales, openCheval}, {0, 0}, 3, kWide);
-        const double countLeft = 3 * (kWide + kGap);
+        grid({jeuZero, openFinales, openCheval}, {0, 0}, 3, wide);
+        const double countLeft = 3 * (wide + kGap);
         less->setPos(countLeft, 0);
+        // The count's label between − and +, as wide as they are.
         countText->setPos(countLeft + kNarrow, (kButtonHeight - countText->textHeight()) / 2);
-        countText->setFieldWidth(kWide - 2 * kNarrow);
-        more->setPos(countLeft + kWide - kNarrow, 0);
+        countText->setFieldWidth(kNarrow);
+        more->setPos(countLeft + 2 * kNarrow, 0);
         constexpr int kListColumns = 7;
         const double listLeft = span - kListColumns * (kNarrow + kGap) + kGap;
         grid(digits, {0, -2 * step}, kListColumns, kNarrow);
