@@ -11,13 +11,13 @@
 #include "games/MobileBettingOptions.h"
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
+#include "games/SpecialBetsBar.h"
 #include "login/InputField.h"
 #include "platform/Device.h"
 #include "platform/Platform.h"
 #include "platform/Timer.h"
 #include "ui/PopupWindow.h"
 #include "utilities/Debug.h"
-#include "utilities/Features.h"
 #include "utilities/Utils.h"
 
 #include <QApplication>
@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace roulette {
@@ -131,25 +132,59 @@ void BotPlayer::perform(const BotPlan::Action& action) {
             return;
         case BotPlan::Kind::Wait:
             return;
-        // The special bets have no control on the screen yet: the bot asks the table in front,
-        // where the addition is switched on.
         case BotPlan::Kind::Special:
-            if (!Features::enabled(Feature::SpecialBets)) {
-                Debug::log("BOT: special bets are switched off");
-            } else if (const auto spots = SpecialBets::spots(action.special)) {
-                Debug::log("BOT: special bet on " + std::to_string(spots->size()) + " spots");
-                table.placeSpecialBet(*spots);
-            }
+        case BotPlan::Kind::Neighbours:
+            useSpecialBets(action);
             return;
         case BotPlan::Kind::Save:
         case BotPlan::Kind::Favourite:
             useFavourites(action);
             return;
-        case BotPlan::Kind::Neighbours:
-            if (Features::enabled(Feature::SpecialBets)) {
-                (void)table.neighbourCount(action.count);
+    }
+}
+
+// Places a special bet or sets the neighbour count with the buttons shown beside the racetrack
+// of the table in front, as the player would: the racetrack is brought up first with its
+// button when it is down, and put down again after.
+void BotPlayer::useSpecialBets(const BotPlan::Action& action) {
+    BetSpots& table = shell.tableInFront();
+    SpecialBetsBar* bar = table.specialBetsBar();
+    if (bar == nullptr) {
+        Debug::log("BOT: special bets are switched off");
+        return;
+    }
+    MobileBettingOptions& options = shell.bettingOptions();
+    const bool wasShown = bar->isVisible();
+    if (!wasShown) {
+        (void)tap(options.nsMC(), "racetrack");
+    }
+    if (action.kind == BotPlan::Kind::Neighbours) {
+        const int wanted = std::clamp(action.count, SpecialBets::kMinNeighbours, SpecialBets::kMaxNeighbours);
+        while (bar->isVisible() && bar->shownCount() != wanted) {
+            const bool more = bar->shownCount() < wanted;
+            if (!tap(bar->button(more ? QStringLiteral("more") : QStringLiteral("less")), more ? "more" : "less")) {
+                break;
             }
-            return;
+        }
+    } else {
+        const SpecialBet& bet = action.special;
+        QString name = QStringLiteral("jeuZero");
+        if (bet.kind == SpecialBet::Kind::FinaleEnPlein) {
+            if (!bar->finalesOpen()) {
+                (void)tap(bar->button(QStringLiteral("finales")), "finales");
+            }
+            name = QStringLiteral("finale%1").arg(bet.first);
+        } else if (bet.kind == SpecialBet::Kind::FinaleACheval) {
+            if (!bar->chevalOpen()) {
+                (void)tap(bar->button(QStringLiteral("cheval")), "à cheval");
+            }
+            name =
+                QStringLiteral("cheval%1%2").arg(std::min(bet.first, bet.second)).arg(std::max(bet.first, bet.second));
+        }
+        (void)tap(bar->button(name), "special " + name.toStdString());
+    }
+    if (!wasShown && bar->isVisible()) {
+        (void)tap(options.nsMC(), "racetrack");
     }
 }
 

@@ -45,6 +45,7 @@ private:
     enum class Lift { OnTarget, OffStage };
     // False when there is no such item or it is hidden.
     static QPointF pointOn(const QGraphicsItem& item);
+    void useSpecialBets(const BotPlan::Action& action);
     void useFavourites(const BotPlan::Action& action);
     bool tap(QGraphicsItem* item, const std::string& what, Lift lift = Lift::OnTarget);
     void shake();

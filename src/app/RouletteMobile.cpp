@@ -17,6 +17,7 @@
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
 #include "games/ResultAnnouncer.h"
+#include "games/SpecialBetsBar.h"
 #include "login/MobileStartup.h"
 #include "media/VideoDetails.h"
 #include "media/VideoManager.h"
@@ -637,6 +638,16 @@ void RouletteMobile::wirePanelEvents() {
             }
         },
         owner);
+
+    // The neighbour count set on either view is the count of both.
+    for (BetSpots* table : {betSpotsMC, betSpotsZoomInMC}) {
+        if (SpecialBetsBar* bar = table->specialBetsBar()) {
+            bar->onCount = [this](int count) {
+                (void)betSpotsMC->neighbourCount(count);
+                (void)betSpotsZoomInMC->neighbourCount(count);
+            };
+        }
+    }
 
     BetSpots* main = betSpotsMC;
     bettingOptionsMC->addEventListener(

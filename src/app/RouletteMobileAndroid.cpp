@@ -8,6 +8,7 @@
 #include "games/MobileBettingOptions.h"
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
+#include "games/SpecialBetsBar.h"
 #include "login/MobileStartup.h"
 #include "media/VideoManager.h"
 #include "stores/TableConfig.h"
@@ -128,6 +129,10 @@ void RouletteMobileAndroid::fitPanelsToStage() {
     const double barTop = kStageHeight - kTaskBarRise;
     const double mainTop = std::max(kVideoHeight, limits.bottom() + kGap);
     fitTable(*betSpotsMC, betSpotsMC->drawnBounds(), QRectF(0, mainTop, kStageWidth, barTop - mainTop));
+    // Its special bets' lists open above the row's left end, clear of the table limits on the right.
+    if (SpecialBetsBar* bar = betSpotsMC->specialBetsBar()) {
+        bar->setListLeft(0);
+    }
 
     // The zoomed table's cloth between the status panel and the betting options above the
     // task bar; its arrow stays in the corner above the cloth, beside the status panel. Its
@@ -147,6 +152,15 @@ void RouletteMobileAndroid::fitPanelsToStage() {
     // The refresh button lies wholly behind the zoomed table's cloth when that is in front.
     const QRectF cloth = betSpotsZoomInMC->transform().mapRect(drawnArea(art));
     videoRefreshBtn->setX(videoRefreshBtn->x() + cloth.right() - kGap - drawnArea(*videoRefreshBtn).right());
+    // The zoomed table's special bets fill the free edge right of its cloth from the cloth's
+    // top, drawn larger than the table so that their buttons stay big enough to touch.
+    if (SpecialBetsBar* bar = betSpotsZoomInMC->specialBetsBar()) {
+        const double tableScale = betSpotsZoomInMC->transform().m11();
+        const QPointF inverse = betSpotsZoomInMC->transform().inverted().map(QPointF(0, cloth.top()));
+        bar->setY(inverse.y());
+        const double left = betSpotsZoomInMC->transform().map(bar->pos()).x();
+        bar->setScale((kStageWidth - kGap / 2 - left) / (SpecialBetsBar::kColumnWidth * tableScale));
+    }
 }
 
 QRectF RouletteMobileAndroid::optionsExtent() const {

@@ -11,6 +11,7 @@
 #include "games/GameState.h"
 #include "games/MobileChips.h"
 #include "games/RacetrackArt.h"
+#include "games/SpecialBetsBar.h"
 #include "games/TableControls.h"
 #include "games/TableGeometry.h"
 #include "platform/EventNames.h"
@@ -25,6 +26,7 @@
 #include "ui/ToolTip.h"
 #include "utilities/Config.h"
 #include "utilities/Debug.h"
+#include "utilities/Features.h"
 #include "utilities/GlobalConfig.h"
 #include "utilities/Utils.h"
 
@@ -40,6 +42,11 @@ constexpr double kHolderZ = 2;
 constexpr double kMarkerZ = 3;
 constexpr double kRacetrackZ = 4;
 constexpr double kControlZ = 5;
+// The special bets' buttons: right of the zoomed layout and below the docked betting options;
+// above the main table's row of controls.
+constexpr double kSpecialBetsGap = 12;
+constexpr double kSpecialBetsTop = 160;
+constexpr double kSpecialBetsAbove = 50 + SpecialBetsBar::kButtonHeight + 8;
 constexpr double kTipZ = 6;
 // The zoomed view's markers sit smaller beside the zero head, a little below the table's top.
 constexpr double kZoomedMarkerScale = 0.8;
@@ -163,6 +170,22 @@ void BetSpots::initialize() {
             area->onPointerUp = [this, k](Clip&) { racetrackUp(k); };
         }
         panel->child<Clip>(QStringLiteral("bg"))->setMouseEnabled(true);
+    }
+    if (panel != nullptr && specialBets == nullptr && Features::enabled(Feature::SpecialBets)) {
+        // Clear of every spot and of the racetrack: in the free column right of the zoomed
+        // layout, below the docked betting options; above the main table's controls.
+        const int shown = tableArt->currentFrame();
+        const QRectF layout = TableGeometry::layoutRect(shown);
+        specialBets = addChild(QStringLiteral("specialBets"), new SpecialBetsBar(shown == 1, layout.width()));
+        specialBets->setZValue(kRacetrackZ);
+        specialBets->setVisible(false);
+        if (shown == 2)
+            specialBets->setPos(layout.right() + kSpecialBetsGap, kSpecialBetsTop);
+        else
+            specialBets->setPos(layout.left(), layout.top() - kSpecialBetsAbove);
+        specialBets->onBet = [this](const std::vector<int>& bet) { placeSpecialBet(bet); };
+        specialBets->onCount = [this](int count) { (void)neighbourCount(count); };
+        specialBets->showCount(neighbours);
     }
 
     for (int index : BetSpotCatalogue::spotIndices()) {
@@ -369,11 +392,15 @@ void BetSpots::showHideNeighbourSpecialBets() {
 void BetSpots::enableNSBets() {
     if (panel != nullptr)
         panel->setVisible(true);
+    if (specialBets != nullptr)
+        specialBets->setVisible(true);
 }
 
 void BetSpots::disableNSBets() {
     if (panel != nullptr)
         panel->setVisible(false);
+    if (specialBets != nullptr)
+        specialBets->setVisible(false);
 }
 
 void BetSpots::cloneChip(const EventParams& event) {
@@ -417,6 +444,8 @@ bool BetSpots::neighbourCount(int count) {
     if (count < SpecialBets::kMinNeighbours || count > SpecialBets::kMaxNeighbours)
         return false;
     neighbours = count;
+    if (specialBets != nullptr)
+        specialBets->showCount(count);
     return true;
 }
 

@@ -21,6 +21,7 @@ class BetTableArt;
 class MobileChips;
 class RacetrackArt;
 class ShapeClip;
+class SpecialBetsBar;
 class Timer;
 class ToolTip;
 struct Platform;
@@ -139,6 +140,9 @@ public:
     [[nodiscard]] BetSpot* spot(int index) const;
     [[nodiscard]] Clip* chipHolder(int index) const;
     [[nodiscard]] Clip* racetrack() const;
+    // The special bets' buttons, shown with the racetrack; nullptr while the special bets are
+    // switched off. Beside the layout on frame 2, a row above the table's controls on frame 1.
+    [[nodiscard]] SpecialBetsBar* specialBetsBar() const { return specialBets; }
     [[nodiscard]] Clip* winMarker() const;
     // The table's tooltip; nullptr before `initialize`.
     [[nodiscard]] ToolTip* tip() const { return tooltip; }
@@ -173,6 +177,7 @@ private:
     ShapeClip* marker = nullptr;
     ToolTip* tooltip = nullptr;
     RacetrackArt* panel = nullptr;
+    SpecialBetsBar* specialBets = nullptr;
     std::map<int, BetSpot*> spots;
     std::map<int, Clip*> holders;
     MobileChips* chips = nullptr;

@@ -98,10 +98,19 @@ TEST_F(BotWithSpecialBets, PlacesThemOnTheTableInFrontAndUndoesEachAsOne) {
         << lastPlaceBetsUrl();
 }
 
-// With the addition switched off (FEATURES empty) the special bets and the count place nothing,
-// and the rest of the plan plays as before.
-TEST_F(BotWithSpecialBets, SwitchedOffTheyPlaceNothing) {
-    GlobalConfig::FEATURES = "";
+// With the addition switched off (FEATURES empty) there are no special bets' buttons on either
+// view, the special bets and the count place nothing, and the rest of the plan plays as before.
+class BotWithoutSpecialBets : public BotWithSpecialBets {
+protected:
+    void beforeLayout() override {
+        BotWithSpecialBets::beforeLayout();
+        GlobalConfig::FEATURES = "";
+    }
+};
+
+TEST_F(BotWithoutSpecialBets, ThereAreNoButtonsAndTheyPlaceNothing) {
+    EXPECT_EQ(shell->betSpotsMC->specialBetsBar(), nullptr);
+    EXPECT_EQ(shell->betSpotsZoomInMC->specialBetsBar(), nullptr);
     play("chip 1\nspecial jeuzero\nneighbours 1\ntap bs20\n");
     openGame(1);
     actionsRun(4);

@@ -2,6 +2,7 @@
 // tables of both variants: on the ring's cells (the curved ends included) and on the sectors,
 // through the window as a player touches it and as the bot taps it.
 #include "display/cycle/CycleFixture.h"
+#include "display/cycle/TableCases.h"
 
 #include "app/BotPlan.h"
 #include "app/BotPlayer.h"
@@ -19,31 +20,6 @@
 
 namespace roulette::test {
 namespace {
-
-enum class Variant { Tablet, Android };
-enum class Table { Main, Zoomed };
-
-struct Case {
-    Variant variant;
-    Table table;
-};
-
-std::string caseName(const testing::TestParamInfo<Case>& info) {
-    return std::string(info.param.variant == Variant::Android ? "android" : "tablet") +
-           (info.param.table == Table::Main ? "Main" : "Zoomed");
-}
-
-using Stakes = std::map<int, double>;  // spot index to the amount on it, only spots with chips
-
-Stakes stakesOn(const BetSpots& table) {
-    Stakes stakes;
-    for (int index : BetSpotCatalogue::spotIndices()) {
-        if (const BetSpot* spot = table.spot(index); spot != nullptr && spot->chipAmount() != 0) {
-            stakes[index] = spot->chipAmount();
-        }
-    }
-    return stakes;
-}
 
 // What was added from `before` to `after`.
 Stakes added(const Stakes& before, const Stakes& after) {
@@ -190,10 +166,7 @@ TEST_P(RacetrackTouch, EveryBotTapOnAnAreaPlacesThatAreasBet) {
     EXPECT_EQ(bot->actionsRun(), parsed.actions.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, RacetrackTouch,
-                         testing::Values(Case{Variant::Tablet, Table::Main}, Case{Variant::Tablet, Table::Zoomed},
-                                         Case{Variant::Android, Table::Main}, Case{Variant::Android, Table::Zoomed}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Variants, RacetrackTouch, kEveryTable, caseName);
 
 }  // namespace
 }  // namespace roulette::test

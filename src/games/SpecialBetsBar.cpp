@@ -1,0 +1,154 @@
+#include "games/SpecialBetsBar.h"
+
+#include "display/TextField.h"
+#include "games/TableControls.h"
+#include "tables/SpecialBets.h"
+
+#include <utility>
+
+namespace roulette {
+
+namespace {
+
+constexpr double kWide = SpecialBetsBar::kColumnWidth;          // the bet buttons and the count row
+constexpr double kNarrow = (kWide - SpecialBetsBar::kGap) / 2;  // a digit, a pair, − and +
+// The bet buttons of the row, narrower so that the count's label fits between − and + and the
+// row stays clear of the panels beside the main table.
+constexpr double kRowWide = 88;
+
+// Lays `items` out in rows of `columns` from `origin`, each cell `width` wide.
+void grid(const std::vector<Clip*>& items, QPointF origin, int columns, double width) {
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const auto column = static_cast<double>(k % static_cast<std::size_t>(columns));
+        const auto row = static_cast<double>(k / static_cast<std::size_t>(columns));
+        items[k]->setPos(origin.x() + column * (width + SpecialBetsBar::kGap),
+                         origin.y() + row * (SpecialBetsBar::kButtonHeight + SpecialBetsBar::kGap));
+    }
+}
+
+}  // namespace
+
+SpecialBetsBar::SpecialBetsBar(bool across, double span) {
+    const double step = SpecialBetsBar::kButtonHeight + kGap;
+    const double wide = across ? kRowWide : kWide;
+    Clip* jeuZero = addButton(QStringLiteral("jeuZero"), QStringLiteral("JEU ZÉRO"), wide);
+    jeuZero->onTap = [this](Clip&) { place(SpecialBets::jeuZero()); };
+    Clip* openFinales = addButton(QStringLiteral("finales"), QStringLiteral("FINALES"), wide);
+    Clip* openCheval = addButton(QStringLiteral("cheval"), QStringLiteral("À CHEVAL"), wide);
+    Clip* less = addButton(QStringLiteral("less"), QStringLiteral("−"), kNarrow);
+    Clip* more = addButton(QStringLiteral("more"), QStringLiteral("+"), kNarrow);
+    less->onTap = [this](Clip&) {
+        if (count > SpecialBets::kMinNeighbours && onCount)
+            onCount(count - 1);
+    };
+    more->onTap = [this](Clip&) {
+        if (count < SpecialBets::kMaxNeighbours && onCount)
+            onCount(count + 1);
+    };
+    TextFormat format;
+    format.size = 13;
+    format.bold = true;
+    format.color = 0xFFFFFF;
+    format.align = TextAlign::Center;
+    countText = addChild(QStringLiteral("count"), new TextField(QString(), format));
+    countText->setFieldWidth(kWide);
+    countText->setMouseEnabled(false);
+
+    finales = addChild(QStringLiteral("finalesList"), new Clip());
+    std::vector<Clip*> digits;
+    for (int digit = 0; digit <= 9; ++digit) {
+        auto* button = finales->addChild(QStringLiteral("finale%1").arg(digit),
+                                         TableControls::button(QString::number(digit), kNarrow, kButtonHeight));
+        button->onTap = [this, digit](Clip&) { place(SpecialBets::finaleEnPlein(digit).value_or(std::vector<int>{})); };
+        digits.push_back(button);
+    }
+    cheval = addChild(QStringLiteral("chevalList"), new Clip());
+    std::vector<Clip*> pairs;
+    for (const auto& [first, second] : SpecialBets::kChevalPairs) {
+        auto* button = cheval->addChild(
+            QStringLiteral("cheval%1%2").arg(first).arg(second),
+            TableControls::button(QStringLiteral("%1/%2").arg(first).arg(second), kNarrow, kButtonHeight));
+        button->onTap = [this, first = first, second = second](Clip&) {
+            place(SpecialBets::finaleACheval(first, second).value_or(std::vector<int>{}));
+        };
+        pairs.push_back(button);
+    }
+    openFinales->onTap = [this](Clip&) { openList(finales); };
+    openCheval->onTap = [this](Clip&) { openList(cheval); };
+    finales->setVisible(false);
+    cheval->setVisible(false);
+
+    if (across) {
+        // A row: the three bets, then the count between − and +; an opened list lies above
+        // in two rows.
+        grid({jeuZero, openFinales, openCheval}, {0, 0}, 3, wide);
+        const double countLeft = 3 * (wide + kGap);
+        less->setPos(countLeft, 0);
+        // The count's label between − and +, as wide as they are.
+        countText->setPos(countLeft + kNarrow, (kButtonHeight - countText->textHeight()) / 2);
+        countText->setFieldWidth(kNarrow);
+        more->setPos(countLeft + 2 * kNarrow, 0);
+        constexpr int kListColumns = 7;
+        const double listLeft = span - kListColumns * (kNarrow + kGap) + kGap;
+        grid(digits, {0, -2 * step}, kListColumns, kNarrow);
+        grid(pairs, {0, -2 * step}, kListColumns, kNarrow);
+        setListLeft(listLeft);
+    } else {
+        // A column: the three bets, the count's label with − and + under it; an opened list
+        // lies below in two columns.
+        grid({jeuZero, openFinales, openCheval}, {0, 0}, 1, kWide);
+        const double countTop = 3 * step;
+        countText->setPos(0, countTop);
+        const double stepsTop = countTop + countText->textHeight() + kGap / 2;
+        grid({less, more}, {0, stepsTop}, 2, kNarrow);
+        const double listTop = stepsTop + step + kGap;
+        grid(digits, {0, listTop}, 2, kNarrow);
+        grid(pairs, {0, listTop}, 2, kNarrow);
+    }
+    showCount(SpecialBets::kDefaultNeighbours);
+}
+
+Clip* SpecialBetsBar::addButton(const QString& name, const QString& label, double width) {
+    return addChild(name, TableControls::button(label, width, kButtonHeight));
+}
+
+void SpecialBetsBar::showCount(int value) {
+    count = value;
+    countText->setText(QStringLiteral("N %1").arg(value));
+}
+
+Clip* SpecialBetsBar::button(const QString& name) const {
+    for (const Clip* holder :
+         {static_cast<const Clip*>(this), static_cast<const Clip*>(finales), static_cast<const Clip*>(cheval)}) {
+        if (auto* found = holder->child<Clip>(name))
+            return found;
+    }
+    return nullptr;
+}
+
+void SpecialBetsBar::setListLeft(double x) {
+    finales->setX(x);
+    cheval->setX(x);
+}
+
+bool SpecialBetsBar::finalesOpen() const {
+    return finales->isVisible();
+}
+
+bool SpecialBetsBar::chevalOpen() const {
+    return cheval->isVisible();
+}
+
+void SpecialBetsBar::openList(Clip* list) {
+    const bool open = !list->isVisible();
+    finales->setVisible(false);
+    cheval->setVisible(false);
+    list->setVisible(open);
+}
+
+void SpecialBetsBar::place(const std::vector<int>& spots) {
+    if (!spots.empty() && onBet)
+        onBet(spots);
+}
+
+}  // namespace roulette
