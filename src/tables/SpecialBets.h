@@ -17,7 +17,7 @@ struct SpecialBet {
     friend bool operator==(const SpecialBet&, const SpecialBet&) = default;
 };
 
-// The special bets of the racetrack as the spots of the catalogue they put one chip on each,
+// The special bets of the racetrack as the bet spots they put one chip on each,
 // in placement order, and the neighbour bets of a number with a count chosen from 1 to 9.
 // An invalid request (a digit outside 0 to 9, a pair of final digits not in `kChevalPairs`,
 // a count outside 1 to 9, a number outside 0 to 36) yields nothing; a valid one never yields
@@ -26,7 +26,8 @@ class SpecialBets {
 public:
     static constexpr int kMinNeighbours = 1;
     static constexpr int kMaxNeighbours = 9;
-    // The count of the racetrack's own neighbour entries, on each side of the number.
+    // How many numbers on each side a tap on a racetrack number bets on until the player
+    // chooses another count.
     static constexpr int kDefaultNeighbours = 2;
 
     // The pairs of final digits of "finales à cheval", smaller digit first.
@@ -46,11 +47,11 @@ public:
 
     // The straight-ups of `number` and `count` numbers on each side of it on the wheel, in the
     // order the racetrack shows them (left to right): with the default count, exactly the
-    // racetrack's own entry of the number.
+    // straight-ups a tap on the number's racetrack area places.
     [[nodiscard]] static std::optional<std::vector<int>> neighbours(int number, int count);
 
     // The split spot of two numbers side by side on the layout (0 lies beside 1, 2 and 3), in
-    // either order; nothing when the catalogue has no such split.
+    // either order; nothing when there is no such split spot.
     [[nodiscard]] static std::optional<int> splitIndex(int a, int b);
 };
 

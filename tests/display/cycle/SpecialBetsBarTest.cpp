@@ -147,9 +147,10 @@ TEST_P(SpecialBetsBarTouch, TheCountIsSetOnBothViewsAndStaysWithinOneToNine) {
     EXPECT_EQ(mainTable().neighbourCount(), SpecialBets::kMaxNeighbours);
     EXPECT_EQ(zoomedTable().neighbourCount(), SpecialBets::kMaxNeighbours);
     EXPECT_EQ(other().specialBetsBar()->shownCount(), SpecialBets::kMaxNeighbours);
-    // The count in force makes a number's racetrack entry its neighbours.
+    // One step down from the top leaves 8 on both views.
     ASSERT_NO_FATAL_FAILURE(touch("less"));
     EXPECT_EQ(zoomedTable().neighbourCount(), SpecialBets::kMaxNeighbours - 1);
+    EXPECT_EQ(mainTable().neighbourCount(), SpecialBets::kMaxNeighbours - 1);
 }
 
 // Closing the betting puts the racetrack and the buttons away; a finger where they were
