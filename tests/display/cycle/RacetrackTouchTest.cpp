@@ -61,30 +61,11 @@ std::set<int> litAreas(const RacetrackArt& track) {
     return lit;
 }
 
-// A laid-out shell of the case's variant in a 768 × 1024 window, betting on every spot of the
-// catalogue with chips of 1 to 100 on a straight and funds for every bet of the racetrack.
-class RacetrackTouch : public CycleFixture, public testing::WithParamInterface<Case> {
+class RacetrackTouch : public VariantShell {
 protected:
-    void beforeLayout() override {
-        dataForEverySpot();
-        documents[kFreeBalance] = "<balance><balance>10000</balance></balance>";
-    }
-    RouletteMobile& layOut() override {
-        view = std::make_unique<StageView>(test.frames);
-        if (GetParam().variant == Variant::Android) {
-            client = std::make_unique<RouletteMobileAndroid>(platform, *view);
-        } else {
-            client = std::make_unique<RouletteMobile>(platform, *view);
-        }
-        view->resize(768, 1024);
-        view->show();
-        client->startScreen().chooseFreePlay();
-        settle();
-        return *client;
-    }
     void TearDown() override {
         bot.reset();
-        client.reset();
+        VariantShell::TearDown();
     }
 
     // Betting is open long enough for a tap on every area, with the table of the case in front.
@@ -109,7 +90,6 @@ protected:
 
     static constexpr int kBettingSeconds = 40;
     static constexpr int kTickMs = 10;
-    std::unique_ptr<RouletteMobile> client;
     std::unique_ptr<BotPlayer> bot;
 };
 

@@ -48,29 +48,9 @@ std::vector<BetButton> betButtons() {
             {"cheval", "cheval89", *SpecialBets::finaleACheval(8, 9)}};
 }
 
-// A laid-out shell of the case's variant in a 768 × 1024 window, betting on every spot, with
-// the case's table in front and its racetrack shown.
-class SpecialBetsBarTouch : public CycleFixture, public testing::WithParamInterface<Case> {
+// The shell with the case's table in front and its racetrack shown.
+class SpecialBetsBarTouch : public VariantShell {
 protected:
-    void beforeLayout() override {
-        dataForEverySpot();
-        documents[kFreeBalance] = "<balance><balance>10000</balance></balance>";
-    }
-    RouletteMobile& layOut() override {
-        view = std::make_unique<StageView>(test.frames);
-        if (GetParam().variant == Variant::Android) {
-            client = std::make_unique<RouletteMobileAndroid>(platform, *view);
-        } else {
-            client = std::make_unique<RouletteMobile>(platform, *view);
-        }
-        view->resize(768, 1024);
-        view->show();
-        client->startScreen().chooseFreePlay();
-        settle();
-        return *client;
-    }
-    void TearDown() override { client.reset(); }
-
     void openWithRacetrack() {
         openGame(1, 40);
         if (GetParam().table == Table::Main) {
@@ -115,8 +95,6 @@ protected:
     [[nodiscard]] QRectF stage() const {
         return GetParam().variant == Variant::Android ? QRectF(0, 0, 480, 800) : QRectF(0, 0, 768, 1024);
     }
-
-    std::unique_ptr<RouletteMobile> client;
 };
 
 TEST_P(SpecialBetsBarTouch, EveryBetButtonPlacesItsSpotsOnBothViewsAndOneUndoTakesThem) {

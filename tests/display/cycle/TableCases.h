@@ -1,6 +1,10 @@
 #pragma once
 
-// The four tables of the two variants a touch test runs on, and the stakes on a table.
+// The four tables of the two variants a touch test runs on, a shell laid out for them, and the
+// stakes on a table.
+#include "display/cycle/CycleFixture.h"
+
+#include "app/RouletteMobileAndroid.h"
 #include "games/BetSpot.h"
 #include "games/BetSpots.h"
 #include "tables/BetSpotCatalogue.h"
@@ -8,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace roulette::test {
@@ -28,6 +33,32 @@ inline std::string caseName(const testing::TestParamInfo<Case>& info) {
 inline const auto kEveryTable =
     testing::Values(Case{Variant::Tablet, Table::Main}, Case{Variant::Tablet, Table::Zoomed},
                     Case{Variant::Android, Table::Main}, Case{Variant::Android, Table::Zoomed});
+
+// A laid-out shell of the case's variant in a 768 × 1024 window, betting on every spot with
+// chips of 1 to 100 on a straight and funds for every bet of the racetrack.
+class VariantShell : public CycleFixture, public testing::WithParamInterface<Case> {
+protected:
+    void beforeLayout() override {
+        dataForEverySpot();
+        documents[kFreeBalance] = "<balance><balance>10000</balance></balance>";
+    }
+    RouletteMobile& layOut() override {
+        view = std::make_unique<StageView>(test.frames);
+        if (GetParam().variant == Variant::Android) {
+            client = std::make_unique<RouletteMobileAndroid>(platform, *view);
+        } else {
+            client = std::make_unique<RouletteMobile>(platform, *view);
+        }
+        view->resize(768, 1024);
+        view->show();
+        client->startScreen().chooseFreePlay();
+        settle();
+        return *client;
+    }
+    void TearDown() override { client.reset(); }
+
+    std::unique_ptr<RouletteMobile> client;
+};
 
 using Stakes = std::map<int, double>;  // spot index to the amount on it, only spots with chips
 
