@@ -43,11 +43,11 @@ bool BetSpot::placeBetOnTable(double value, bool updateTotals) {
     // A refused chip is refused whatever its text says, even where the language document has
     // no text for the refusal.
     std::optional<std::string> refusal;
-    if (!table.balanceCheck())
+    if (!table.balanceCheck(value))
         refusal = Language::getInstance().getProperty("notenoughmoney");
     else if (!table.bonusCheck(*this))
         refusal = Language::getInstance().getProperty("lowriskcommonmsg");
-    else if (!table.limitsCheck(id()))
+    else if (!table.limitsCheck(id(), value))
         refusal = withBet("maxtablebetis", table.max());
     else if (!stake.fitsMaximum(value))
         refusal = withBet("maxbetis", max());

@@ -547,12 +547,7 @@ void BetSpots::updateTip(const std::string& text) {
         tooltip->updateTip(QString::fromStdString(text));
 }
 
-double BetSpots::selectedChipValue() const {
-    return chips != nullptr ? chips->selectedChip() : 0;
-}
-
-bool BetSpots::balanceCheck() {
-    const double chip = selectedChipValue();
+bool BetSpots::balanceCheck(double chip) {
     if (GlobalConfig::AAMS) {
         const double session = Utils::toNumber(Balance::getInstance().getProperty("session_balance"));
         return BettingRules::fundsCover(chip, session - getTotalBet());
@@ -572,8 +567,8 @@ bool BetSpots::bonusCheck(const BetSpot& target) {
     });
 }
 
-bool BetSpots::limitsCheck(int) {
-    return BettingRules::withinTableMaximum(getTotalBet(), selectedChipValue(), maxLimit);
+bool BetSpots::limitsCheck(int, double chip) {
+    return BettingRules::withinTableMaximum(getTotalBet(), chip, maxLimit);
 }
 
 void BetSpots::updateChipsArray(BetSpot& target) {

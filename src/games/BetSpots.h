@@ -103,9 +103,10 @@ public:
     void showTip(const std::string& text, Clip* anchor, int spotId, bool fade = true);
     void hideTip();
     void updateTip(const std::string& text);
-    [[nodiscard]] bool balanceCheck();
+    // Whether the funds left and the table maximum take a chip of `chip` more.
+    [[nodiscard]] bool balanceCheck(double chip);
     [[nodiscard]] bool bonusCheck(const BetSpot& spot);
-    [[nodiscard]] bool limitsCheck(int spotId);
+    [[nodiscard]] bool limitsCheck(int spotId, double chip);
     void updateChipsArray(BetSpot& spot);
     void bringToTop(Clip* holder, int spotId);
 
@@ -169,7 +170,6 @@ private:
     [[nodiscard]] std::vector<int> racetrackSpots(int area) const;
     void clearPlacedOrder();
     void settlementEnded();
-    [[nodiscard]] double selectedChipValue() const;
     [[nodiscard]] int spotIndexOf(const BetSpot& target) const;
 
     Platform& platform;

@@ -30,12 +30,11 @@ std::vector<double> offeredChips(const MobileChips& chips) {
     return values;
 }
 
-// One tap on the spot with a chip of `value`; true when the spot took it.
-bool tapChip(BetSpot& spot, MobileChips& chips, double value) {
+// One tap on the spot with a chip of `value`, whatever the selector holds; true when the spot
+// took it.
+bool tapChip(BetSpot& spot, double value) {
     const double before = Utils::floatCorrection(spot.chipAmount());
-    chips.selectedChipIndex(-1);
-    chips.selectedChip(value);
-    spot.placeChip();
+    spot.placeChip(value);
     return Utils::floatCorrection(spot.chipAmount()) > before;
 }
 
@@ -68,8 +67,6 @@ std::vector<StakeShortfall> StakePlacement::place(BetSpots& table, const std::ve
     std::string lastTip;
     const auto listener = table.addEventListener(
         events::kMobileTip, [&lastTip](const EventParams& event) { lastTip = event.argAs<std::string>(); });
-    const double selectedValue = chips->selectedChip();
-    const int selectedIndex = chips->selectedChipIndex();
     const std::vector<double> values = offeredChips(*chips);
 
     for (const FavouriteStake& stake : stakes) {
@@ -82,7 +79,7 @@ std::vector<StakeShortfall> StakePlacement::place(BetSpots& table, const std::ve
         std::string reason;
         while (const auto chip = fill.next()) {
             lastTip.clear();
-            if (tapChip(*spot, *chips, *chip)) {
+            if (tapChip(*spot, *chip)) {
                 fill.taken();
                 continue;
             }
@@ -97,8 +94,6 @@ std::vector<StakeShortfall> StakePlacement::place(BetSpots& table, const std::ve
             shortfalls.push_back(std::move(shortfall));
     }
 
-    chips->selectedChipIndex(selectedIndex);
-    chips->selectedChip(selectedValue);
     table.removeEventListener(events::kMobileTip, listener);
     return shortfalls;
 }
