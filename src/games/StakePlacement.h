@@ -20,7 +20,7 @@ struct StakeShortfall {
 };
 
 // Puts saved stakes on a betting table as a player would tap them, and reads the stakes a
-// table holds. Display layer: it drives the table's spots and its chip selector.
+// table holds. Display layer: it drives the table's spots and reads its chip selector.
 class StakePlacement {
 public:
     // Reasons lines of the summary tip list at most; further shortfalls are counted.
@@ -33,13 +33,11 @@ public:
     [[nodiscard]] static std::vector<FavouriteStake> stakesOn(const BetSpots& table);
 
     // Places each stake in order as chips of the selector's values (ChipFill), each chip one
-    // tap on the spot (`BetSpot::placeChip`): every check, tip, raise and clone to the other
-    // view of a tap applies, and after a refused chip the smaller values are tried for the
-    // rest, so whatever fits is placed. While a
-    // chip is placed the selector holds its value with no position, so that the greying that
-    // follows a change of the total cannot change the value before the clone has read it;
-    // the player's selection is put back afterwards. Returns what was not placed, in stake
-    // order. While betting is closed nothing is placed and every stake is returned.
+    // tap on the spot with that value (`BetSpot::placeChip`): every check, tip, raise and clone
+    // to the other view of a tap applies, and after a refused chip the smaller values are tried
+    // for the rest, so whatever fits is placed. The player's selected chip is left as it is.
+    // Returns what was not placed, in stake order. While betting is closed nothing is placed
+    // and every stake is returned.
     static std::vector<StakeShortfall> place(BetSpots& table, const std::vector<FavouriteStake>& stakes);
 
     // One tip text: the favourite's name, then a line per shortfall ("5 ON RED: INSUFFICIENT
