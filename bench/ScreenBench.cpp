@@ -129,10 +129,11 @@ void chipChecksFullTable(benchmark::State& state) {
     }
     BetSpots& table = screen->table();
     BetSpot* target = table.spot(BetSpotCatalogue::STRAIGHTS[17]);
+    constexpr double kChip = 1;
     for (auto _ : state) {
-        bool allowed = table.balanceCheck();
+        bool allowed = table.balanceCheck(kChip);
         allowed = table.bonusCheck(*target) && allowed;
-        allowed = table.limitsCheck(BetSpotCatalogue::STRAIGHTS[17]) && allowed;
+        allowed = table.limitsCheck(BetSpotCatalogue::STRAIGHTS[17], kChip) && allowed;
         benchmark::DoNotOptimize(allowed);
     }
 }
