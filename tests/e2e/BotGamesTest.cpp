@@ -4,6 +4,7 @@
 // statuses, winnings) must agree game by game with the studio's ledger. Then the same bet in
 // every game at the studio's shortest timings, where the next game opens before the last
 // one's winnings are shown: every game's bet must still go out and be settled.
+#include "e2e/GameLedger.h"
 #include "e2e/HeadlessClient.h"
 #include "e2e/ObservationFile.h"
 #include "integration/studio/StudioProcess.h"
@@ -29,12 +30,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The client counts the betting time less 3 s in real seconds, so a protocol second may not
-// be much shorter than a real one: 11 protocol seconds of betting (8.8 s) cover the client's
-// 8 s countdown. The pause (3.2 s) lets the winnings show (2.5 s after the result) first.
-const QStringList kStudioTimings = {"--second-ms",    "800", "--betting-seconds", "11",
-                                    "--spin-seconds", "1",   "--pause-seconds",   "4"};
-
 // Game 1: 5 on straight 17 and 5 on red, result 17 (black): the straight wins 180.
 // Game 2: the same again by repeat, result 3 (red): red wins 10.
 // Game 3: 1 on 17, taken; the operator cancels the game during the spin (a refund).
@@ -49,112 +44,8 @@ const char* const kPlan =
     "4: chip 1\n"
     "4: tap bs48\n";
 
-struct ObservedGame {
-    std::string id;
-    std::string number;   // the game number of its start
-    std::string endedAs;  // the game number its end named
-    std::string how;
-    double betSent = 0;  // the bet readout when the bets went out
-    bool sent = false;
-    double winnings = 0;
-    double balanceAfter = -1;  // the balance readout when the next game opened (or at the end)
-    std::vector<std::string> states;
-    std::vector<std::string> statuses;
-};
-
-double number(const QString& text) {
-    QString plain = text;
-    plain.remove(',');
-    return plain.toDouble();
-}
-
-std::vector<ObservedGame> gamesOf(const std::vector<QJsonObject>& lines) {
-    std::vector<ObservedGame> games;
-    QString lastBet = QStringLiteral("0");
-    QString lastBalance;
-    for (const QJsonObject& line : lines) {
-        const QString event = line.value("event").toString();
-        if (event == "readouts") {
-            lastBet = line.value("bet").toString();
-            lastBalance = line.value("balance").toString();
-        }
-        if (event == "game_start") {
-            if (!games.empty()) {
-                games.back().balanceAfter = number(lastBalance);
-            }
-            games.push_back({});
-            games.back().id = line.value("id").toString().toStdString();
-            games.back().number = line.value("game").toString().toStdString();
-            continue;
-        }
-        if (games.empty()) {
-            continue;
-        }
-        ObservedGame& game = games.back();
-        if (event == "state") {
-            const std::string name = line.value("name").toString().toStdString();
-            game.states.push_back(name);
-            if (name == "SENDING_BETS") {
-                game.sent = true;
-                game.betSent = number(lastBet);
-            }
-        } else if (event == "status") {
-            game.statuses.push_back(line.value("text").toString().toStdString());
-        } else if (event == "winnings") {
-            game.winnings = number(line.value("amount").toString());
-        } else if (event == "game_end") {
-            game.how = line.value("how").toString().toStdString();
-            game.endedAs = line.value("game").toString().toStdString();
-        }
-    }
-    if (!games.empty()) {
-        games.back().balanceAfter = number(lastBalance);
-    }
-    return games;
-}
-
-bool contains(const std::vector<std::string>& list, const std::string& item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-// The studio's ledger of the one player, by game id.
-struct Ledger {
-    std::map<std::string, double> betTotal;
-    std::map<std::string, double> winTotal;
-    std::map<std::string, double> balanceAfter;
-    double granted = 0;  // the balance after the grant
-
-    [[nodiscard]] static double of(const std::map<std::string, double>& totals, const std::string& game) {
-        return totals.count(game) != 0 ? totals.at(game) : 0;
-    }
-};
-
-Ledger ledgerOf(StudioProcess& studio) {
-    Ledger ledger;
-    const QJsonArray rows = studio.controlGet("/ledger?limit=1000").array();
-    for (auto entry = rows.end(); entry != rows.begin();) {  // oldest first
-        --entry;
-        const QJsonObject row = entry->toObject();
-        const std::string game = row.value("game_id").toString().toStdString();
-        const QString kind = row.value("kind").toString();
-        const double amount = number(row.value("amount").toString());
-        const double balance = number(row.value("balance").toString());
-        if (kind == "grant") {
-            ledger.granted = balance;
-            continue;
-        }
-        if (kind == "bet") {
-            ledger.betTotal[game] -= amount;
-        } else if (kind == "win") {
-            ledger.winTotal[game] += amount;
-        }
-        ledger.balanceAfter[game] = balance;
-    }
-    return ledger;
-}
-
 TEST(BotGames, ReadoutsStatusesAndWinningsAgreeWithTheLedger) {
-    StudioProcess studio(kStudioTimings);
+    StudioProcess studio(kBotGameTimings);
     studio.start();
     // The game under way before the client starts is never one of the client's games.
     const QString beforeClient = studio.controlGet("/phase").object().value("game_id").toString();
@@ -408,7 +299,7 @@ TEST(BotGames, WithTheAdditionsOffAGameMakesTheSameRequestsAndShowsNoneOfThem) {
 // announced it, and the picture on screen at that moment is the one of the ball at rest.
 TEST(BotGames, LiveVideoPlaysAndEachResultIsShownWithItsPicture) {
     constexpr int kGames = 2;
-    StudioProcess studio(kStudioTimings);
+    StudioProcess studio(kBotGameTimings);
     studio.start();
     ASSERT_NE(studio.rtmpPort(), 0) << "the studio started no camera";
 

@@ -75,11 +75,15 @@ void LoopbackTcpPeer::resetClient() {
     if (!client) {
         return;
     }
+    resetConnection(*client);
+}
+
+void resetConnection(QTcpSocket& socket) {
     // A zero linger time makes the close send a reset instead of an orderly end.
     const linger resetOnClose{1, 0};
-    ::setsockopt(static_cast<int>(client->socketDescriptor()), SOL_SOCKET, SO_LINGER, &resetOnClose,
+    ::setsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &resetOnClose,
                  sizeof(resetOnClose));
-    client->abort();
+    socket.abort();
 }
 
 }  // namespace roulette::test

@@ -11,6 +11,9 @@ class QTcpSocket;
 
 namespace roulette::test {
 
+// Ends a connection with a TCP reset (a zero linger time), dropping what was not sent yet.
+void resetConnection(QTcpSocket& socket);
+
 // A raw TCP peer on 127.0.0.1 and a free port, for tests of clients. It accepts connections
 // on the test's event loop (spin it with waitUntil) and talks to the latest one. Writes go
 // out at once (no Nagle delay).
