@@ -22,8 +22,9 @@ extern "C" {
 
 namespace roulette::ffmpeg {
 
-// An open that gets no answer is given up after this long.
-constexpr std::chrono::seconds kOpenDeadline{10};
+// An open that gets no answer is given up after this long, and so is a play that receives
+// nothing for this long (a server that stopped sending without closing).
+constexpr std::chrono::seconds kQuietDeadline{10};
 
 struct StreamDecoder::Shared {
     std::string url;
@@ -32,10 +33,12 @@ struct StreamDecoder::Shared {
     std::shared_ptr<EventThreadHandoff> handoff;
     DecoderOutput output;
     std::atomic<bool> stop{false};
-    std::atomic<bool> opening{true};
     std::atomic<bool> audioWanted{true};
     std::atomic<std::int64_t> videoBytes{0};
-    std::chrono::steady_clock::time_point openDeadline;
+    // When the worker's wait is given up, in steady_clock ticks; each packet read moves it on.
+    std::atomic<std::chrono::steady_clock::rep> quietUntil{0};
+
+    void heard() { quietUntil = (std::chrono::steady_clock::now() + kQuietDeadline).time_since_epoch().count(); }
 };
 
 namespace {
@@ -75,8 +78,9 @@ private:
 
 int interrupted(void* opaque) {
     const auto& shared = *static_cast<const StreamDecoder::Shared*>(opaque);
-    return shared.stop.load() || (shared.opening.load() && std::chrono::steady_clock::now() > shared.openDeadline) ? 1
-                                                                                                                   : 0;
+    return shared.stop.load() || std::chrono::steady_clock::now().time_since_epoch().count() > shared.quietUntil.load()
+               ? 1
+               : 0;
 }
 
 std::chrono::milliseconds toMilliseconds(std::int64_t time, AVRational base) {
@@ -139,7 +143,6 @@ private:
         AVDictionary* passed = options.release();
         const int result = avformat_open_input(&raw, shared.url.c_str(), av_find_input_format("flv"), &passed);
         options.reset(passed);
-        shared.opening = false;
         if (result < 0) {
             // The open failed, and `raw` is freed. The server's refusal of the name is only told in
             // its error text; everything else means the server could not be reached or gave up.
@@ -162,6 +165,7 @@ private:
                 // connection with another error.
                 return result == AVERROR_EOF ? StreamEnd::Stopped : StreamEnd::Lost;
             }
+            shared.heard();
             decode(*packet);
             av_packet_unref(packet.get());
         }
@@ -315,7 +319,7 @@ StreamDecoder::StreamDecoder(std::string url, std::vector<std::string> arguments
     shared->bufferTime = bufferTime;
     shared->handoff = std::move(handoff);
     shared->output = std::move(output);
-    shared->openDeadline = std::chrono::steady_clock::now() + kOpenDeadline;
+    shared->heard();
     ++running;
     worker = std::thread([state = shared, done = finished] {
         {

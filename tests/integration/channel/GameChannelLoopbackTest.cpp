@@ -5,6 +5,7 @@
 #include "games/GameController.h"
 #include "platform/EventNames.h"
 #include "platform/qt/QtPlatform.h"
+#include "support/EventLoopWatch.h"
 #include "support/LoopbackTcpPeer.h"
 #include "support/RefusingPort.h"
 #include "support/WaitUntil.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +88,26 @@ TEST_F(GameChannelLoopback, EndlessMessageClosesTheConnectionAndStartsTheReconne
     EXPECT_TRUE(waitUntil([&] { return !peer.clientConnected(); }));
     EXPECT_TRUE(std::none_of(trace.begin(), trace.end(),
                              [](const std::string& line) { return line.starts_with("[SOCKET] DATA: "); }));
+}
+
+// A server that stops in the middle of a message and stays quiet without closing: the event
+// thread runs on, the half message raises nothing, and once the connection ends (here a
+// reset; the keep-alive probes end it for a peer that is gone) the half is dropped and the
+// reconnect cycle starts.
+TEST_F(GameChannelLoopback, AServerSilentInTheMiddleOfAMessageHoldsNothingUp) {
+    channel->connectToSocket("127.0.0.1", peer.port());
+    ASSERT_TRUE(waitUntil([&] { return channel->socketOpen(); }));
+    peer.send("<timer>2");
+    EventLoopWatch watch;
+    runEventLoopFor(std::chrono::milliseconds(1500));
+    EXPECT_LT(watch.longestGap(), std::chrono::milliseconds(500)) << "the event thread was held";
+    EXPECT_TRUE(channel->socketOpen());
+    EXPECT_TRUE(started.empty());
+
+    peer.resetClient();
+    ASSERT_TRUE(waitUntil([&] { return channel->reconnecting(); }));
+    EXPECT_FALSE(channel->socketOpen());
+    EXPECT_TRUE(started.empty());
 }
 
 TEST_F(GameChannelLoopback, ServerUnreachableAtStartUpIsRetried) {
