@@ -1,10 +1,10 @@
 // The video manager over the FFmpeg connection against a real nginx-rtmp with test streams
 // published by the ffmpeg command line, on loopback, with the Qt scheduler driving its timers.
-#include "app/FreshProcess.h"
 #include "display/TextField.h"
 #include "integration/video/NginxRtmpServer.h"
 #include "integration/video/RtmpConnectProxy.h"
 #include "integration/video/TestStreamPublisher.h"
+#include "integration/video/VideoManagerFixture.h"
 #include "media/VideoLoader.h"
 #include "media/VideoManager.h"
 #include "media/VideoPicture.h"
@@ -36,13 +36,9 @@ namespace {
 using namespace std::chrono_literals;
 using ffmpeg::StreamDecoder;
 
-class VideoManagerRtmpTest : public ::testing::Test {
+class VideoManagerRtmpTest : public VideoManagerFixture {
 protected:
-    VideoManagerRtmpTest() {
-        qt.setVideoConnections([] { return std::make_unique<ffmpeg::FfmpegNetConnection>(); });
-        platform = std::make_unique<Platform>(qt.platform());
-        manager = std::make_unique<VideoManager>(*platform);
-        manager->setupVideo(0, 0, Seconds(1.5));
+    VideoManagerRtmpTest() : VideoManagerFixture(Seconds(1.5)) {
         manager->application(server.application());
         for (const char* type : {events::kVideoMetaDataReceived, events::kVideoLoaded}) {
             manager->addEventListener(type, [this, type](const EventParams&) { raised.emplace_back(type); });
@@ -50,58 +46,11 @@ protected:
         manager->addEventListener(events::kVideoStats, [this](const EventParams&) { ++checks; });
     }
 
-    void TearDown() override {
-        manager.reset();
-        // Every decoder the manager started has stopped.
-        EXPECT_TRUE(waitUntil([] { return StreamDecoder::runningWorkers() == 0; }, 5s));
-    }
-
-    // Gives the manager its streams and a settings document naming `port` as its only server,
-    // which starts the video.
-    void start(const std::vector<std::string>& names, std::uint16_t port) {
-        const std::string host = "127.0.0.1:" + std::to_string(port);
-        pugi::xml_document settings;
-        pugi::xml_node root = settings.append_child("settings");
-        root.append_child("buffer_max").text().set("4");
-        root.append_child("stream_waiting_time").text().set("5000");
-        root.append_child("waiting_time").text().set("3000");
-        root.append_child("videoservers").text().set(host.c_str());
-        root.append_child("mainhub_videoservers").text().set(host.c_str());
-        manager->streams(names);
-        manager->videoSettings(settings);
-    }
-
     [[nodiscard]] int count(const std::string& type) const {
         return static_cast<int>(std::count(raised.begin(), raised.end(), type));
     }
 
-    [[nodiscard]] const QImage& picture() const { return manager->video()->picture(); }
-
-    // Spins the event loop until the surface shows a picture other than the one it shows now.
-    [[nodiscard]] bool newPicture(std::chrono::milliseconds timeout = 15s) const {
-        const qint64 before = picture().isNull() ? 0 : picture().cacheKey();
-        return waitUntil([&] { return !picture().isNull() && picture().cacheKey() != before; }, timeout);
-    }
-
-    // Several pictures in a row: the picture flows rather than one stray frame arriving.
-    [[nodiscard]] bool picturesFlow(std::chrono::milliseconds timeout = 15s) const {
-        for (int shown = 0; shown < 5; ++shown) {
-            if (!newPicture(timeout)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // Fresh single instances first: the built-in texts and configuration, DEMO off.
-    FreshProcess fresh;
-    // No sound server here: the audio output stays silent, and Qt says so once per process.
-    ExpectedQtWarning noSoundServer{"pa_context_connect"};
-    QTemporaryDir storage;
-    QtPlatform qt{QtPlatformOptions{{}, storage.path().toStdString(), {}}};
-    std::unique_ptr<Platform> platform;
     NginxRtmpServer server;
-    std::unique_ptr<VideoManager> manager;
     std::vector<std::string> raised;  // but "VideoStats"
     int checks = 0;                   // "VideoStats"
 };
