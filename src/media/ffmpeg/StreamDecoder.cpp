@@ -149,6 +149,7 @@ private:
             return log.saw("No such stream") ? StreamEnd::NotFound : StreamEnd::Lost;
         }
         input.reset(raw);
+        shared.heard();  // the first packet has a whole deadline of its own
         return std::nullopt;
     }
 

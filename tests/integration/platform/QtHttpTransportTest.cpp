@@ -203,16 +203,24 @@ TEST_F(QtHttpTransportTest, NonHttpAddressIsRefusedWithoutReadingIt) {
     EXPECT_FALSE(outcome.insideSend);
 }
 
-TEST_F(QtHttpTransportTest, ServerThatNeverAnswersTimesOut) {
+// A peer that accepts and never says a word: over HTTPS the TLS handshake is what waits.
+class QtHttpTransportSilentTest : public QtHttpTransportTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(QtHttpTransportSilentTest, ServerThatNeverAnswersTimesOut) {
     test::LoopbackTcpPeer silent;
     QtHttpTransport impatient(TestCa::instance().caFile(), HttpLimits{.idleTimeout = std::chrono::milliseconds(300)});
     const Outcome outcome =
-        fetch(impatient, HttpRequest{HttpMethod::Get, "http://127.0.0.1:" + std::to_string(silent.port()) + "/", {}});
+        fetch(impatient, HttpRequest{HttpMethod::Get,
+                                     std::string(GetParam()) + "://127.0.0.1:" + std::to_string(silent.port()) + "/",
+                                     {}});
 
     ASSERT_TRUE(outcome.result);
     EXPECT_EQ(outcome.result->outcome, HttpOutcome::TransportError);
     EXPECT_EQ(outcome.result->errorText, "timed out");
 }
+
+INSTANTIATE_TEST_SUITE_P(Schemes, QtHttpTransportSilentTest, ::testing::Values("http", "https"),
+                         [](const ::testing::TestParamInfo<const char*>& param) { return std::string(param.param); });
 
 constexpr std::int64_t kBodyLimit = 64 * 1024;
 
