@@ -1,8 +1,10 @@
 // The place-bets answer lost on the way back: a proxy of ours in front of the studio's HTTPS
 // port keeps back what the studio sends once the bets are on the table, lets the studio take
 // the bets and answer, then resets every connection before the client has the answer. The
-// client asks again; the studio must answer from the bet it took, debit once, and the player
-// must be shown the bet as accepted and, from the next balance on, the ledger's balance.
+// client asks again; the studio must answer from the bet it took and debit once. With one
+// answer lost the player is shown the bet as accepted and settled; with every answer lost
+// the client gives up as without a connection. Either way, from the balance the result loads
+// on, the player is shown the ledger's balance.
 #include "e2e/GameLedger.h"
 #include "e2e/HeadlessClient.h"
 #include "e2e/ObservationFile.h"
@@ -16,6 +18,8 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 namespace roulette::test {
 namespace {
@@ -41,7 +45,15 @@ int placeBetsRequests(StudioProcess& studio, const QString& gameId) {
     return count;
 }
 
-TEST(LostBetAnswer, TheRetryIsAnsweredFromTheTakenBetAndThePlayerSeesTheLedger) {
+struct LostAnswers {
+    const char* name;
+    int answersLost;  // of the place-bets requests in a row, each after the studio answered it
+};
+
+class LostBetAnswer : public ::testing::TestWithParam<LostAnswers> {};
+
+TEST_P(LostBetAnswer, TheStudioDebitsOnceAndThePlayerSeesTheLedger) {
+    const int answersLost = GetParam().answersLost;
     StudioProcess studio(kBotGameTimings);
     studio.start();
     const QString beforeClient = studio.controlGet("/phase").object().value("game_id").toString();
@@ -88,8 +100,30 @@ TEST(LostBetAnswer, TheRetryIsAnsweredFromTheTakenBetAndThePlayerSeesTheLedger) 
     proxy.holdAnswers();
     ASSERT_TRUE(waitUntil([&] { return ledgerOf(studio).debits[first.toStdString()] == 1; }, 20s))
         << "the studio never took the bets";
-    ASSERT_TRUE(waitUntil([&] { return proxy.heldBytes() > 0; }, 5s)) << "the studio never answered";
-    EXPECT_FALSE(seen("state", "name", "BETS_ACCEPTED")) << "the answer got through";
+    // Each lost answer: the studio has answered one more request, and its answer is cut off.
+    const auto betStateShown = [&] {
+        return seen("state", "name", "BETS_ACCEPTED") || seen("state", "name", "BETS_REJECTED");
+    };
+    int lost = 0;
+    int asked = 0;
+    std::int64_t held = 0;
+    while (lost < answersLost && !betStateShown()) {
+        const bool answered = waitUntil(
+            [&] { return betStateShown() || (placeBetsRequests(studio, first) > asked && proxy.heldBytes() > held); },
+            10s);
+        if (!answered || betStateShown()) {
+            break;  // the client asks no more
+        }
+        asked = placeBetsRequests(studio, first);
+        EXPECT_FALSE(seen("state", "name", "BETS_ACCEPTED")) << "an answer got through";
+        proxy.cutAll();
+        ++lost;
+        if (lost < answersLost) {
+            proxy.holdAnswers();
+            held = proxy.heldBytes();
+        }
+    }
+    ASSERT_GE(lost, 1);
     proxy.cutAll();
 
     ASSERT_TRUE(waitUntil([&client] { return client.state() == QProcess::NotRunning; }, 60s));
@@ -101,18 +135,31 @@ TEST(LostBetAnswer, TheRetryIsAnsweredFromTheTakenBetAndThePlayerSeesTheLedger) 
     const ObservedGame& game = games[0];
     ASSERT_EQ(game.id, first.toStdString());
     const Ledger ledger = ledgerOf(studio);
-    EXPECT_GE(placeBetsRequests(studio, first), 2) << "the client never asked again";
     EXPECT_EQ(Ledger::of(ledger.betTotal, game.id), 10);
     EXPECT_EQ(ledger.debits.count(game.id) != 0 ? ledger.debits.at(game.id) : 0, 1);
-    EXPECT_TRUE(contains(game.states, "BETS_ACCEPTED"));
-    EXPECT_FALSE(contains(game.states, "BETS_REJECTED"));
-    EXPECT_EQ(game.how, "settled");
-    EXPECT_DOUBLE_EQ(game.winnings, Ledger::of(ledger.winTotal, game.id));
-    EXPECT_DOUBLE_EQ(game.winnings, 180);
+    EXPECT_DOUBLE_EQ(Ledger::of(ledger.winTotal, game.id), 180);
+    // From the balance the result loads on, the player sees the ledger's balance.
     EXPECT_DOUBLE_EQ(game.balanceAfter, ledger.balanceAfter.at(game.id));
     EXPECT_DOUBLE_EQ(games[1].balanceAfter, ledger.balanceAfter.at(game.id)) << "game 2 had no bet";
+    if (answersLost == 1) {
+        EXPECT_GE(placeBetsRequests(studio, first), 2) << "the client never asked again";
+        EXPECT_TRUE(contains(game.states, "BETS_ACCEPTED"));
+        EXPECT_FALSE(contains(game.states, "BETS_REJECTED"));
+        EXPECT_EQ(game.how, "settled");
+        EXPECT_DOUBLE_EQ(game.winnings, 180);
+    } else {
+        // Every attempt lost its answer: the client gives up after its attempts, as with no
+        // connection at all, and settles nothing; each attempt was answered from the one bet.
+        EXPECT_GE(placeBetsRequests(studio, first), 3);
+        EXPECT_EQ(lost, placeBetsRequests(studio, first));
+        EXPECT_TRUE(contains(game.states, "BETS_REJECTED"));
+    }
     EXPECT_EQ(studio.stop(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, LostBetAnswer,
+                         ::testing::Values(LostAnswers{"OneLost", 1}, LostAnswers{"EveryOneLost", 100}),
+                         [](const ::testing::TestParamInfo<LostAnswers>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace roulette::test
