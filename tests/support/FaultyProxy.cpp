@@ -54,7 +54,9 @@ FaultyProxy::FaultyProxy(std::uint16_t serverPort) : server(std::make_unique<QTc
 }
 
 FaultyProxy::~FaultyProxy() {
+    // The client sockets go with the listening server, after the links: none may call back.
     for (auto& link : links) {
+        link->client->disconnect();
         link->upstream->disconnect();
         link->upstream->abort();
     }

@@ -2,6 +2,7 @@
 // nginx-rtmp goes quiet (the connections stay open, nothing passes) before the connection
 // check, before a play's open, or in the middle of a play. Every wait of the video must end
 // within its deadline with the connection closed, and the event thread must never be held.
+#include "app/FreshProcess.h"
 #include "integration/video/NginxRtmpServer.h"
 #include "integration/video/TestStreamPublisher.h"
 #include "media/ffmpeg/FfmpegNetConnection.h"
@@ -46,6 +47,7 @@ protected:
         return std::find(codes.begin(), codes.end(), code) != codes.end();
     }
 
+    FreshProcess fresh;
     // No sound server here: the audio output stays silent, and Qt says so once per process.
     ExpectedQtWarning noSoundServer{"pa_context_connect"};
     NginxRtmpServer server;

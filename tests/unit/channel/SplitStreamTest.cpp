@@ -56,10 +56,10 @@ std::string framed(const std::vector<std::string>& messages) {
 struct Rig {
     using Seen = std::vector<std::pair<std::string, std::string>>;
 
-    explicit Rig(std::vector<std::string> expectedMessages) : whole(std::move(expectedMessages)) {
+    Rig() {
         GlobalConfig::USER_ID = "u42";
         GlobalConfig::GAME = "roulette";
-        GlobalConfig::TABLE_ID = "7";
+        GlobalConfig::TABLE_ID = std::string("7");  // a one-letter literal trips GCC 12's -Wrestrict at -O3
         GlobalConfig::CASINO_ID = "c1";
         for (const char* type : {events::kStartGame, events::kEndBetting, events::kShowResult, events::kGameCancelled,
                                  events::kUpdateDealer, events::kTableName, events::kUpdateGameId, events::kWinner}) {
@@ -107,7 +107,6 @@ struct Rig {
     FakeXmlSocket* socket = nullptr;
     GameController channel{scheduler, makeSocket()};
     ZeroByteFramer framer;
-    std::vector<std::string> whole;
     std::vector<std::string> messages;
     std::size_t delivered = 0;
     Seen events;
@@ -116,7 +115,7 @@ struct Rig {
 class SplitStream : public ::testing::Test {
 protected:
     SplitStream() {
-        Rig reference(kRound);
+        Rig reference;
         for (const std::string& message : kRound) {
             reference.feed(message + '\0', 0, message.size() + 1);
         }
@@ -125,7 +124,7 @@ protected:
 
     // Runs the round cut at `cuts` and checks it against the whole messages' run.
     void expectSameAsWhole(const std::vector<std::size_t>& cuts, const std::string& how) {
-        Rig rig(kRound);
+        Rig rig;
         const Rig::Seen seen = rig.run(bytes, cuts);
         EXPECT_EQ(rig.messages, kRound) << how;
         EXPECT_EQ(seen, expected) << how;
