@@ -27,6 +27,8 @@ TEST_F(ServerIdsInQueries, AreEncodedInTheTableDocumentsAndThePlacedBets) {
     EXPECT_EQ(urlTo("/cgibin/roulette/state.jsp"),
               kServer + "/cgibin/roulette/state.jsp?table_id=t%205%26vt_id%3D1&vt_id=");
     EXPECT_EQ(urlTo("/cgibin/tableconfig.jsp"), kServer + "/cgibin/tableconfig.jsp?table_id=t%205%26vt_id%3D1&vt_id=");
+    EXPECT_TRUE(urlTo("/cgibin/roulette/history.jsp").ends_with("&table_id=t%205%26vt_id%3D1"))
+        << urlTo("/cgibin/roulette/history.jsp");
     EXPECT_EQ(urlTo("/cgibin/roulette/gamedata.jsp"),
               kServer + "/cgibin/roulette/gamedata.jsp?table_id=t%205%26vt_id%3D1");
 
