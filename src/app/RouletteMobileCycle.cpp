@@ -18,6 +18,7 @@
 #include "games/ResultAnnouncer.h"
 #include "media/VideoManager.h"
 #include "platform/EventNames.h"
+#include "platform/HttpTransport.h"
 #include "platform/Platform.h"
 #include "platform/Timer.h"
 #include "stores/Balance.h"
@@ -197,9 +198,10 @@ void RouletteMobile::sendBets(const std::string& batch) {
     gameStatusMC->updateStatus();
     gameOutcome = kEndRefused;
 
-    const std::string url = Config::PLACE_BETS_JSP + "?table_id=" + GlobalConfig::TABLE_ID +
-                            "&game_id=" + Config::GAME_ID + "&user_id=" + GlobalConfig::USER_ID +
-                            "&vt_id=" + GlobalConfig::VIRTUAL_TABLE_ID + batch;
+    // The ids come from the server and the game channel: encoded, so none can add a bet.
+    const std::string url = Config::PLACE_BETS_JSP + "?table_id=" + urlEncode(GlobalConfig::TABLE_ID) +
+                            "&game_id=" + urlEncode(Config::GAME_ID) + "&user_id=" + urlEncode(GlobalConfig::USER_ID) +
+                            "&vt_id=" + urlEncode(GlobalConfig::VIRTUAL_TABLE_ID) + batch;
     sendBetsLoader.answerTo([this] { postBetsResponse(); }, [this] { handlePlaceBetError(); }, lifetime.token());
     sendBetsLoader.add(url, "sendbets");
     sendBetsLoader.start();

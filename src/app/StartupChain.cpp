@@ -3,6 +3,7 @@
 #include "games/GameState.h"
 #include "platform/DocumentLoader.h"
 #include "platform/EventNames.h"
+#include "platform/HttpTransport.h"
 #include "stores/State.h"
 #include "stores/TableConfig.h"
 #include "ui/Language.h"
@@ -77,8 +78,10 @@ void StartupChain::begin(Step launch) {
     current = launch;
     freePlayChain = launch == Step::FreePlayLaunch;
     if (freePlayChain) {
-        std::string url = GlobalConfig::SERVER_PATH + GlobalConfig::FREE_PLAY_PATH + "?client=" + GlobalConfig::CLIENT +
-                          "&version=" + GlobalConfig::MOBILE_PLAY_VERSION + "&aid=" + GlobalConfig::AFFILIATE_ID;
+        std::string url = GlobalConfig::SERVER_PATH + GlobalConfig::FREE_PLAY_PATH +
+                          "?client=" + urlEncode(GlobalConfig::CLIENT) +
+                          "&version=" + urlEncode(GlobalConfig::MOBILE_PLAY_VERSION) +
+                          "&aid=" + urlEncode(GlobalConfig::AFFILIATE_ID);
         if (hooks.userFragment) {
             url += hooks.userFragment();
         }

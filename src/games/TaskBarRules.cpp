@@ -1,6 +1,7 @@
 #include "games/TaskBarRules.h"
 
 #include "games/GameState.h"
+#include "platform/HttpTransport.h"
 #include "utilities/DocumentEntries.h"
 #include "utilities/GlobalConfig.h"
 #include "utilities/Utils.h"
@@ -30,7 +31,7 @@ bool TaskBarRules::cashierShown(bool freePlay, bool opt2, std::string_view platf
 }
 
 std::string TaskBarRules::depositUrl(std::string_view siteUrl, std::string_view sessionId) {
-    return std::string(siteUrl) + "/Contents/Deposit/Options.aspx?TRVSessionID=" + std::string(sessionId);
+    return std::string(siteUrl) + "/Contents/Deposit/Options.aspx?TRVSessionID=" + urlEncode(std::string(sessionId));
 }
 
 bool TaskBarRules::currentCashierShown() {

@@ -249,7 +249,8 @@ void MobileStartup::chooseVersion(const std::string& version) {
     // Rebuilt from the launcher's own path (without an earlier launch's query), so a second
     // launch carries one query.
     const std::string launcher = GlobalConfig::REAL_PLAY_PATH.substr(0, GlobalConfig::REAL_PLAY_PATH.find('?'));
-    GlobalConfig::REAL_PLAY_PATH = launcher + "?game=" + version + "&JSESSIONID=" + loginFormMC->sessionID();
+    GlobalConfig::REAL_PLAY_PATH =
+        launcher + "?game=" + urlEncode(version) + "&JSESSIONID=" + urlEncode(loginFormMC->sessionID());
     dispatchEvent(LOGIN_SUCCESS);
 }
 

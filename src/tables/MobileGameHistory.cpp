@@ -3,6 +3,7 @@
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
 #include "platform/EventNames.h"
+#include "platform/HttpTransport.h"
 #include "platform/Platform.h"
 #include "tables/GameHistoryEntries.h"
 #include "tables/PanelArt.h"
@@ -75,7 +76,8 @@ void MobileGameHistory::initialize() {
 }
 
 std::string MobileGameHistory::address() const {
-    return GlobalConfig::SERVER_PATH + Config::MOBILE_GAME_HISTORY_PATH + "?user_id=" + GlobalConfig::USER_ID;
+    return GlobalConfig::SERVER_PATH + Config::MOBILE_GAME_HISTORY_PATH +
+           "?user_id=" + urlEncode(GlobalConfig::USER_ID);
 }
 
 void MobileGameHistory::showHistory() {

@@ -1,5 +1,6 @@
 #include "tables/RecentResults.h"
 
+#include "platform/HttpTransport.h"
 #include "utilities/Utils.h"
 
 #include <cctype>
@@ -50,7 +51,8 @@ bool isResultValue(int value) {
 }  // namespace
 
 std::string RecentResults::address(const std::string& pattern, const std::string& tableId, int count) {
-    return Utils::replace(Utils::replace(pattern, "#COUNT#", std::to_string(count)), "#TABLE_ID#", tableId);
+    // The table id comes from the server: encoded, so it cannot add a parameter.
+    return Utils::replace(Utils::replace(pattern, "#COUNT#", std::to_string(count)), "#TABLE_ID#", urlEncode(tableId));
 }
 
 std::vector<RecentResult> RecentResults::read(const pugi::xml_document& document) {

@@ -1,5 +1,6 @@
 #include "utilities/Config.h"
 
+#include "platform/HttpTransport.h"
 #include "utilities/GlobalConfig.h"
 #include "utilities/Logger.h"
 
@@ -24,10 +25,12 @@ void Config::mobile() {
 }
 
 void Config::updateURLS() {
-    const std::string query = "?table_id=" + GlobalConfig::TABLE_ID + "&vt_id=" + GlobalConfig::VIRTUAL_TABLE_ID;
+    // The ids come from the server: encoded, so none can end its value or add a parameter.
+    const std::string table = urlEncode(GlobalConfig::TABLE_ID);
+    const std::string query = "?table_id=" + table + "&vt_id=" + urlEncode(GlobalConfig::VIRTUAL_TABLE_ID);
     STATE_JSP_PATH += query;
     GlobalConfig::TABLE_CONFIG_JSP_PATH += query;
-    GAME_DATA_JSP_PATH += "?table_id=" + GlobalConfig::TABLE_ID;
+    GAME_DATA_JSP_PATH += "?table_id=" + table;
 }
 
 void Config::applyIdleLimit(const pugi::xml_document& settings) {

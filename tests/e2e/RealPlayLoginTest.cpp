@@ -63,7 +63,8 @@ protected:
     [[nodiscard]] QString observePath() const { return work.path() + "/observe.jsonl"; }
     [[nodiscard]] QString tracePath() const { return work.path() + "/trace.txt"; }
 
-    // Neither the trace nor the observation holds the password or an operator credential.
+    // Neither the trace, the observation, the client's standard error nor the studio's request
+    // log, remote log or output holds the password or an operator credential.
     void expectNoSecretWritten() {
         QByteArray written;
         for (const QString& path : {tracePath(), observePath()}) {
@@ -72,6 +73,10 @@ protected:
             written += file.readAll();
         }
         ASSERT_TRUE(written.contains("LOGIN: "));
+        written += client.readAllStandardError();
+        written += studio.controlGet(QStringLiteral("/requests")).toJson();
+        written += studio.controlGet(QStringLiteral("/remote-log")).toJson();
+        written += studio.output();
         for (const QString& secret :
              {kPassword, QString::fromLatin1(QUrl::toPercentEncoding(kPassword)), kWrongPassword,
               studio.setting(QStringLiteral("client.ini"), QStringLiteral("OPERATOR_ID")),

@@ -44,6 +44,20 @@ std::string methodName(QHttpServerRequest::Method method) {
     }
 }
 
+const std::string& certificateFile(const TestCa& ca, ServerCertificate certificate) {
+    switch (certificate) {
+        case ServerCertificate::Rogue:
+            return ca.rogueCertificateFile();
+        case ServerCertificate::Expired:
+            return ca.expiredCertificateFile();
+        case ServerCertificate::OtherHost:
+            return ca.elsewhereCertificateFile();
+        case ServerCertificate::SignedByTestCa:
+            break;
+    }
+    return ca.serverCertificateFile();
+}
+
 }  // namespace
 
 class LoopbackHttpsServer::Server final : public QAbstractHttpServer {
@@ -85,7 +99,7 @@ LoopbackHttpsServer::LoopbackHttpsServer(ServerCertificate certificate) : server
     const TestCa& ca = TestCa::instance();
     const bool rogue = certificate == ServerCertificate::Rogue;
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(QSslCertificate(readFile(rogue ? ca.rogueCertificateFile() : ca.serverCertificateFile())));
+    tls.setLocalCertificate(QSslCertificate(readFile(certificateFile(ca, certificate))));
     tls.setPrivateKey(QSslKey(readFile(rogue ? ca.rogueKeyFile() : ca.serverKeyFile()), QSsl::Ec));
     tls.setPeerVerifyMode(QSslSocket::VerifyNone);  // clients show no certificate
     if (tls.localCertificate().isNull() || tls.privateKey().isNull()) {

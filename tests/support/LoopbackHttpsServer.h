@@ -12,6 +12,8 @@ namespace roulette::test {
 enum class ServerCertificate {
     SignedByTestCa,  // TestCa's server certificate: trusted by a client that trusts TestCa
     Rogue,           // TestCa's self-signed rogue certificate: refused by such a client
+    Expired,         // signed by TestCa for this host, but expired: refused
+    OtherHost,       // signed by TestCa and valid, but for another host name: refused
 };
 
 // An HTTPS server (Qt HTTP Server with TLS) on 127.0.0.1 and a free port, for tests. It

@@ -129,17 +129,39 @@ INSTANTIATE_TEST_SUITE_P(Statuses, QtHttpTransportStatusTest,
                                            ErrorStatusCase{404, "gone"}, ErrorStatusCase{403, ""},
                                            ErrorStatusCase{204, ""}));
 
-TEST_F(QtHttpTransportTest, ServerWhoseCertificateTheCaDidNotSignIsASecurityError) {
-    LoopbackHttpsServer rogue(ServerCertificate::Rogue);
-    rogue.route("/state.jsp", [](const LoopbackHttpsServer::Request&) { return LoopbackHttpsServer::Response{}; });
-    const Outcome outcome = get(rogue.url("/state.jsp"));
+struct UntrustedCase {
+    const char* name;
+    ServerCertificate certificate;
+    const char* reason;  // part of the error text: refused for this reason, not another
+};
+
+void PrintTo(const UntrustedCase& untrusted, std::ostream* out) {
+    *out << untrusted.name;
+}
+
+class QtHttpTransportUntrustedTest : public QtHttpTransportTest, public ::testing::WithParamInterface<UntrustedCase> {};
+
+// A certificate the CA did not sign, one past its end date, or one for another host name is
+// refused before a request is sent, whichever of them the server shows.
+TEST_P(QtHttpTransportUntrustedTest, ServerCertificateIsASecurityErrorBeforeAnyRequest) {
+    LoopbackHttpsServer untrusted(GetParam().certificate);
+    untrusted.route("/state.jsp", [](const LoopbackHttpsServer::Request&) { return LoopbackHttpsServer::Response{}; });
+    const Outcome outcome = get(untrusted.url("/state.jsp"));
 
     ASSERT_TRUE(outcome.result);
     EXPECT_EQ(outcome.result->outcome, HttpOutcome::SecurityError);
-    EXPECT_FALSE(outcome.result->errorText.empty());
-    EXPECT_TRUE(rogue.requests().empty());
+    EXPECT_NE(outcome.result->errorText.find(GetParam().reason), std::string::npos) << outcome.result->errorText;
+    EXPECT_TRUE(untrusted.requests().empty());
     EXPECT_FALSE(outcome.insideSend);
 }
+
+INSTANTIATE_TEST_SUITE_P(Certificates, QtHttpTransportUntrustedTest,
+                         ::testing::Values(UntrustedCase{"UnknownCa", ServerCertificate::Rogue, "self-signed"},
+                                           UntrustedCase{"Expired", ServerCertificate::Expired, "expired"},
+                                           UntrustedCase{"OtherHost", ServerCertificate::OtherHost, "host name"}),
+                         [](const ::testing::TestParamInfo<UntrustedCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 struct CaFileCase {
     const char* name;

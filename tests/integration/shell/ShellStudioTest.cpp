@@ -8,6 +8,9 @@
 #include "app/Observer.h"
 #include "app/RouletteMobile.h"
 #include "display/StageView.h"
+#include "display/TextField.h"
+#include "login/InputField.h"
+#include "login/MobileLoginForm.h"
 #include "login/MobileStartup.h"
 #include "platform/qt/QtPlatform.h"
 #include "stores/Balance.h"
@@ -15,13 +18,17 @@
 #include "ui/Language.h"
 #include "ui/Style.h"
 #include "utilities/Config.h"
+#include "utilities/Debug.h"
 #include "utilities/GlobalConfig.h"
 #include "utilities/SettingsFile.h"
 
+#include <QGraphicsScene>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +150,104 @@ TEST_F(ShellStudio, FreePlayLaysOutTheScreenAfterTheChainsRequestsInOrder) {
     expectChainOrder(studio);
     EXPECT_FALSE(GlobalConfig::USER_ID.empty());
     EXPECT_FALSE(GlobalConfig::TABLE_NAME.empty());
+}
+
+// Real play with an account of the studio, logged in through the form as a player does.
+class ShellStudioRealPlay : public ShellStudio {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(studio.addUser(kName, kPassword), 0);
+        ShellStudio::SetUp();
+        Debug::setSink([this](const std::string& line) { trace += line + "\n"; });
+    }
+    void TearDown() override {
+        Debug::setSink(nullptr);
+        ShellStudio::TearDown();
+    }
+
+    // Every text the screen draws: each text field's plain and rich text.
+    [[nodiscard]] QString screenTexts() const {
+        QString texts;
+        for (QGraphicsItem* item : view->stage().items()) {
+            if (const auto* field = dynamic_cast<const TextField*>(item)) {
+                texts += field->text() + QLatin1Char('\n') + field->htmlText() + QLatin1Char('\n');
+            }
+        }
+        return texts;
+    }
+
+    static inline const QString kName = QStringLiteral("dora");
+    static inline const QString kPassword = QStringLiteral("s3cr3t <pass>&\"word\"");
+    std::string trace;
+};
+
+// Each output of a login and of the deposit page's use is searched for every secret: the
+// password, the operator's credentials, the game session and the site session.
+TEST_F(ShellStudioRealPlay, NoSecretReachesTheTraceObserverLogsOrScreen) {
+    view = std::make_unique<StageView>(platform->frames);
+    shell = std::make_unique<RouletteMobile>(*platform, *view);
+    SettingsFile settings;
+    ASSERT_TRUE(settings.load((studio.dataDir() + "/client.ini").toStdString()).ok);
+    MobileStartup& start = shell->startScreen();
+    start.setOperatorCredentials(OperatorCredentials::fromSettings(settings.all()));
+    start.chooseReal();
+    bool loggedIn = false;
+    start.loginForm().login().addEventListener(TwoStageLogin::LOGIN_SUCCESS,
+                                               [&loggedIn](const EventParams&) { loggedIn = true; });
+    start.loginForm().setFields(kName, kPassword);
+    // The filled form draws dots for the password, on the field and on the screen.
+    const QString dots(kPassword.size(), QChar(0x2022));
+    EXPECT_EQ(start.loginForm().passwordField().shownText(), dots);
+    EXPECT_EQ(start.loginForm().passwordField().child<TextField>("text")->text(), dots);
+    QString drawn = screenTexts();
+    ASSERT_TRUE(drawn.contains(dots));
+
+    start.loginForm().submit();
+    ASSERT_TRUE(waitUntil([&loggedIn] { return loggedIn; }, std::chrono::seconds(20))) << trace;
+    start.chooseVersion("black");
+    ASSERT_TRUE(waitUntil([this] { return shell->laidOut(); }, std::chrono::seconds(20))) << trace;
+    drawn += screenTexts() + QString::fromStdString(start.loginForm().login().diagnostics());
+    const QString siteSession = QString::fromStdString(GlobalConfig::TRV_SESSION_ID);
+    const QString gameSession = QString::fromStdString(start.loginForm().sessionID());
+    // The deposit page, opened with the site session as the task bar's cashier button does.
+    StudioProcess::Casino browser(studio);
+    ASSERT_EQ(browser
+                  .get(QStringLiteral("/Contents/Deposit/Options.aspx?TRVSessionID=") +
+                       QString::fromLatin1(QUrl::toPercentEncoding(siteSession)))
+                  .status,
+              200);
+
+    QString observed;
+    for (const auto& line : readLines(observeFile)) {
+        observed += QString::fromStdString(line) + QLatin1Char('\n');
+    }
+    const QString requestLog = QString::fromUtf8(studio.controlGet(QStringLiteral("/requests")).toJson());
+    const QString remoteLog = QString::fromUtf8(studio.controlGet(QStringLiteral("/remote-log")).toJson());
+    ASSERT_TRUE(requestLog.contains(QStringLiteral("TarvoAuthentication")));
+    ASSERT_TRUE(requestLog.contains(QStringLiteral("/Contents/Deposit/Options.aspx")));
+    ASSERT_TRUE(observed.contains(QStringLiteral("laid_out")));
+    ASSERT_FALSE(trace.empty());
+    const std::map<std::string, QString> outputs = {
+        {"trace", QString::fromStdString(trace)},
+        {"observation", observed},
+        {"request log", requestLog},
+        {"remote log", remoteLog},
+        {"studio output", QString::fromUtf8(studio.output())},
+        {"screen", drawn},
+    };
+    const QStringList secrets = {kPassword,
+                                 QString::fromLatin1(QUrl::toPercentEncoding(kPassword)),
+                                 QString::fromStdString(settings.get("OPERATOR_ID")),
+                                 QString::fromStdString(settings.get("OPERATOR_PASSWORD")),
+                                 QString::fromStdString(settings.get("TERMINAL_ID")),
+                                 siteSession,
+                                 gameSession};
+    for (const QString& secret : secrets) {
+        ASSERT_GE(secret.size(), 4);
+        for (const auto& [name, text] : outputs) {
+            EXPECT_FALSE(text.contains(secret)) << "a secret reached the " << name;
+        }
+    }
 }
 
 // The roulette-mobile executable itself, as `./dev demo` runs it, headless with --play free.

@@ -186,6 +186,9 @@ TEST(TaskBarRulesTest, CashierReadsTheMobileSettingsSwitch) {
 TEST(TaskBarRulesTest, DepositPageCarriesTheSiteSession) {
     EXPECT_EQ(TaskBarRules::depositUrl("https://site.example", "abc123"),
               "https://site.example/Contents/Deposit/Options.aspx?TRVSessionID=abc123");
+    // A session from the server cannot add a parameter to the page's address.
+    EXPECT_EQ(TaskBarRules::depositUrl("https://site.example", "a&amount=9#"),
+              "https://site.example/Contents/Deposit/Options.aspx?TRVSessionID=a%26amount%3D9%23");
 }
 
 }  // namespace
