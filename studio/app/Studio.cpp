@@ -125,7 +125,9 @@ bool Studio::start(QString* error) {
             [this](const QString& gameId, int number) { bets->settle(gameId, number); });
     connect(round, &TableRound::gameCancelled, this, [this](const QString& gameId) { bets->cancel(gameId); });
 
-    gameServer = new GameServer(*round, *directory, this);
+    GameServerLimits gameLimits;
+    gameLimits.maxConnections = options.maxGameConnections.value_or(gameLimits.maxConnections);
+    gameServer = new GameServer(*round, *directory, this, gameLimits);
     socketPort = gameServer->listen(QHostAddress(options.host), static_cast<quint16>(options.socketPort));
     if (socketPort == 0) {
         *error =
