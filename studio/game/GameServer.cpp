@@ -28,6 +28,9 @@ GameServer::GameServer(TableRound& table, const PlayerDirectory& directory, QObj
                        GameServerLimits serverLimits)
     : QObject(parent), round(table), players(directory), server(new QTcpServer(this)), limits(serverLimits) {
     connect(server, &QTcpServer::newConnection, this, &GameServer::acceptPending);
+    // A full table reconnecting at once (after a network fault) waits in the kernel's queue
+    // instead of having its connection attempts dropped and retried a second later.
+    server->setListenBacklogSize(limits.listenBacklog);
 
     connect(&round, &TableRound::roundStarted, this, [this](const QString& gameId) {
         remember(gameId);
@@ -194,9 +197,11 @@ void GameServer::forgetUnknownPlayers() {
 }
 
 void GameServer::broadcast(const QByteArray& message, const GameConnection* except) {
+    // Framed once; every connection gets the same bytes.
+    const QByteArray framed = GameConnection::frame(message);
     for (GameConnection* connection : std::as_const(connections)) {
         if (connection->onTable && connection != except) {
-            connection->send(message);
+            connection->sendFramed(framed);
         }
     }
 }

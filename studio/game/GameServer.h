@@ -22,6 +22,7 @@ struct ClientMessage;
 struct GameServerLimits {
     int maxConnections = 1000;           // beyond: new connections are closed at once
     qint64 maxUnsentBytes = 256 * 1024;  // a client further behind in reading is dropped
+    int listenBacklog = 1024;            // connections the kernel holds until they are accepted
 };
 
 // The game server: the XML socket of the table on the event loop of its TableRound.
