@@ -12,6 +12,7 @@
 #include "security/PlayerIds.h"
 #include "security/TlsMaterial.h"
 #include "wallet/BetBook.h"
+#include "wallet/BetQueue.h"
 #include "wallet/SessionStore.h"
 #include "wallet/Wallet.h"
 #include "wallet/WalletDatabase.h"
@@ -121,9 +122,16 @@ bool Studio::start(QString* error) {
     round->setMillisecondsPerSecond(options.secondMs);
     // The wallet settles before the game server announces, so a balance asked for on the
     // announcement already holds the winnings.
-    connect(round, &TableRound::resultDrawn, this,
-            [this](const QString& gameId, int number) { bets->settle(gameId, number); });
-    connect(round, &TableRound::gameCancelled, this, [this](const QString& gameId) { bets->cancel(gameId); });
+    // Batches still waiting for their commit are taken before the game is closed.
+    betQueue = std::make_unique<BetQueue>(*database, *bets, *clock);
+    connect(round, &TableRound::resultDrawn, this, [this](const QString& gameId, int number) {
+        betQueue->flush();
+        bets->settle(gameId, number);
+    });
+    connect(round, &TableRound::gameCancelled, this, [this](const QString& gameId) {
+        betQueue->flush();
+        bets->cancel(gameId);
+    });
 
     GameServerLimits gameLimits;
     gameLimits.maxConnections = options.maxGameConnections.value_or(gameLimits.maxConnections);
@@ -212,6 +220,7 @@ bool Studio::startWeb(QString* error) {
         *wallet,
         *sessions,
         *bets,
+        *betQueue,
         *remoteLog,
         *ids,
         [this] {

@@ -30,6 +30,8 @@ public:
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
         [[nodiscard]] bool commit();
+        // Whether the transaction began (and is not yet committed).
+        [[nodiscard]] bool isOpen() const { return active; }
 
     private:
         const WalletDatabase& database;
