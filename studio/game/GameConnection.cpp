@@ -39,26 +39,35 @@ void GameConnection::send(const QByteArray& message) {
 }
 
 void GameConnection::sendFramed(const QByteArray& framed) {
+    const int descriptor = directDescriptor(framed);
+    finishFramed(framed, descriptor < 0 ? 0 : sendDirect(descriptor, framed));
+}
+
+int GameConnection::directDescriptor(const QByteArray& framed) {
     if (closing || socket->state() != QAbstractSocket::ConnectedState) {
-        return;
+        return -1;
     }
     if (socket->bytesToWrite() + framed.size() > maxUnsent) {
         qCInfo(lcConnection) << "client fell over" << maxUnsent << "bytes behind in reading; disconnected";
         drop();
-        return;
+        return -1;
     }
-    // With nothing of ours queued the bytes go straight to the kernel. Through the socket's
+    // With nothing of ours queued the bytes may go straight to the kernel. Through the socket's
     // buffer each write would switch its write notifier on and off again, which costs the
     // event loop time in proportion to all its connections, for every connection.
-    qint64 sent = 0;
-    if (socket->bytesToWrite() == 0) {
-        const ssize_t written = ::send(static_cast<int>(socket->socketDescriptor()), framed.constData(),
-                                       static_cast<size_t>(framed.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
-        sent = written > 0 ? written : 0;
-    }
+    return socket->bytesToWrite() == 0 ? static_cast<int>(socket->socketDescriptor()) : -1;
+}
+
+qint64 GameConnection::sendDirect(int descriptor, const QByteArray& framed) {
+    const ssize_t written =
+        ::send(descriptor, framed.constData(), static_cast<size_t>(framed.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    return written > 0 ? written : 0;
+}
+
+void GameConnection::finishFramed(const QByteArray& framed, qint64 sent) {
     // What the kernel did not take (or an error, which the socket then reports) goes the
     // socket's way, behind anything already queued.
-    if (sent < framed.size())
+    if (!closing && socket->state() == QAbstractSocket::ConnectedState && sent < framed.size())
         socket->write(framed.constData() + sent, framed.size() - sent);
 }
 

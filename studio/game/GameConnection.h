@@ -35,6 +35,15 @@ public:
     // so a broadcast written connection after connection reaches each one as the loop gets to
     // it. Ignored once closing.
     void sendFramed(const QByteArray& framed);
+    // sendFramed in three steps, so that a broadcast can make the middle one, the only system
+    // call, on several threads at once while the event thread waits:
+    //   the socket's descriptor when the bytes may go straight to the kernel, else -1 (closing,
+    //   or bytes already queued; a client too far behind is dropped here);
+    [[nodiscard]] int directDescriptor(const QByteArray& framed);
+    //   the bytes of `framed` the kernel took on `descriptor` (any thread, touches no Qt object);
+    [[nodiscard]] static qint64 sendDirect(int descriptor, const QByteArray& framed);
+    //   the rest through the socket's buffer.
+    void finishFramed(const QByteArray& framed, qint64 sent);
     // Ends the connection after sending what is queued.
     void disconnectFromClient();
 

@@ -45,8 +45,8 @@ TEST_F(StudioGameServer, WholeGameSeenOnTheSocketInOrder) {
     EXPECT_EQ(m[static_cast<std::size_t>(result)].text, "1");
 }
 
-// A broadcast is framed once and written to connection after connection: every one on the
-// table gets the same bytes, also when some of them are found gone in the middle of it.
+// A broadcast is framed once and written by several threads at a table this size: every
+// connection on the table gets the same bytes, also when some are found gone in the middle of it.
 TEST_F(StudioGameServer, OneBroadcastReachesEveryConnectionWithTheSameBytes) {
     constexpr int kStaying = 12;
     constexpr int kLeaving = 4;
