@@ -88,6 +88,9 @@ std::optional<QString> SessionStore::playerOf(const QString& token, Kind kind) {
     // spares a write (and its disk flush) on every request of a busy table.
     if (idleSeconds < kTouchSeconds)
         return playerId;
+    // Nor does the time wait for the disk (a crash that loses it costs a session a minute of its
+    // hours), so a full table's first requests of a minute do not each stall the event loop.
+    const WalletDatabase::UnflushedCommits unflushed(database);
     QSqlQuery touch(database.connection());
     touch.prepare(QStringLiteral("UPDATE sessions SET last_used = ? WHERE token_hash = ?"));
     touch.addBindValue(nowSeconds());

@@ -1,5 +1,6 @@
 // A play session's idle time is kept to the minute: a use within a minute of the last one
-// writes nothing, a later use moves it to now, and an expired session is gone. Runs the
+// writes nothing, a later use moves it to now (without waiting for the disk, and leaving the
+// other commits waiting for it), and an expired session is gone. Runs the
 // studio's session store on a real SQLite file; age is made by moving the stored time back.
 
 #include "app/FreshProcess.h"
@@ -65,6 +66,10 @@ TEST_P(StudioSessionTouch, IdleTimeIsKeptToTheMinute) {
     } else {
         EXPECT_EQ(lastUsed(), before);
     }
+    // The time is written without waiting for the disk; every other commit still waits.
+    QSqlQuery synchronous(database.connection());
+    ASSERT_TRUE(synchronous.exec(QStringLiteral("PRAGMA synchronous")) && synchronous.next());
+    EXPECT_EQ(synchronous.value(0).toInt(), 2);  // FULL
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StudioSessionTouch,
