@@ -39,8 +39,6 @@ public:
 
     // Handshakes under way now.
     [[nodiscard]] int handshakeCount() const { return static_cast<int>(handshaking.size()); }
-    // Connections waiting for their handshake to start.
-    [[nodiscard]] int waitingCount() const { return static_cast<int>(waiting.size()); }
 
 protected:
     void incomingConnection(qintptr descriptor) override;
