@@ -1,13 +1,15 @@
 // The studio's wallet taking place-bets batches in process: parse and check of the batch, the
-// debit and the bet in one SQLite transaction with synchronous commits, as the casino web
-// server runs it for every player's request.
+// debit and the bet in SQLite transactions with synchronous commits, one per batch or one for
+// the batches that arrive together, as the casino web server takes them.
 #include "wallet/BetBatch.h"
 #include "wallet/BetBook.h"
+#include "wallet/BetQueue.h"
 #include "wallet/Money.h"
 #include "wallet/TableRules.h"
 #include "wallet/Wallet.h"
 #include "wallet/WalletDatabase.h"
 
+#include "platform/testing/VirtualScheduler.h"
 #include "tables/BetSpotCatalogue.h"
 
 #include <benchmark/benchmark.h>
@@ -101,6 +103,71 @@ void walletRepeatedBatch(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(walletRepeatedBatch)->Unit(benchmark::kMicrosecond);
+
+// The batches of a full table at the close of betting, one per player for the same game: taken
+// together in one transaction through the bet queue, or each in its own, with a disk flush each.
+struct CrowdedTable {
+    StudioWallet studio;
+    std::vector<QString> players;
+
+    bool open(int count) {
+        if (!studio.open())
+            return false;
+        for (int i = 0; i < count; ++i) {
+            players.push_back(studio.wallet->createFreePlayer({}));
+            if (players.back().isEmpty() || !studio.wallet->setBalance(players.back(), Money::whole(100'000'000)))
+                return false;
+        }
+        return true;
+    }
+};
+
+CrowdedTable* crowdedTable(int players) {
+    static std::unique_ptr<CrowdedTable> table;
+    if (!table || static_cast<int>(table->players.size()) != players) {
+        table = std::make_unique<CrowdedTable>();
+        if (!table->open(players))
+            table.reset();
+    }
+    return table.get();
+}
+
+enum class Commits { Together, OneByOne };
+
+void walletCrowdAtClose(benchmark::State& state, Commits commits) {
+    CrowdedTable* table = crowdedTable(static_cast<int>(state.range(0)));
+    const auto batch = BetBatch::parse(typicalRound());
+    if (table == nullptr || !batch) {
+        state.SkipWithError("the players were not made");
+        return;
+    }
+    VirtualScheduler clock;
+    BetQueue queue(table->studio.database, *table->studio.book, clock);
+    static int game = 0;  // a new game in every repetition too: the players' earlier bets stay
+    int refused = 0;
+    for (auto _ : state) {
+        const QString gameId = QStringLiteral("crowd%1-%2").arg(static_cast<int>(commits)).arg(++game);
+        const GameWindow window{gameId, true};
+        for (const QString& player : table->players) {
+            if (commits == Commits::OneByOne) {
+                refused += table->studio.book->place(player, gameId, *batch, window).errorId.isEmpty() ? 0 : 1;
+            } else {
+                queue.submit(player, gameId, *batch, window, [&refused](const BetBook::Outcome& outcome) {
+                    refused += outcome.errorId.isEmpty() ? 0 : 1;
+                });
+            }
+        }
+        queue.flush();
+    }
+    if (refused > 0)
+        state.SkipWithError("batches were refused");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK_CAPTURE(walletCrowdAtClose, Together, Commits::Together)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(walletCrowdAtClose, OneByOne, Commits::OneByOne)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Reading and checking a batch against the table rules, without the database.
 void parseAndCheckBatch(benchmark::State& state, const Pairs& pairs) {

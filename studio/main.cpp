@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -16,6 +17,12 @@ using roulette::studio::StudioOptions;
 int main(int argc, char* argv[]) {
     // Everything the studio writes (wallet, journal, keys) is for its owner only.
     ::umask(0077);
+    // A full table holds a game connection and an HTTPS connection per player: the usual soft
+    // limit of 1024 open files would refuse players long before the game server's own limit.
+    if (rlimit files{}; ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        (void)::setrlimit(RLIMIT_NOFILE, &files);
+    }
     // The camera draws its picture (text too) with Qt GUI; the studio never opens a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

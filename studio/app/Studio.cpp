@@ -12,6 +12,7 @@
 #include "security/PlayerIds.h"
 #include "security/TlsMaterial.h"
 #include "wallet/BetBook.h"
+#include "wallet/BetQueue.h"
 #include "wallet/SessionStore.h"
 #include "wallet/Wallet.h"
 #include "wallet/WalletDatabase.h"
@@ -121,11 +122,20 @@ bool Studio::start(QString* error) {
     round->setMillisecondsPerSecond(options.secondMs);
     // The wallet settles before the game server announces, so a balance asked for on the
     // announcement already holds the winnings.
-    connect(round, &TableRound::resultDrawn, this,
-            [this](const QString& gameId, int number) { bets->settle(gameId, number); });
-    connect(round, &TableRound::gameCancelled, this, [this](const QString& gameId) { bets->cancel(gameId); });
+    // Batches still waiting for their commit are taken before the game is closed.
+    betQueue = std::make_unique<BetQueue>(*database, *bets, *clock);
+    connect(round, &TableRound::resultDrawn, this, [this](const QString& gameId, int number) {
+        betQueue->flush();
+        bets->settle(gameId, number);
+    });
+    connect(round, &TableRound::gameCancelled, this, [this](const QString& gameId) {
+        betQueue->flush();
+        bets->cancel(gameId);
+    });
 
-    gameServer = new GameServer(*round, *directory, this);
+    GameServerLimits gameLimits;
+    gameLimits.maxConnections = options.maxGameConnections.value_or(gameLimits.maxConnections);
+    gameServer = new GameServer(*round, *directory, this, gameLimits);
     socketPort = gameServer->listen(QHostAddress(options.host), static_cast<quint16>(options.socketPort));
     if (socketPort == 0) {
         *error =
@@ -210,6 +220,7 @@ bool Studio::startWeb(QString* error) {
         *wallet,
         *sessions,
         *bets,
+        *betQueue,
         *remoteLog,
         *ids,
         [this] {

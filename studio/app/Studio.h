@@ -12,6 +12,7 @@
 namespace roulette::studio {
 
 class BetBook;
+class BetQueue;
 class CasinoRoutes;
 class ControlRoutes;
 class FaultInjector;
@@ -84,7 +85,8 @@ private:
     std::unique_ptr<CasinoRoutes> casino;
     std::unique_ptr<SiteRoutes> site;
     std::unique_ptr<ControlRoutes> control;
-    std::unique_ptr<Scheduler> clock;  // times the round loop
+    std::unique_ptr<Scheduler> clock;    // times the round loop
+    std::unique_ptr<BetQueue> betQueue;  // on the clock, so it goes first
     TableRound* round = nullptr;
     GameServer* gameServer = nullptr;
     std::unique_ptr<HttpEndpoint> web;

@@ -81,6 +81,10 @@ StudioOptions StudioOptions::parse(const QStringList& arguments) {
             options.seed = value.toULongLong(&ok);
         } else if (option == QLatin1String("--second-ms")) {
             ok = readCount(value, 1, 1000, &options.secondMs);
+        } else if (option == QLatin1String("--max-game-connections")) {
+            int count = 0;
+            ok = readCount(value, 1, 100000, &count);
+            options.maxGameConnections = count;
         } else if (option == QLatin1String("--add-user")) {
             options.addUser = value;
             ok = !value.trimmed().isEmpty();
@@ -136,6 +140,9 @@ QString StudioOptions::usage() {
         "                         cryptographically secure generator)\n"
         "  --second-ms N          real milliseconds per protocol second, 1 to 1000 (default 1000; tests\n"
         "                         shorten games with it, the messages still carry seconds)\n"
+        "  --max-game-connections N\n"
+        "                         game channel connections open at once, 1 to 100000 (default 1000); beyond,\n"
+        "                         new connections are closed as they come (raise the open-files limit with it)\n"
         "  --add-user NAME        add a real-play account NAME to the wallet and exit; the password is read\n"
         "                         from the first line of standard input\n"
         "  --help                 show this text and exit\n"

@@ -32,6 +32,8 @@ struct StudioOptions {
     double cancelRate = 0;
     std::optional<quint64> seed;
     int secondMs = 1000;
+    // Game channel connections open at once; empty: the game server's own limit.
+    std::optional<int> maxGameConnections;
     QString addUser;
     bool help = false;
 

@@ -3,6 +3,8 @@
 #include <QLoggingCategory>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 namespace roulette::studio {
 
 namespace {
@@ -13,27 +15,60 @@ GameConnection::GameConnection(QTcpSocket* client, QObject* parent, qint64 maxUn
     : QObject(parent), socket(client), maxUnsent(maxUnsentBytes) {
     socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, &GameConnection::readAvailable);
+    // A write may find the peer gone and end the connection inside a broadcast: `closed`
+    // follows on the next turn of the event loop, so the owner's walk is not disturbed.
     connect(socket, &QTcpSocket::disconnected, this, [this] {
         if (!closing) {
             closing = true;
-            emit closed();
+            QMetaObject::invokeMethod(this, &GameConnection::closed, Qt::QueuedConnection);
         }
     });
 }
 
 GameConnection::~GameConnection() = default;
 
+QByteArray GameConnection::frame(const QByteArray& message) {
+    QByteArray framed;
+    framed.reserve(message.size() + 1);
+    framed.append(message).append('\0');
+    return framed;
+}
+
 void GameConnection::send(const QByteArray& message) {
+    sendFramed(frame(message));
+}
+
+void GameConnection::sendFramed(const QByteArray& framed) {
+    const int descriptor = directDescriptor(framed);
+    finishFramed(framed, descriptor < 0 ? 0 : sendDirect(descriptor, framed));
+}
+
+int GameConnection::directDescriptor(const QByteArray& framed) {
     if (closing || socket->state() != QAbstractSocket::ConnectedState) {
-        return;
+        return -1;
     }
-    if (socket->bytesToWrite() + message.size() + 1 > maxUnsent) {
+    if (socket->bytesToWrite() + framed.size() > maxUnsent) {
         qCInfo(lcConnection) << "client fell over" << maxUnsent << "bytes behind in reading; disconnected";
         drop();
-        return;
+        return -1;
     }
-    socket->write(message.constData(), message.size());
-    socket->write("\0", 1);
+    // With nothing of ours queued the bytes may go straight to the kernel. Through the socket's
+    // buffer each write would switch its write notifier on and off again, which costs the
+    // event loop time in proportion to all its connections, for every connection.
+    return socket->bytesToWrite() == 0 ? static_cast<int>(socket->socketDescriptor()) : -1;
+}
+
+qint64 GameConnection::sendDirect(int descriptor, const QByteArray& framed) {
+    const ssize_t written =
+        ::send(descriptor, framed.constData(), static_cast<size_t>(framed.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    return written > 0 ? written : 0;
+}
+
+void GameConnection::finishFramed(const QByteArray& framed, qint64 sent) {
+    // What the kernel did not take (or an error, which the socket then reports) goes the
+    // socket's way, behind anything already queued.
+    if (!closing && socket->state() == QAbstractSocket::ConnectedState && sent < framed.size())
+        socket->write(framed.constData() + sent, framed.size() - sent);
 }
 
 void GameConnection::drop() {

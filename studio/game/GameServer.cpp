@@ -10,6 +10,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 namespace roulette::studio {
 
 namespace {
@@ -28,6 +32,9 @@ GameServer::GameServer(TableRound& table, const PlayerDirectory& directory, QObj
                        GameServerLimits serverLimits)
     : QObject(parent), round(table), players(directory), server(new QTcpServer(this)), limits(serverLimits) {
     connect(server, &QTcpServer::newConnection, this, &GameServer::acceptPending);
+    // A full table reconnecting at once (after a network fault) waits in the kernel's queue
+    // instead of having its connection attempts dropped and retried a second later.
+    server->setListenBacklogSize(limits.listenBacklog);
 
     connect(&round, &TableRound::roundStarted, this, [this](const QString& gameId) {
         remember(gameId);
@@ -194,11 +201,35 @@ void GameServer::forgetUnknownPlayers() {
 }
 
 void GameServer::broadcast(const QByteArray& message, const GameConnection* except) {
+    // Framed once; every connection gets the same bytes.
+    const QByteArray framed = GameConnection::frame(message);
+    std::vector<GameConnection*> targets;
+    std::vector<int> descriptors;
     for (GameConnection* connection : std::as_const(connections)) {
         if (connection->onTable && connection != except) {
-            connection->send(message);
+            targets.push_back(connection);
+            descriptors.push_back(connection->directDescriptor(framed));
         }
     }
+    // The system calls take most of a broadcast's time, the last connection waiting for all the
+    // others: at a large table they are shared among threads, the event thread one of them.
+    std::vector<qint64> sent(targets.size(), 0);
+    const auto sendRange = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            sent[i] = descriptors[i] < 0 ? 0 : GameConnection::sendDirect(descriptors[i], framed);
+    };
+    const std::size_t threads =
+        std::clamp<std::size_t>(targets.size() / static_cast<std::size_t>(std::max(limits.connectionsPerWriter, 1)), 1,
+                                static_cast<std::size_t>(std::max(limits.maxWriters, 1)));
+    std::vector<std::thread> helpers;
+    const std::size_t share = (targets.size() + threads - 1) / threads;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(sendRange, t * share, std::min(targets.size(), (t + 1) * share));
+    sendRange(0, std::min(targets.size(), share));
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        targets[i]->finishFramed(framed, sent[i]);
 }
 
 void GameServer::remember(const QString& gameId) {

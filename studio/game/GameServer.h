@@ -22,6 +22,9 @@ struct ClientMessage;
 struct GameServerLimits {
     int maxConnections = 1000;           // beyond: new connections are closed at once
     qint64 maxUnsentBytes = 256 * 1024;  // a client further behind in reading is dropped
+    int listenBacklog = 1024;            // connections the kernel holds until they are accepted
+    int connectionsPerWriter = 250;      // a broadcast to more is written by several threads
+    int maxWriters = 4;                  // threads that write one broadcast, the event thread included
 };
 
 // The game server: the XML socket of the table on the event loop of its TableRound.

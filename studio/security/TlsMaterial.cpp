@@ -221,6 +221,9 @@ std::optional<QSslConfiguration> TlsMaterial::serverConfiguration(QString* error
     configuration.setLocalCertificate(certificates.first());
     configuration.setPrivateKey(key);
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    // Clients are not asked for certificates, so the system's authorities are not needed; each
+    // connection's TLS context would otherwise load all of them.
+    configuration.setCaCertificates({});
     return configuration;
 }
 

@@ -41,6 +41,17 @@ BetBook::BetBook(WalletDatabase& db, Wallet& owner, TableRules tableRules)
 
 BetBook::Outcome BetBook::place(const QString& playerId, const QString& gameId, const BetBatch& batch,
                                 const GameWindow& window) {
+    WalletDatabase::Transaction transaction(database);
+    if (!transaction.isOpen())
+        return {QString::fromLatin1(kServerFault), {}};
+    const Outcome outcome = take(playerId, gameId, batch, window);
+    if (!transaction.commit())
+        return {QString::fromLatin1(kServerFault), {}};
+    return outcome;
+}
+
+BetBook::Outcome BetBook::take(const QString& playerId, const QString& gameId, const BetBatch& batch,
+                               const GameWindow& window) {
     const QString canonical = QString::fromStdString(batch.canonical());
     QSqlQuery existing(database.connection());
     existing.prepare(QStringLiteral("SELECT batch, answer_balance FROM bets WHERE player_id = ? AND game_id = ?"));
@@ -64,9 +75,16 @@ BetBook::Outcome BetBook::place(const QString& playerId, const QString& gameId, 
     if (player->balance < total)
         return {QString::fromLatin1(kInsufficientFunds), {}};
 
-    WalletDatabase::Transaction transaction(database);
-    if (!wallet.post(playerId, gameId, QStringLiteral("bet"), Money() - total))
+    QSqlQuery savepoint(database.connection());
+    if (!savepoint.exec(QStringLiteral("SAVEPOINT batch")))
         return {QString::fromLatin1(kServerFault), {}};
+    const auto undo = [&savepoint] {
+        (void)savepoint.exec(QStringLiteral("ROLLBACK TO batch"));
+        (void)savepoint.exec(QStringLiteral("RELEASE batch"));
+        return Outcome{QString::fromLatin1(kServerFault), {}};
+    };
+    if (!wallet.post(playerId, gameId, QStringLiteral("bet"), Money() - total))
+        return undo();
     const Money after = player->balance - total;
     QSqlQuery insert(database.connection());
     insert.prepare(
@@ -78,8 +96,8 @@ BetBook::Outcome BetBook::place(const QString& playerId, const QString& gameId, 
     insert.addBindValue(static_cast<qlonglong>(total.units()));
     insert.addBindValue(static_cast<qlonglong>(after.units()));
     insert.addBindValue(Wallet::now());
-    if (!insert.exec() || !transaction.commit())
-        return {QString::fromLatin1(kServerFault), {}};
+    if (!insert.exec() || !savepoint.exec(QStringLiteral("RELEASE batch")))
+        return undo();
     return {QString(), after};
 }
 

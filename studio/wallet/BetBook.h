@@ -56,8 +56,13 @@ public:
 
     BetBook(WalletDatabase& database, Wallet& wallet, TableRules rules);
 
+    // Takes the batch in a transaction of its own.
     [[nodiscard]] Outcome place(const QString& playerId, const QString& gameId, const BetBatch& batch,
                                 const GameWindow& window);
+    // Takes the batch within a transaction the caller holds and commits (BetQueue), in a
+    // savepoint of its own: a batch that fails leaves nothing of it and the others untouched.
+    [[nodiscard]] Outcome take(const QString& playerId, const QString& gameId, const BetBatch& batch,
+                               const GameWindow& window);
     // Credits stake × payout of every winning spot of the game's open bets and records the game.
     void settle(const QString& gameId, int number);
     // Refunds the game's open bets and records the game as cancelled.

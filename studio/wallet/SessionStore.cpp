@@ -27,6 +27,8 @@ qint64 idleLimitSeconds(SessionStore::Kind kind) {
     return kind == SessionStore::Kind::Login ? 300 : 12 * 3600;
 }
 
+constexpr qint64 kTouchSeconds = 60;
+
 qint64 nowSeconds() {
     return QDateTime::currentSecsSinceEpoch();
 }
@@ -77,10 +79,18 @@ std::optional<QString> SessionStore::playerOf(const QString& token, Kind kind) {
     if (!query.exec() || !query.next())
         return std::nullopt;
     const QString playerId = query.value(0).toString();
-    if (nowSeconds() - query.value(1).toLongLong() > idleLimitSeconds(kind)) {
+    const qint64 idleSeconds = nowSeconds() - query.value(1).toLongLong();
+    if (idleSeconds > idleLimitSeconds(kind)) {
         close(token);
         return std::nullopt;
     }
+    // Idle times are hours long: a session used within the last minute keeps its time, which
+    // spares a write (and its disk flush) on every request of a busy table.
+    if (idleSeconds < kTouchSeconds)
+        return playerId;
+    // Nor does the time wait for the disk (a crash that loses it costs a session a minute of its
+    // hours), so a full table's first requests of a minute do not each stall the event loop.
+    const WalletDatabase::UnflushedCommits unflushed(database);
     QSqlQuery touch(database.connection());
     touch.prepare(QStringLiteral("UPDATE sessions SET last_used = ? WHERE token_hash = ?"));
     touch.addBindValue(nowSeconds());

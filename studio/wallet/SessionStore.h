@@ -21,8 +21,8 @@ public:
 
     // A new session for the player; its token, or empty on failure.
     [[nodiscard]] QString open(const QString& playerId, Kind kind);
-    // The player of a live session of that kind, refreshing its idle time; nothing for an
-    // unknown, expired or other-kind token.
+    // The player of a live session of that kind, refreshing its idle time (to the minute);
+    // nothing for an unknown, expired or other-kind token.
     [[nodiscard]] std::optional<QString> playerOf(const QString& token, Kind kind);
     // Like playerOf, but the session ends: a ticket is good for one use only.
     [[nodiscard]] std::optional<QString> redeem(const QString& token, Kind kind);

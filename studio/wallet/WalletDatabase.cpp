@@ -32,6 +32,9 @@ const char* const kSchema[] = {
 
 QAtomicInt connectionCount;
 
+// Every commit waits until the disk has it, unless UnflushedCommits says otherwise.
+const QString kFlushedCommits = QStringLiteral("PRAGMA synchronous=FULL");
+
 }  // namespace
 
 WalletDatabase::WalletDatabase()
@@ -52,7 +55,7 @@ bool WalletDatabase::open(const QString& path, QString* error) {
         return false;
     }
     QSqlQuery query(db);
-    const QStringList setup = {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
+    const QStringList setup = {QStringLiteral("PRAGMA journal_mode=WAL"), kFlushedCommits,
                                QStringLiteral("PRAGMA foreign_keys=ON")};
     for (const QString& statement : setup) {
         if (!query.exec(statement)) {
@@ -79,6 +82,14 @@ WalletDatabase::Transaction::Transaction(const WalletDatabase& owner)
 WalletDatabase::Transaction::~Transaction() {
     if (active)
         database.connection().rollback();
+}
+
+WalletDatabase::UnflushedCommits::UnflushedCommits(const WalletDatabase& owner) : database(owner) {
+    (void)QSqlQuery(owner.connection()).exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+WalletDatabase::UnflushedCommits::~UnflushedCommits() {
+    (void)QSqlQuery(database.connection()).exec(kFlushedCommits);
 }
 
 bool WalletDatabase::Transaction::commit() {

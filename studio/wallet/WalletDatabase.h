@@ -9,7 +9,7 @@ namespace roulette::studio {
 // The studio's SQLite file: players, sessions, the ledger, bets and games. Opened once per
 // process with its own connection name; every write goes through a transaction that the
 // caller holds (Transaction below), with synchronous commits so a crash loses nothing that
-// was answered.
+// was answered; UnflushedCommits marks the few writes a crash may lose.
 class WalletDatabase {
 public:
     WalletDatabase();
@@ -30,10 +30,25 @@ public:
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
         [[nodiscard]] bool commit();
+        // Whether the transaction began (and is not yet committed).
+        [[nodiscard]] bool isOpen() const { return active; }
 
     private:
         const WalletDatabase& database;
         bool active;
+    };
+
+    // While it lives, commits do not wait for the disk (they reach it with the next flushed
+    // commit, or a checkpoint); for writes a crash may lose. Not within a Transaction.
+    class UnflushedCommits {
+    public:
+        explicit UnflushedCommits(const WalletDatabase& database);
+        ~UnflushedCommits();
+        UnflushedCommits(const UnflushedCommits&) = delete;
+        UnflushedCommits& operator=(const UnflushedCommits&) = delete;
+
+    private:
+        const WalletDatabase& database;
     };
 
 private:

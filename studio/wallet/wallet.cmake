@@ -1,6 +1,7 @@
 target_sources(roulette_studio PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/BetBatch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BetBook.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BetQueue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FreePlayerCap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Money.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SessionStore.cpp

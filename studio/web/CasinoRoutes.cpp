@@ -3,6 +3,7 @@
 #include "security/PlayerIds.h"
 #include "tables/StatisticsDocument.h"
 #include "wallet/BetBook.h"
+#include "wallet/BetQueue.h"
 #include "wallet/SessionStore.h"
 #include "wallet/Wallet.h"
 #include "web/CasinoDocuments.h"
@@ -172,11 +173,16 @@ HttpReply CasinoRoutes::placeBets(const HttpRequest& request) {
     const auto batch = BetBatch::parse(pairs);
     if (!batch)
         return HttpReply::xml(CasinoDocuments::error("placebets", QString::fromLatin1(kInvalidBet)));
-    const BetBook::Outcome outcome =
-        setup.bets.place(who.playerId, request.value(QStringLiteral("game_id")), *batch, setup.window());
-    if (!outcome.errorId.isEmpty())
-        return HttpReply::xml(CasinoDocuments::error("placebets", outcome.errorId));
-    return HttpReply::xml(CasinoDocuments::betsAccepted(outcome.balance));
+    // Answered once the batch is committed, together with the others that came with it.
+    HttpReply reply;
+    reply.later = [this, playerId = who.playerId, gameId = request.value(QStringLiteral("game_id")), taken = *batch,
+                   window = setup.window()](std::function<void(const HttpReply&)> write) {
+        setup.betQueue.submit(playerId, gameId, taken, window, [write](const BetBook::Outcome& outcome) {
+            write(outcome.errorId.isEmpty() ? HttpReply::xml(CasinoDocuments::betsAccepted(outcome.balance))
+                                            : HttpReply::xml(CasinoDocuments::error("placebets", outcome.errorId)));
+        });
+    };
+    return reply;
 }
 
 HttpReply CasinoRoutes::recentResults(const HttpRequest& request) const {

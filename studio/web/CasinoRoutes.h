@@ -10,6 +10,7 @@
 namespace roulette::studio {
 
 class BetBook;
+class BetQueue;
 class PlayerIds;
 class RemoteLog;
 class SessionStore;
@@ -30,6 +31,7 @@ public:
         Wallet& wallet;
         SessionStore& sessions;
         BetBook& bets;
+        BetQueue& betQueue;  // takes the place-bets batches; answered once committed
         RemoteLog& remoteLog;
         const PlayerIds& ids;
         std::function<GameWindow()> window;  // the table's current game

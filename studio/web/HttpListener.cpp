@@ -6,6 +6,8 @@
 #include <QSslSocket>
 #include <QTimer>
 
+#include <unistd.h>
+
 namespace roulette::studio {
 
 namespace {
@@ -77,11 +79,20 @@ private:
 }  // namespace
 
 HttpListener::HttpListener(std::optional<QSslConfiguration> configuration, HttpLimits httpLimits, QObject* parent)
-    : QTcpServer(parent), tls(std::move(configuration)), limits(httpLimits) {}
+    : QTcpServer(parent), tls(std::move(configuration)), limits(httpLimits) {
+    // A crowd connecting together waits in the kernel's queue instead of having its connection
+    // attempts dropped and retried a second later.
+    setListenBacklogSize(limits.listenBacklog);
+}
+
+HttpListener::~HttpListener() {
+    for (const qintptr descriptor : std::as_const(waiting))
+        ::close(static_cast<int>(descriptor));
+}
 
 void HttpListener::incomingConnection(qintptr descriptor) {
     if (tls) {
-        startHandshake(descriptor);
+        admit(descriptor);
         return;
     }
     auto* socket = new QTcpSocket(this);
@@ -92,23 +103,37 @@ void HttpListener::incomingConnection(qintptr descriptor) {
     handOn(socket);
 }
 
+void HttpListener::admit(qintptr descriptor) {
+    waiting.append(descriptor);
+    if (waiting.size() > limits.maxWaitingHandshakes)
+        ::close(static_cast<int>(waiting.takeFirst()));
+    if (handshaking.size() >= limits.maxHandshakes && handshaking.first().started.elapsed() >= limits.handshakeStallMs)
+        dropHandshake(handshaking.first().socket);  // starts the next waiting one
+    startWaiting();
+}
+
+void HttpListener::startWaiting() {
+    while (handshaking.size() < limits.maxHandshakes && !waiting.isEmpty())
+        startHandshake(waiting.takeFirst());
+}
+
 void HttpListener::startHandshake(qintptr descriptor) {
-    if (handshaking.size() >= limits.maxHandshakes)
-        dropHandshake(handshaking.first());
     auto* socket = new QSslSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
         return;
     }
     socket->setSslConfiguration(*tls);
-    handshaking.append(socket);
+    handshaking.append(Handshake{socket, {}});
+    handshaking.last().started.start();
     auto* deadline = new QTimer(socket);
     deadline->setSingleShot(true);
     connect(deadline, &QTimer::timeout, this, [this, socket] { dropHandshake(socket); });
     connect(socket, &QSslSocket::encrypted, this, [this, socket, deadline] {
         deadline->deleteLater();
-        handshaking.removeOne(socket);
+        forget(socket);
         handOn(socket);
+        startWaiting();
     });
     // Anything that ends the connection before the handshake finished drops it.
     connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { dropHandshake(socket); });
@@ -117,12 +142,23 @@ void HttpListener::startHandshake(qintptr descriptor) {
     socket->startServerEncryption();
 }
 
+bool HttpListener::forget(QSslSocket* socket) {
+    for (qsizetype i = 0; i < handshaking.size(); ++i) {
+        if (handshaking.at(i).socket == socket) {
+            handshaking.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 void HttpListener::dropHandshake(QSslSocket* socket) {
-    if (!handshaking.removeOne(socket))
+    if (!forget(socket))
         return;  // already handed on or dropped
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
+    startWaiting();
 }
 
 void HttpListener::handOn(QTcpSocket* socket) {

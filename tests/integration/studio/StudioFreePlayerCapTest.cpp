@@ -4,9 +4,11 @@
 // studio's wallet and casino classes on a real SQLite file; "idle" is made by moving a
 // player's session and ledger times into the past.
 
+#include "platform/testing/VirtualScheduler.h"
 #include "security/PlayerIds.h"
 #include "wallet/BetBatch.h"
 #include "wallet/BetBook.h"
+#include "wallet/BetQueue.h"
 #include "wallet/SessionStore.h"
 #include "wallet/TableRules.h"
 #include "wallet/Wallet.h"
@@ -225,8 +227,10 @@ TEST_F(StudioFreePlayerCap, TheLauncherAnswers503WithoutRoomButLetsAReturningPla
     open(2);
     const PlayerIds ids("a key for the test");
     RemoteLog remoteLog;
-    CasinoRoutes routes({*wallet, sessions, *bets, remoteLog, ids, [] { return GameWindow{}; }, QStringLiteral("1"),
-                         QString(), QStringLiteral("127.0.0.1")});
+    VirtualScheduler clock;
+    BetQueue queue(database, *bets, clock);
+    CasinoRoutes routes({*wallet, sessions, *bets, queue, remoteLog, ids, [] { return GameWindow{}; },
+                         QStringLiteral("1"), QString(), QStringLiteral("127.0.0.1")});
     const auto launchAs = [&routes](const QString& userId) {
         HttpRequest request;
         request.method = QStringLiteral("GET");

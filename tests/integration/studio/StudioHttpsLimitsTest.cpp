@@ -123,6 +123,7 @@ class HttpsEndpointLimits : public testing::Test {
 protected:
     static constexpr int kHandshakeMs = 300;
     static constexpr int kIdleMs = 400;
+    static constexpr int kMaxHandshakes = 8;
 
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
@@ -131,17 +132,23 @@ protected:
         ASSERT_TRUE(tls.ensure({QStringLiteral("127.0.0.1")}, &error)) << error.toStdString();
         const auto configuration = tls.serverConfiguration(&error);
         ASSERT_TRUE(configuration) << error.toStdString();
+        tlsConfiguration = *configuration;
         HttpLimits limits;
         limits.handshakeTimeoutMs = kHandshakeMs;
         limits.idleTimeoutMs = kIdleMs;
-        limits.maxHandshakes = 8;
-        endpoint = std::make_unique<studio::HttpEndpoint>(
-            [](const studio::HttpRequest&) { return studio::HttpReply::text(200, "ok\n"); }, nullptr, nullptr, &parent,
-            limits);
-        endpoint->useTls(*configuration);
-        port = endpoint->listen(QHostAddress::LocalHost, 0);
+        limits.maxHandshakes = kMaxHandshakes;
+        port = listen(limits);
         ASSERT_NE(port, 0);
         caFile = tls.caCertificatePath();
+    }
+
+    // Another endpoint with these limits; its port.
+    quint16 listen(const HttpLimits& limits) {
+        endpoints.push_back(std::make_unique<studio::HttpEndpoint>(
+            [](const studio::HttpRequest&) { return studio::HttpReply::text(200, "ok\n"); }, nullptr, nullptr, &parent,
+            limits));
+        endpoints.back()->useTls(tlsConfiguration);
+        return endpoints.back()->listen(QHostAddress::LocalHost, 0);
     }
 
     [[nodiscard]] QByteArray answerTo(const QByteArray& request) {
@@ -154,7 +161,8 @@ protected:
 
     QTemporaryDir folder;
     QObject parent;
-    std::unique_ptr<studio::HttpEndpoint> endpoint;
+    QSslConfiguration tlsConfiguration;
+    std::vector<std::unique_ptr<studio::HttpEndpoint>> endpoints;
     quint16 port = 0;
     QString caFile;
 };
@@ -167,7 +175,8 @@ TEST_F(HttpsEndpointLimits, SilentHandshakesAreDroppedAtTheirDeadlineAndTheOldes
         ASSERT_TRUE(silent.back()->waitForConnected(2000));
         silent.back()->write(kPartialClientHello);
     }
-    // Past the limit of 8 handshakes under way, the oldest were dropped to make room.
+    // Past the limit of 8 handshakes under way the others wait their turn; the oldest meet their
+    // deadline first.
     ASSERT_TRUE(waitUntil([&] { return silent.front()->state() == QAbstractSocket::UnconnectedState; }, 2s));
     EXPECT_EQ(answerTo(get("/")), "HTTP/1.1 200 OK");
     EXPECT_TRUE(waitUntil(
@@ -179,6 +188,42 @@ TEST_F(HttpsEndpointLimits, SilentHandshakesAreDroppedAtTheirDeadlineAndTheOldes
             return true;
         },
         3s));
+}
+
+// A full table's bets open their connections together: beyond the handshakes allowed at once
+// they wait their turn, and none is dropped for a newer one.
+TEST_F(HttpsEndpointLimits, ACrowdBeyondTheHandshakeLimitWaitsItsTurnAndEveryoneIsServed) {
+    std::vector<std::unique_ptr<TlsClient>> crowd;
+    for (int i = 0; i < 5 * kMaxHandshakes; ++i)
+        crowd.push_back(std::make_unique<TlsClient>(port, caFile));
+    for (const auto& client : crowd) {
+        ASSERT_TRUE(client->waitEncrypted());
+        client->send(get("/"));
+    }
+    for (const auto& client : crowd)
+        EXPECT_EQ(client->statusLine(), "HTTP/1.1 200 OK");
+}
+
+// Silent connections holding every place give them up to newcomers once stalled, long before
+// their own deadline.
+TEST_F(HttpsEndpointLimits, StalledHandshakesMakeRoomForANewcomer) {
+    HttpLimits limits;
+    limits.maxHandshakes = 4;
+    limits.handshakeStallMs = 200;
+    limits.handshakeTimeoutMs = 60000;
+    const quint16 patient = listen(limits);
+    ASSERT_NE(patient, 0);
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < limits.maxHandshakes; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost(QHostAddress::LocalHost, patient);
+        ASSERT_TRUE(silent.back()->waitForConnected(2000));
+        silent.back()->write(kPartialClientHello);
+    }
+    runEventLoopFor(std::chrono::milliseconds(2 * limits.handshakeStallMs));
+    TlsClient newcomer(patient, caFile);
+    EXPECT_TRUE(newcomer.waitEncrypted());
+    EXPECT_TRUE(waitUntil([&] { return silent.front()->state() == QAbstractSocket::UnconnectedState; }));
 }
 
 TEST_F(HttpsEndpointLimits, IdleConnectionIsClosedAndABusyOneIsNot) {

@@ -241,4 +241,8 @@ bool StudioProcess::waitForGameRecorded(const QString& gameId) {
         20s);
 }
 
+qint64 StudioProcess::pid() const {
+    return process ? process->processId() : 0;
+}
+
 }  // namespace roulette::test

@@ -37,6 +37,8 @@ public:
 
     // Starts the studio and reads its ports line; throws std::runtime_error on failure.
     void start();
+    // The running studio's process id; 0 when it is not running.
+    [[nodiscard]] qint64 pid() const;
     // Stops it with `signal` (SIGTERM unless named); returns its exit code (-1 when it had to be
     // killed or ended by the signal).
     int stop(int signal = SIGTERM);

@@ -33,15 +33,25 @@ public:
 
 // A real game server on 127.0.0.1 and a free port over a table on the Qt clock whose protocol
 // second lasts `kMsPerSecond` ms, so a game (11 s betting, 1 s spin, 2 s pause) takes 140 ms.
+// A broadcast to more than four connections is written by several threads.
 // The round is started by the test, after its clients have subscribed.
 class StudioGameServer : public testing::Test {
 protected:
     static constexpr int kMsPerSecond = 10;
 
-    StudioGameServer() : round(clock, TableRound::Timing{11, 1, 2, 0.0}, 42), server(round, directory) {
+    StudioGameServer()
+        : round(clock, TableRound::Timing{11, 1, 2, 0.0}, 42), server(round, directory, nullptr, limits()) {
         round.setMillisecondsPerSecond(kMsPerSecond);
         directory.known = {"alice", "bob"};
         port = server.listen(QHostAddress::LocalHost, 0);
+    }
+
+    // The server's own limits, but a broadcast to more than 4 connections written by several
+    // threads, as a large table's is.
+    static GameServerLimits limits() {
+        GameServerLimits limits;
+        limits.connectionsPerWriter = 4;
+        return limits;
     }
 
     // A new client, connected (the test fails when it cannot connect).

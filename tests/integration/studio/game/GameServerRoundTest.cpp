@@ -2,6 +2,8 @@
 
 #include "support/WaitUntil.h"
 
+#include <algorithm>
+
 namespace roulette::test::gameserver {
 namespace {
 
@@ -41,6 +43,42 @@ TEST_F(StudioGameServer, WholeGameSeenOnTheSocketInOrder) {
     const int result = client.waitFor("gameresult", static_cast<std::size_t>(second));
     ASSERT_GE(result, 0);
     EXPECT_EQ(m[static_cast<std::size_t>(result)].text, "1");
+}
+
+// A broadcast is framed once and written by several threads at a table this size: every
+// connection on the table gets the same bytes, also when some are found gone in the middle of it.
+TEST_F(StudioGameServer, OneBroadcastReachesEveryConnectionWithTheSameBytes) {
+    constexpr int kStaying = 12;
+    constexpr int kLeaving = 4;
+    std::vector<GameTestClient*> staying;
+    for (int i = 0; i < kStaying + kLeaving; ++i) {
+        GameTestClient& client = subscribedClient(i % 2 ? "alice" : "bob");
+        if (i % 4 != 3)
+            staying.push_back(&client);
+    }
+    ASSERT_EQ(staying.size(), static_cast<std::size_t>(kStaying));
+    // The leaving ones reset their connections just before the game opens, before the server
+    // has read that they are gone.
+    std::erase_if(clients, [&](const auto& client) {
+        return std::find(staying.begin(), staying.end(), client.get()) == staying.end();
+    });
+    round.queueResults({5});
+    round.start();
+
+    std::vector<std::string> first;
+    for (GameTestClient* client : staying) {
+        ASSERT_GE(client->waitFor("gameresult", 2), 0);
+        std::vector<std::string> names = namesOf(client->messages(), 2);
+        names.resize(kWholeGame.size());
+        EXPECT_EQ(names, kWholeGame);
+        std::vector<std::string> game;
+        for (std::size_t i = 2; i < 2 + kWholeGame.size(); ++i)
+            game.push_back(client->messages()[i].raw);
+        if (first.empty())
+            first = game;
+        EXPECT_EQ(game, first);
+    }
+    EXPECT_TRUE(waitUntil([&] { return server.connectionCount() == kStaying; }));
 }
 
 TEST_F(StudioGameServer, CancelledGameEndsWithCanceledAndTheNextGameFollows) {

@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,6 +107,46 @@ TEST_F(StudioProcessGame, ControlDropsAndRefusesGameConnections) {
     ASSERT_TRUE(again.waitConnected());
     ASSERT_TRUE(again.subscribe(player));
     EXPECT_GE(again.waitFor("timer", 2), 0);
+}
+
+// A table larger than the default takes the studio's option; past it connections close at once.
+TEST(StudioProcessGameLimit, MaxGameConnectionsOptionCapsOpenConnections) {
+    StudioProcess studio({"--max-game-connections", "2"});
+    studio.start();
+    GameTestClient first(studio.socketPort());
+    GameTestClient second(studio.socketPort());
+    ASSERT_TRUE(first.waitConnected() && second.waitConnected());
+    ASSERT_TRUE(first.roundTrip() && second.roundTrip());  // both taken by the server
+    GameTestClient extra(studio.socketPort());
+    EXPECT_TRUE(waitUntil([&] { return extra.disconnected() || extra.refused(); }));
+    EXPECT_TRUE(first.connected() && second.connected());
+}
+
+// Started under the usual soft limit of open files, the studio raises it to the hard limit, so a
+// full table's connections fit.
+TEST(StudioProcessGameLimit, StudioRaisesItsOpenFilesLimit) {
+    rlimit ours{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &ours), 0);
+    struct Restore {
+        rlimit saved;
+        ~Restore() { (void)::setrlimit(RLIMIT_NOFILE, &saved); }
+    } restore{ours};
+    rlimit low = ours;
+    low.rlim_cur = std::min<rlim_t>(ours.rlim_max, 256);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    StudioProcess studio;
+    studio.start();  // inherits the low limit
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &ours), 0);
+    std::ifstream limits("/proc/" + std::to_string(studio.pid()) + "/limits");
+    std::string line;
+    while (std::getline(limits, line) && line.rfind("Max open files", 0) != 0) {
+    }
+    std::istringstream fields(line.substr(std::string("Max open files").size()));
+    std::string soft;
+    std::string hard;
+    fields >> soft >> hard;
+    EXPECT_EQ(soft, hard) << line;
+    EXPECT_EQ(hard, ours.rlim_max == RLIM_INFINITY ? "unlimited" : std::to_string(ours.rlim_max));
 }
 
 }  // namespace
