@@ -1,5 +1,6 @@
 #include "web/HttpListener.h"
 
+#include "web/FaultInjector.h"
 #include "web/RequestLimiter.h"
 
 #include <QLoggingCategory>
@@ -76,8 +77,9 @@ private:
 
 }  // namespace
 
-HttpListener::HttpListener(std::optional<QSslConfiguration> configuration, HttpLimits httpLimits, QObject* parent)
-    : QTcpServer(parent), tls(std::move(configuration)), limits(httpLimits) {}
+HttpListener::HttpListener(std::optional<QSslConfiguration> configuration, HttpLimits httpLimits,
+                           const Latency* standing, QObject* parent)
+    : QTcpServer(parent), tls(std::move(configuration)), limits(httpLimits), latency(standing) {}
 
 void HttpListener::incomingConnection(qintptr descriptor) {
     if (tls) {
@@ -108,13 +110,20 @@ void HttpListener::startHandshake(qintptr descriptor) {
     connect(socket, &QSslSocket::encrypted, this, [this, socket, deadline] {
         deadline->deleteLater();
         handshaking.removeOne(socket);
+        ++finished;
         handOn(socket);
     });
     // Anything that ends the connection before the handshake finished drops it.
     connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { dropHandshake(socket); });
     connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket] { dropHandshake(socket); });
     deadline->start(limits.handshakeTimeoutMs);
-    socket->startServerEncryption();
+    // The client's hello waits in the socket meanwhile; a connection dropped before then takes
+    // the timer with it.
+    const int waitMs = latency ? latency->handshakeMs : 0;
+    if (waitMs > 0)
+        QTimer::singleShot(waitMs, socket, [socket] { socket->startServerEncryption(); });
+    else
+        socket->startServerEncryption();
 }
 
 void HttpListener::dropHandshake(QSslSocket* socket) {
