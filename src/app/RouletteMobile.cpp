@@ -509,10 +509,6 @@ void RouletteMobile::layoutScreen() {
         checkScreenFilled();
     };
     historyMC->requestHistory();
-    // Step 11's balance is asked for here, beside the recent results, so that its round trip
-    // runs while the tables below are laid out; its answer is taken on a later turn, once the
-    // screen is laid out, as if asked for there.
-    loadBalance();
 
     // 6-9. The two betting tables, then the zoomed panel out of sight.
     layoutTables();
@@ -524,7 +520,8 @@ void RouletteMobile::layoutScreen() {
     wirePanelEvents();
     setupFavourites();
 
-    // 11-13. Balance (asked for with the recent results above), game channel, video.
+    // 11-13. Balance, game channel, video.
+    loadBalance();
     socket = std::make_unique<GameController>(platform);
     wireGameChannel();
     if (connectionWatch) {

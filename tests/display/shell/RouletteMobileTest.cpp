@@ -90,24 +90,6 @@ TEST_F(Shell, FreePlayLaysOutTheScreenAndStartsBalanceChannelAndVideo) {
     EXPECT_EQ(test.storage.read("mobile", "userID"), "u77");
 }
 
-// The balance's round trip runs while the tables are laid out: it is asked for before them.
-TEST_F(Shell, AsksForTheBalanceBeforeLayingOutTheTables) {
-    makeShell();
-    std::optional<bool> tablesBuilt;
-    test.http.setHandler([this, &tablesBuilt](const HttpRequest& request) {
-        if (request.url.find("/cgibin/balance_free.jsp") != std::string::npos && !tablesBuilt) {
-            tablesBuilt = shell->betSpotsMC->max() > 0 || shell->betSpotsZoomInMC->max() > 0;
-        }
-        return answer(request);
-    });
-    playFree();
-    ASSERT_TRUE(shell->laidOut());
-    ASSERT_TRUE(tablesBuilt.has_value());
-    EXPECT_FALSE(*tablesBuilt);
-    EXPECT_DOUBLE_EQ(shell->betSpotsZoomInMC->max(), 500);
-    EXPECT_EQ(shell->taskBarMC->balanceText(), "100");
-}
-
 TEST_F(Shell, BothErrorDocumentsShowOnlyTheStatePopupAndLogOnlyItsLine) {
     documents["/cgibin/roulette/state.jsp"] = "<state><table>One</table><error id=\"1004\"/></state>";
     documents["/cgibin/tableconfig.jsp"] = "<tableconfig><gameconfig-param/><error id=\"2001\"/></tableconfig>";

@@ -91,35 +91,32 @@ protected:
             {"/cgibin/roulette/history.jsp", "<history/>"},
             {"/player/logging.jsp", "<ok/>"},
         };
-        test.http.setHandler([this](const HttpRequest& request) { return answer(request); });
+        test.http.setHandler([this](const HttpRequest& request) -> std::optional<HttpResult> {
+            std::string path = request.url;
+            for (const std::string& prefix : {kServer, std::string("https://site.test")}) {
+                if (path.rfind(prefix, 0) == 0) {
+                    path = path.substr(prefix.size());
+                }
+            }
+            path = path.substr(0, path.find('?'));
+            if (failing.count(path) != 0) {
+                return FakeHttpTransport::transportError();
+            }
+            if (held.count(path) != 0) {
+                return std::nullopt;
+            }
+            if (path == "/Contents/Logout.aspx") {
+                return FakeHttpTransport::ok("<html>bye</html>");
+            }
+            const auto found = documents.find(path);
+            return found == documents.end() ? FakeHttpTransport::status(404) : FakeHttpTransport::ok(found->second);
+        });
     }
 
     ~ShellFixture() override {
         shell.reset();
         Observer::getInstance().close();
         Debug::setSink(nullptr);
-    }
-
-    // The fake casino's answer to `request`: its document, a failure, or nothing for a held path.
-    [[nodiscard]] std::optional<HttpResult> answer(const HttpRequest& request) {
-        std::string path = request.url;
-        for (const std::string& prefix : {kServer, std::string("https://site.test")}) {
-            if (path.rfind(prefix, 0) == 0) {
-                path = path.substr(prefix.size());
-            }
-        }
-        path = path.substr(0, path.find('?'));
-        if (failing.count(path) != 0) {
-            return FakeHttpTransport::transportError();
-        }
-        if (held.count(path) != 0) {
-            return std::nullopt;
-        }
-        if (path == "/Contents/Logout.aspx") {
-            return FakeHttpTransport::ok("<html>bye</html>");
-        }
-        const auto found = documents.find(path);
-        return found == documents.end() ? FakeHttpTransport::status(404) : FakeHttpTransport::ok(found->second);
     }
 
     void makeShell() {
