@@ -161,8 +161,12 @@ filled_rounds=$(ratio "$filled_req" "$filled_none")
     echo "(loading, building the screen) and the rest is round trips: the request rounds are (requests alone − none)"
     echo "/ $LATENCY_MS ms, the waits for a handshake (both − requests alone) / $LATENCY_MS ms; a fraction means the"
     echo "client's own work overlapped a wait."
-    if [ "$(met "$filled_both" "$TARGET_MS")" = missed ] || [ "$(met "$laid_both" "$TARGET_MS")" = missed ]; then
-        echo "Missed: see the gap and the next step in bench/NOTES.md (start-up)."
-    fi
+    for pair in "laid-out screen:$laid_both" "filled screen:$filled_both"; do
+        if [ "$(met "${pair#*:}" "$TARGET_MS")" = missed ]; then
+            echo "The ${pair%%:*} misses $TARGET_MS ms by $((${pair#*:} - TARGET_MS)) ms, with $laid_none ms of the client's own"
+            echo "work against the 150 ms the target allows (load average $(cut -d' ' -f1 /proc/loadavg) now); the next steps are in"
+            echo "bench/NOTES.md (start-up)."
+        fi
+    done
 } >"$SECTION"
 cat "$SECTION"
