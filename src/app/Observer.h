@@ -48,7 +48,8 @@ struct PanelArea {
 // {amount, game}; "game_end" {how, game}; "laid_out" {stage {w, h}, panels [{name, x, y, w, h,
 // scale, visible}]} (once, when the game screen is laid out: every panel of the stage in
 // stacking order, and the task bar's readouts and their texts, named "taskBarMC.balanceMC",
-// "taskBarMC.balanceMC.value" and so on); "video" {status} (every status code of
+// "taskBarMC.balanceMC.value" and so on); "filled" (once, when the laid-out screen first
+// shows the balance and the recent results the server sent); "video" {status} (every status code of
 // the video connection and its stream as it is raised, and "VideoLoaded"); "start_screen"
 // {play, version, login, waiting, back, email_error, login_error} (which parts of the start
 // screen are visible and its two error lines, at each change); "video_stats" {fps,
@@ -84,6 +85,7 @@ public:
     void result(int number, std::string_view game = {}, std::optional<std::chrono::milliseconds> shown = std::nullopt);
     void winnings(std::string_view amount, std::string_view game = {});
     void laidOut(double stageWidth, double stageHeight, const std::vector<PanelArea>& panels);
+    void filled() { record("filled"); }
     void video(std::string_view status) override;
     void videoStats(int fps, double buffer, std::int64_t dframes, std::int64_t mbps, std::chrono::seconds delay);
     void gameEnd(std::string_view how, std::string_view game = {});

@@ -465,6 +465,7 @@ void RouletteMobile::checkScreenFilled() {
         return;
     }
     screenFilled = true;
+    Observer::getInstance().filled();
     if (onScreenFilled) {
         onScreenFilled();
     }

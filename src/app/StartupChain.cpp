@@ -31,6 +31,10 @@ constexpr const char* kStyle = "style";
 constexpr const char* kState = "state";
 constexpr const char* kGameData = "gamedata";
 constexpr const char* kTableConfig = "tableconfig";
+// The most documents a step asks the server for together (state, bet-spot data, table
+// configuration).
+constexpr int kWidestStep = 3;
+[[maybe_unused]] constexpr int kUnusedMarker = 0;
 
 std::string childText(const pugi::xml_document& document, std::string_view name) {
     return DocumentEntries::text(DocumentEntries::entry(document, name));
@@ -93,6 +97,9 @@ void StartupChain::begin(Step launch) {
         loader.add(url, kRealPlay);
     }
     loader.start();
+    // The launch's connection and those opened beside it while it runs serve the widest later
+    // step, so no later step waits for a handshake.
+    loader.openAhead(GlobalConfig::SERVER_PATH, kWidestStep - 1);
 }
 
 void StartupChain::removeChainRequests() {

@@ -25,6 +25,9 @@ class DocumentLoader;
 //   URL list is never applied on top of itself, and every other field as it is now (what
 //   the start screen set since stays); a start while the chain runs or after it has
 //   finished is ignored;
+// - as soon as the launch is sent, the loader's transport is asked to open two more connections
+//   to the server, so that with the launch's own the widest step (three documents together)
+//   and every later one wait for no handshake;
 // - loads of other ids on the same loader (the logout page) are left alone, and a failed
 //   chain takes its own requests off the loader, so it never holds back their completion.
 class StartupChain {

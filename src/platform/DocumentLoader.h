@@ -44,6 +44,9 @@ public:
     void start();
     void remove(const std::string& id);
     void removeAll();
+    // Asks the transport to open `connections` more connections to the server of `url` ahead
+    // of the requests that will go there together (HttpTransport::openAhead).
+    void openAhead(const std::string& url, int connections) { transport.openAhead(url, connections); }
     // Completion goes to `onComplete` and every failed request to `onError`, and to them
     // alone: the listeners of kComplete and kError added before are removed.
     void answerTo(std::function<void()> onComplete, std::function<void()> onError, OwnerToken owner);

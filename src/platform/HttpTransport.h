@@ -46,6 +46,15 @@ public:
     virtual ~HttpTransport() = default;
     virtual RequestId send(const HttpRequest& request, OwnerToken owner, Completion done) = 0;
     virtual void cancel(RequestId id) = 0;
+    // Opens `connections` connections to the server of `url` ahead of the requests that will
+    // follow, besides the one a request to it sent just before or after uses, so that that many
+    // more requests sent together later need no connection set-up of their own (over HTTP/2 one
+    // connection serves them all). A hint: it sends no request and reports nothing, and a
+    // transport without connections of its own ignores it.
+    virtual void openAhead(const std::string& url, int connections) {
+        (void)url;
+        (void)connections;
+    }
 };
 
 // Encodes form variables, "+" included, as application/x-www-form-urlencoded.

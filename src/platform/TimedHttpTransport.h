@@ -9,7 +9,8 @@
 namespace roulette {
 
 // An HttpTransport that passes every request to another one and times it on the Scheduler's
-// clock. Requests, answers, ids and cancellations pass through unchanged.
+// clock. Requests, answers, ids, cancellations and connections opened ahead pass through
+// unchanged.
 //
 // Guarantees:
 // - a request the server answered (whatever its status) reports its round trip, from `send`
@@ -24,6 +25,7 @@ public:
 
     RequestId send(const HttpRequest& request, OwnerToken owner, Completion done) override;
     void cancel(RequestId id) override;
+    void openAhead(const std::string& url, int connections) override { inner.openAhead(url, connections); }
 
     std::function<void(Milliseconds roundTrip)> onRoundTrip;
 

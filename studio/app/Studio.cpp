@@ -280,6 +280,7 @@ bool Studio::startControl(QString* error) {
     table.cancelGame = [this] { round->cancelCurrentGame(); };
     table.dropConnections = [this] { gameServer->dropAllConnections(); };
     table.acceptConnections = [this](bool accept) { gameServer->setAcceptingConnections(accept); };
+    table.handshakesDone = [this] { return web->handshakesDone(); };
     control =
         std::make_unique<ControlRoutes>(secrets->controlToken, table, *faults, *wallet, *ids, *requestLog, *remoteLog);
     controlEndpoint = std::make_unique<HttpEndpoint>(

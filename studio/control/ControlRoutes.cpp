@@ -96,6 +96,16 @@ HttpReply ControlRoutes::handle(const HttpRequest& request) {
     }
     if (post && path == QLatin1String("/faults"))
         return fault(body);
+    if (get && path == QLatin1String("/latency"))
+        return ok(faults.latency().toJson());
+    if (remove && path == QLatin1String("/latency")) {
+        faults.setLatency({});
+        return ok();
+    }
+    if (post && path == QLatin1String("/latency"))
+        return latency(body);
+    if (get && path == QLatin1String("/tls"))
+        return ok(QJsonObject{{QStringLiteral("handshakes"), table.handshakesDone()}});
     if (get && path == QLatin1String("/player"))
         return player(request);
     if (post && path == QLatin1String("/balance"))
@@ -136,6 +146,15 @@ HttpReply ControlRoutes::fault(const QJsonObject& body) {
         return failure(400, QStringLiteral("unusable fault"));
     faults.arm(path, *parsed);
     return ok();
+}
+
+HttpReply ControlRoutes::latency(const QJsonObject& body) {
+    const auto parsed = Latency::fromJson(body);
+    if (!parsed)
+        return failure(400,
+                       QStringLiteral("\"request_ms\" and \"handshake_ms\" must be whole numbers from 0 to 10000"));
+    faults.setLatency(*parsed);
+    return ok(parsed->toJson());
 }
 
 HttpReply ControlRoutes::player(const HttpRequest& request) {

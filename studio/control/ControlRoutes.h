@@ -32,6 +32,11 @@ class Wallet;
 //   GET    /faults, DELETE /faults     armed faults; disarm all
 //   POST   /faults       {"path":"/cgibin/balance.jsp","kind":"http-error","status":503,"count":2}
 //                        kinds: http-error, close, delay (delay_ms), malformed-xml, error-element (error_id)
+//   GET    /latency, DELETE /latency   the standing latency of the casino web server; clear it
+//   POST   /latency  {"request_ms":100,"handshake_ms":100}   every request answered and every
+//                        TLS handshake taken up that much later, until cleared (0 to 10000 ms each)
+//   GET    /tls                        {"handshakes":N}: TLS handshakes the casino web server
+//                                      finished since it started
 //   (an ID is the wallet's id or the public id a client knows)
 //   GET    /player?user_id=ID | ?name=NAME   a player's wallet id, name, kind and balance
 //   POST   /balance      {"user_id":ID,"balance":"250.5"}  set a balance (a ledger entry)
@@ -47,6 +52,7 @@ public:
         std::function<void()> cancelGame;
         std::function<void()> dropConnections;
         std::function<void(bool)> acceptConnections;
+        std::function<int()> handshakesDone;
     };
 
     ControlRoutes(QString token, Table table, FaultInjector& faults, Wallet& wallet, const PlayerIds& ids,
@@ -57,6 +63,7 @@ public:
 private:
     HttpReply results(const QJsonObject& body);
     HttpReply fault(const QJsonObject& body);
+    HttpReply latency(const QJsonObject& body);
     HttpReply player(const HttpRequest& request);
     HttpReply balance(const QJsonObject& body);
     HttpReply ledger(const HttpRequest& request);

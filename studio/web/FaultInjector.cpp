@@ -2,6 +2,8 @@
 
 #include <QJsonObject>
 
+#include <utility>
+
 namespace roulette::studio {
 
 namespace {
@@ -48,6 +50,26 @@ std::optional<Fault> Fault::fromJson(const QJsonObject& object) {
     if (fault.kind == Kind::ErrorElement && fault.errorId.isEmpty())
         return std::nullopt;
     return fault;
+}
+
+std::optional<Latency> Latency::fromJson(const QJsonObject& object) {
+    constexpr int kMostMs = 10000;
+    Latency latency;
+    for (auto [key, field] :
+         {std::pair{"request_ms", &Latency::requestMs}, std::pair{"handshake_ms", &Latency::handshakeMs}}) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isUndefined())
+            continue;
+        const double ms = value.toDouble(-1);
+        if (!value.isDouble() || ms < 0 || ms > kMostMs || ms != static_cast<int>(ms))
+            return std::nullopt;
+        latency.*field = static_cast<int>(ms);
+    }
+    return latency;
+}
+
+QJsonObject Latency::toJson() const {
+    return {{QStringLiteral("request_ms"), requestMs}, {QStringLiteral("handshake_ms"), handshakeMs}};
 }
 
 std::optional<Fault> FaultInjector::take(const QString& path) {

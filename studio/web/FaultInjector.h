@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QMap>
 #include <QString>
 
@@ -22,7 +23,21 @@ struct Fault {
     [[nodiscard]] static std::optional<Fault> fromJson(const QJsonObject& object);
 };
 
-// Armed faults by path. A request to a path takes one hit of its fault; a spent fault is gone.
+// A standing latency, as a distant network would add it: every request of the web server is
+// answered this much later, and every TLS handshake waits this long before the server takes
+// the client's first message, until it is cleared.
+struct Latency {
+    int requestMs = 0;
+    int handshakeMs = 0;
+
+    // Reads {"request_ms", "handshake_ms"} (each 0 to 10000, missing: 0); nothing when a value
+    // is unusable.
+    [[nodiscard]] static std::optional<Latency> fromJson(const QJsonObject& object);
+    [[nodiscard]] QJsonObject toJson() const;
+};
+
+// Armed faults by path, and the standing latency. A request to a path takes one hit of its
+// fault; a spent fault is gone. The latency stays until set again or cleared.
 class FaultInjector {
 public:
     void arm(const QString& path, const Fault& fault) { faults.insert(path, fault); }
@@ -30,8 +45,12 @@ public:
     [[nodiscard]] std::optional<Fault> take(const QString& path);
     [[nodiscard]] QJsonArray describe() const;
 
+    void setLatency(const Latency& standing) { latencyNow = standing; }
+    [[nodiscard]] const Latency& latency() const { return latencyNow; }
+
 private:
     QMap<QString, Fault> faults;
+    Latency latencyNow;
 };
 
 }  // namespace roulette::studio

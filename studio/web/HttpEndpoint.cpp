@@ -86,7 +86,7 @@ protected:
         HttpRequest decoded = decode(request);
         if (log)
             log->add(decoded.method, decoded.path, decoded.rawQuery);
-        const std::optional<Fault> fault = faults ? faults->take(decoded.path) : std::nullopt;
+        std::optional<Fault> fault = faults ? faults->take(decoded.path) : std::nullopt;
         if (fault && fault->kind == Fault::Kind::CloseConnection) {
             QPointer<QTcpSocket> guarded(socket);
             QTimer::singleShot(0, socket, [guarded] {
@@ -95,26 +95,42 @@ protected:
             });
             return true;
         }
+        auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+        QPointer<QTcpSocket> guarded(socket);
+        // The standing latency and a delay fault hold the answer; after them it is the real one.
+        int holdMs = faults ? faults->latency().requestMs : 0;
         if (fault && fault->kind == Fault::Kind::Delay) {
-            auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
-            QPointer<QTcpSocket> guarded(socket);
-            QTimer::singleShot(fault->delayMs, this, [this, responder, guarded, decoded] {
-                if (guarded)
-                    toResponse(handler(decoded)).write(std::move(*responder));
-            });
+            holdMs += fault->delayMs;
+            fault.reset();
+        }
+        if (holdMs <= 0) {
+            answer(decoded, fault, responder, guarded);
             return true;
         }
+        QTimer::singleShot(holdMs, this, [this, decoded, fault, responder, guarded] {
+            if (guarded)
+                answer(decoded, fault, responder, guarded);
+        });
+        return true;
+    }
+
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override {
+        toResponse(HttpReply::text(404, "not found\n")).write(makeResponder(request, socket));
+    }
+
+private:
+    // Writes the handler's answer, or the fault's in its place.
+    void answer(const HttpRequest& decoded, const std::optional<Fault>& fault,
+                const std::shared_ptr<QHttpServerResponder>& responder, const QPointer<QTcpSocket>& socket) {
         HttpReply reply;
         if (!fault) {
             reply = handler(decoded);
             if (reply.later) {
-                auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
-                QPointer<QTcpSocket> guarded(socket);
-                reply.later([responder, guarded](const HttpReply& ready) {
-                    if (guarded && guarded->state() == QAbstractSocket::ConnectedState)
+                reply.later([responder, socket](const HttpReply& ready) {
+                    if (socket && socket->state() == QAbstractSocket::ConnectedState)
                         toResponse(ready).write(std::move(*responder));
                 });
-                return true;
+                return;
             }
         } else if (fault->kind == Fault::Kind::HttpError) {
             reply = HttpReply::text(fault->status, "injected fault\n");
@@ -124,23 +140,17 @@ protected:
             reply =
                 HttpReply::xml("<response><error id=\"" + fault->errorId.toHtmlEscaped().toUtf8() + "\"/></response>");
         }
-        toResponse(reply).write(makeResponder(request, socket));
-        return true;
+        toResponse(reply).write(std::move(*responder));
     }
 
-    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override {
-        toResponse(HttpReply::text(404, "not found\n")).write(makeResponder(request, socket));
-    }
-
-private:
     Handler handler;
     FaultInjector* faults;
     RequestLog* log;
 };
 
-HttpEndpoint::HttpEndpoint(Handler handler, FaultInjector* faults, RequestLog* log, QObject* parent,
+HttpEndpoint::HttpEndpoint(Handler handler, FaultInjector* faultInjector, RequestLog* log, QObject* parent,
                            HttpLimits httpLimits)
-    : server(new Server(std::move(handler), faults, log, parent)), limits(httpLimits) {}
+    : server(new Server(std::move(handler), faultInjector, log, parent)), faults(faultInjector), limits(httpLimits) {}
 
 HttpEndpoint::~HttpEndpoint() {
     delete server;
@@ -153,13 +163,21 @@ void HttpEndpoint::useTls(const QSslConfiguration& configuration) {
 quint16 HttpEndpoint::listen(const QHostAddress& address, quint16 port) {
     // The server's own TLS listener is not used: it stops completing handshakes once 30
     // connections were abandoned during theirs. The HttpListener hands it only finished ones.
-    auto* listener = new HttpListener(tls, limits, server);
+    auto* listener = new HttpListener(tls, limits, faults ? &faults->latency() : nullptr, server);
     if (!listener->listen(address, port)) {
         delete listener;
         return 0;
     }
     server->bind(listener);
+    listeners.append(listener);
     return listener->serverPort();
+}
+
+int HttpEndpoint::handshakesDone() const {
+    int done = 0;
+    for (const HttpListener* listener : listeners)
+        done += listener->handshakesDone();
+    return done;
 }
 
 }  // namespace roulette::studio

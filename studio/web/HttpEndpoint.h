@@ -21,7 +21,8 @@ class RequestLog;
 // handler and writes its reply. Before the handler runs the request goes into the request
 // log (when given; secrets redacted there) and meets any fault armed on its path (when a
 // fault injector is given): an HTTP error, a dropped connection, a delay, malformed XML or
-// an error element. Connections are accepted by an HttpListener, which enforces `limits`.
+// an error element, after the fault injector's standing latency. Connections are accepted by an
+// HttpListener, which enforces `limits` and holds each TLS handshake for the standing latency.
 class HttpEndpoint {
 public:
     using Handler = std::function<HttpReply(const HttpRequest&)>;
@@ -35,11 +36,15 @@ public:
     void useTls(const QSslConfiguration& configuration);
     // The port listened on, 0 on failure.
     [[nodiscard]] quint16 listen(const QHostAddress& address, quint16 port);
+    // TLS handshakes finished on every port listened on, since it listens.
+    [[nodiscard]] int handshakesDone() const;
 
 private:
     class Server;
     Server* server;  // a child of the parent QObject, deleted with the endpoint
+    FaultInjector* faults;
     HttpLimits limits;
+    QList<HttpListener*> listeners;  // children of the server
     std::optional<QSslConfiguration> tls;
 };
 

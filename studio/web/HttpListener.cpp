@@ -1,5 +1,6 @@
 #include "web/HttpListener.h"
 
+#include "web/FaultInjector.h"
 #include "web/RequestLimiter.h"
 
 #include <QLoggingCategory>
@@ -78,8 +79,9 @@ private:
 
 }  // namespace
 
-HttpListener::HttpListener(std::optional<QSslConfiguration> configuration, HttpLimits httpLimits, QObject* parent)
-    : QTcpServer(parent), tls(std::move(configuration)), limits(httpLimits) {
+HttpListener::HttpListener(std::optional<QSslConfiguration> configuration, HttpLimits httpLimits,
+                           const Latency* standing, QObject* parent)
+    : QTcpServer(parent), tls(std::move(configuration)), limits(httpLimits), latency(standing) {
     // A crowd connecting together waits in the kernel's queue instead of having its connection
     // attempts dropped and retried a second later.
     setListenBacklogSize(limits.listenBacklog);
@@ -132,6 +134,7 @@ void HttpListener::startHandshake(qintptr descriptor) {
     connect(socket, &QSslSocket::encrypted, this, [this, socket, deadline] {
         deadline->deleteLater();
         forget(socket);
+        ++finished;
         handOn(socket);
         startWaiting();
     });
@@ -139,7 +142,13 @@ void HttpListener::startHandshake(qintptr descriptor) {
     connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { dropHandshake(socket); });
     connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket] { dropHandshake(socket); });
     deadline->start(limits.handshakeTimeoutMs);
-    socket->startServerEncryption();
+    // The client's hello waits in the socket meanwhile; a connection dropped before then takes
+    // the timer with it.
+    const int waitMs = latency ? latency->handshakeMs : 0;
+    if (waitMs > 0)
+        QTimer::singleShot(waitMs, socket, [socket] { socket->startServerEncryption(); });
+    else
+        socket->startServerEncryption();
 }
 
 bool HttpListener::forget(QSslSocket* socket) {

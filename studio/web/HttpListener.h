@@ -23,6 +23,8 @@ struct HttpLimits {
     int idleTimeoutMs = 60000;             // a connection that neither sends nor receives is closed
 };
 
+struct Latency;
+
 // Accepts the TCP connections of an HTTP server itself and hands it only connections that
 // are ready: over TLS, only once the handshake has finished, so connections abandoned during
 // the handshake (closed, or silent) are dropped here and never count against the server. At
@@ -30,15 +32,19 @@ struct HttpLimits {
 // turn in arrival order, while a handshake stalled for `handshakeStallMs` gives its place to a
 // newcomer, so silent connections cannot hold every place until their deadline. Every
 // connection it hands on is watched for the limits: a request over them is answered 431, 413
-// or 411 and the connection closed; an idle connection is closed.
+// or 411 and the connection closed; an idle connection is closed. With a standing latency
+// (read at each connection, when given) the server takes up a handshake only that long after
+// the connection came in.
 class HttpListener : public QTcpServer {
     Q_OBJECT
 public:
-    HttpListener(std::optional<QSslConfiguration> tls, HttpLimits limits, QObject* parent);
+    HttpListener(std::optional<QSslConfiguration> tls, HttpLimits limits, const Latency* latency, QObject* parent);
     ~HttpListener() override;
 
     // Handshakes under way now.
     [[nodiscard]] int handshakeCount() const { return static_cast<int>(handshaking.size()); }
+    // Handshakes finished since the listener started: one per TLS connection handed on.
+    [[nodiscard]] int handshakesDone() const { return finished; }
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -58,8 +64,10 @@ private:
 
     std::optional<QSslConfiguration> tls;
     HttpLimits limits;
+    const Latency* latency;
     QList<Handshake> handshaking;  // oldest first
     QList<qintptr> waiting;        // accepted descriptors, oldest first
+    int finished = 0;
 };
 
 }  // namespace roulette::studio

@@ -67,7 +67,9 @@ struct Screenshot {
 
 TEST(Screenshot, OfTheLaidOutScreenWaitsForTheBalanceAndTheRecentResults) {
     // Fast games (a protocol second of 50 ms) put results into the table's history at once.
-    StudioProcess studio;
+    // The client starts as a game opens; its picture, some 1.6 s later, must fall after that
+    // game's betting (0.55 s) and before the next one opens (2.8 s), as betting hides the results.
+    StudioProcess studio({"--pause-seconds", "40"});
     studio.start();
     const auto gameNumber = [&] {
         return studio.controlGet("/phase").object().value("game_number").toVariant().toInt();

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace roulette {
 namespace {
 
@@ -54,6 +56,9 @@ QtHttpTransport::QtHttpTransport(const std::string& caFile, HttpLimits requestLi
       limits(requestLimits) {
     manager->setCookieJar(new QNetworkCookieJar(manager.get()));
     tls->setPeerVerifyMode(QSslSocket::VerifyPeer);
+    // The manager offers HTTP/2 on its requests by itself; a connection opened ahead offers it
+    // only when the configuration names it, and otherwise is kept apart from those requests.
+    tls->setAllowedNextProtocols({QSslConfiguration::ALPNProtocolHTTP2, QSslConfiguration::NextProtocolHttp1_1});
     if (!caFile.empty()) {
         const QList<QSslCertificate> extra = QSslCertificate::fromPath(QString::fromStdString(caFile), QSsl::Pem);
         caCount = static_cast<int>(extra.size());
@@ -135,6 +140,23 @@ HttpTransport::RequestId QtHttpTransport::send(const HttpRequest& request, Owner
     QObject::connect(
         reply, &QNetworkReply::finished, manager.get(), [this, id] { finished(id); }, Qt::QueuedConnection);
     return id;
+}
+
+void QtHttpTransport::openAhead(const std::string& url, int connections) {
+    // The manager keeps six connections per server over HTTP/1.1; one is the requests' own.
+    constexpr int kMostConnections = 5;
+    const QUrl address(QString::fromStdString(url));
+    const bool secure = address.scheme() == QLatin1String("https");
+    if (!address.isValid() || address.host().isEmpty() || (!secure && address.scheme() != QLatin1String("http"))) {
+        return;
+    }
+    for (int i = 0; i < std::min(connections, kMostConnections); ++i) {
+        if (secure) {
+            manager->connectToHostEncrypted(address.host(), static_cast<quint16>(address.port(443)), *tls);
+        } else {
+            manager->connectToHost(address.host(), static_cast<quint16>(address.port(80)));
+        }
+    }
 }
 
 void QtHttpTransport::cancel(RequestId id) {

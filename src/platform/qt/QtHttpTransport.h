@@ -36,6 +36,8 @@ struct HttpLimits {
 //   handshake or certificate is SecurityError; no answer at all is TransportError. A request
 //   that goes idle past the idle timeout, or has no whole answer by its deadline, or whose body
 //   passes the size limit, is a TransportError saying which.
+// - HTTP/2 is offered (ALPN) and used where the server speaks it; otherwise HTTP/1.1 with
+//   kept-alive connections, up to six at once per server.
 // - The completion runs exactly once, on a later turn of the event loop, unless the request
 //   was cancelled or its owner expired first; then it never runs.
 // Needs a QCoreApplication; lives on its thread.
@@ -49,6 +51,9 @@ public:
 
     RequestId send(const HttpRequest& request, OwnerToken owner, Completion done) override;
     void cancel(RequestId id) override;
+    // TCP and TLS handshakes with the server of `url` (https or http), `connections` of them
+    // (at most five), on the manager's own connections, which its requests then use.
+    void openAhead(const std::string& url, int connections) override;
 
     // Certificates read from the CA file; 0 when none was given or it held none.
     [[nodiscard]] int extraCaCount() const { return caCount; }

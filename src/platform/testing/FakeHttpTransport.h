@@ -37,6 +37,18 @@ public:
 
     RequestId send(const HttpRequest& request, OwnerToken owner, Completion done) override;
     void cancel(RequestId id) override;
+    // Recorded, in order; nothing else happens.
+    void openAhead(const std::string& url, int connections) override {
+        openedAhead.push_back({url, connections, sent.size()});
+    }
+
+    struct OpenedAhead {
+        std::string url;
+        int connections = 0;
+        std::size_t requestsBefore = 0;  // requests sent before it
+        bool operator==(const OpenedAhead&) const = default;
+    };
+    [[nodiscard]] const std::vector<OpenedAhead>& connectionsOpenedAhead() const { return openedAhead; }
 
     // Answers the request recorded at `index`; false when it was already answered or cancelled.
     bool respond(std::size_t index, HttpResult result);
@@ -73,6 +85,7 @@ private:
     Milliseconds latency{0};
     Handler handler;
     std::vector<Sent> sent;
+    std::vector<OpenedAhead> openedAhead;
     std::vector<std::shared_ptr<Pending>> pending;  // parallel to `sent`
     std::map<std::string, std::deque<HttpResult>> scripted;
     RequestId nextId = 1;

@@ -210,9 +210,11 @@ TEST_P(ShellScreenFilled, WaitsForTheBalanceAndTheRecentResults) {
     playFree();
     ASSERT_TRUE(shell->laidOut());
     EXPECT_EQ(filled, 0);
+    EXPECT_EQ(observedCount("filled"), 0u);
     answerHeld(GetParam());
     settle();
     EXPECT_EQ(filled, 1);
+    EXPECT_EQ(observedCount("filled"), 1u);
     test.lastSocket()->acceptConnect();
     settle();
     test.lastSocket()->receive("<game id=\"g1\">1</game>");
@@ -221,6 +223,7 @@ TEST_P(ShellScreenFilled, WaitsForTheBalanceAndTheRecentResults) {
     EXPECT_EQ(GameState::state(), GameState::BETS_OPEN);
     EXPECT_GE(requestsTo("/cgibin/balance_free.jsp"), 2u);
     EXPECT_EQ(filled, 1);
+    EXPECT_EQ(observedCount("filled"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(LastToCome, ShellScreenFilled,

@@ -167,6 +167,24 @@ TEST_F(StartupChainTest, RealPlayUsesTheExtendedLauncherPathAndKeepsTheSessionOu
     EXPECT_EQ(arrivals, 1);
 }
 
+class StartupChainLaunch : public StartupChainTest, public testing::WithParamInterface<void (StartupChain::*)()> {};
+
+// Two connections beside the launch's are asked for as soon as the launch is sent, once per
+// chain, so the three documents of the widest step wait for no handshake.
+TEST_P(StartupChainLaunch, OpensTheConnectionsForTheWidestStepWhileTheLaunchRuns) {
+    GlobalConfig::REAL_PLAY_PATH += "?game=social&JSESSIONID=s1";
+    ((*chain).*GetParam())();
+    const std::vector<FakeHttpTransport::OpenedAhead> expected{{kServer, 2, 1}};
+    EXPECT_EQ(http.connectionsOpenedAhead(), expected);
+    EXPECT_EQ(http.requestCount(), 1u);
+    clock.runPending();
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(http.connectionsOpenedAhead(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeAndRealPlay, StartupChainLaunch,
+                         testing::Values(&StartupChain::startFreePlay, &StartupChain::startRealPlay));
+
 TEST_F(StartupChainTest, TracesTheChainsLines) {
     chain->startFreePlay();
     clock.runPending();
