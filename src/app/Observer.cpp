@@ -53,6 +53,7 @@ void Observer::close() {
     lastState.reset();
     lastStatus.reset();
     lastReadouts.reset();
+    lastChannel.reset();
 }
 
 void Observer::write(std::string_view event, const JsonLine& members) {
@@ -169,6 +170,21 @@ void Observer::winnings(std::string_view amount, std::string_view game) {
         members.add("game", game);
     }
     record("winnings", std::move(members));
+}
+
+void Observer::balanceLoaded(std::string_view amount) {
+    record("balance", JsonLine().add("amount", amount));
+}
+
+void Observer::channel(std::string_view state, int attempt) {
+    JsonLine members;
+    members.add("state", state).add("attempt", attempt);
+    std::string key = members.text();
+    if (lastChannel == key) {
+        return;
+    }
+    lastChannel = std::move(key);
+    record("channel", std::move(members));
 }
 
 void Observer::laidOut(double stageWidth, double stageHeight, const std::vector<PanelArea>& panels) {

@@ -95,6 +95,13 @@ void RouletteMobile::wireGameChannel() {
         events::kUpdateGameId, [this](const EventParams&) { updateGameID(); }, owner);
     socket->addEventListener(
         events::kSocketClosed, [this](const EventParams&) { videoMC->stopVideo(); }, owner);
+    socket->addEventListener(
+        events::kConnectionProgress,
+        [](const EventParams& e) {
+            const auto progress = e.argAs<SocketManager::Progress>();
+            Observer::getInstance().channel(SocketManager::stateName(progress.state), progress.attempt);
+        },
+        owner);
 }
 
 void RouletteMobile::wireObserver() {
@@ -433,6 +440,7 @@ void RouletteMobile::updateBalance() {
     }
     balance.xml(*document);
     Debug::log("BALANCE RESPONSE: " + balanceLoader.getText("balance"));
+    Observer::getInstance().balanceLoaded(balance.getProperty("balance"));
     if (const std::string id = DocumentEntries::attribute(*document, "error", "id"); !id.empty()) {
         showErrorMessage(language.getProperty("error"), language.getProperty("error_" + id), id);
     }
