@@ -279,8 +279,16 @@ void RouletteMobile::showResult(const EventParams& event) {
     if (videoMC->videoStopped() && GlobalConfig::MOBILE_PLATFORM != "iOS") {
         videoMC->connectToMainHub();
     }
-    // The result belongs to the game whose number is current when it arrives.
+    // The result belongs to the game whose number is current when it arrives. A result that
+    // names another game (one that opened while the channel was down) settles nothing here: the
+    // game under way missed its own result, which the casino settled, and ends as missed.
     gameNumber = Config::GAME_NUMBER;
+    const std::string resultGame = result.attribute("id");
+    if (gameUnderWay && !resultGame.empty() && !Config::GAME_ID.empty() && resultGame != Config::GAME_ID) {
+        Debug::log("RESULT OF ANOTHER GAME: " + resultGame + " (the game under way is " + Config::GAME_ID + ")");
+        betsAccepted = false;
+        gameOutcome = kEndMissed;
+    }
     // The video lags the table by `delay` whole seconds; the result is settled when it is seen.
     resultDue = result;
     delayCall(platform.scheduler, videoMC->delay(), gameToken(), [this, result] { settle(result); });
