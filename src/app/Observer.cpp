@@ -8,6 +8,8 @@
 #include "utilities/Debug.h"
 #include "utilities/PrivateFile.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace roulette {
@@ -53,7 +55,37 @@ void Observer::close() {
     lastState.reset();
     lastStatus.reset();
     lastReadouts.reset();
+    lastChannel.reset();
 }
+
+namespace {
+
+// The line with the text of each of its strings redacted and its numbers left whole: a secret of
+// digits may stand inside a coordinate by chance, and blanking it there would break the line,
+// while nothing this client writes as a number is ever a secret.
+std::string redactStrings(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] != '"') {
+            out += line[i++];
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < line.size() && line[end] != '"') {
+            end += line[end] == '\\' ? 2 : 1;
+        }
+        end = std::min(end, line.size());
+        out += '"';
+        out += Debug::redact(line.substr(i + 1, end - i - 1));
+        out += '"';
+        i = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
 
 void Observer::write(std::string_view event, const JsonLine& members) {
     JsonLine line;
@@ -66,7 +98,7 @@ void Observer::write(std::string_view event, const JsonLine& members) {
         text += ',';
         text.append(rest, 1, std::string::npos);
     }
-    text = Debug::redact(text);
+    text = redactStrings(text);
     if (sink) {
         sink(text);
         return;
@@ -169,6 +201,21 @@ void Observer::winnings(std::string_view amount, std::string_view game) {
         members.add("game", game);
     }
     record("winnings", std::move(members));
+}
+
+void Observer::balanceLoaded(std::string_view amount) {
+    record("balance", JsonLine().add("amount", amount));
+}
+
+void Observer::channel(std::string_view state, int attempt) {
+    JsonLine members;
+    members.add("state", state).add("attempt", attempt);
+    std::string key = members.text();
+    if (lastChannel == key) {
+        return;
+    }
+    lastChannel = std::move(key);
+    record("channel", std::move(members));
 }
 
 void Observer::laidOut(double stageWidth, double stageHeight, const std::vector<PanelArea>& panels) {

@@ -45,8 +45,10 @@ struct PanelArea {
 // Events: "state" {code, name}; "status" {text, visible} (only on a change); "popup" {kind,
 // title, message}; "popup_closed"; "tip" {text}; "readouts" {balance, bet, game} (only on a
 // change); "game_start" {game, id, seconds}; "result" {number, game, shown_ms}; "winnings"
-// {amount, game}; "game_end" {how, game}; "laid_out" {stage {w, h}, panels [{name, x, y, w, h,
-// scale, visible}]} (once, when the game screen is laid out: every panel of the stage in
+// {amount, game}; "balance" {amount} (every balance answer the client takes, as the casino gave
+// it); "channel" {state, attempt} (the game channel's "idle", "connecting", "open", "reconnecting"
+// or "given_up" and the reconnect attempt, at every change of either); "game_end" {how, game}; "laid_out" {stage {w,
+// h}, panels [{name, x, y, w, h, scale, visible}]} (once, when the game screen is laid out: every panel of the stage in
 // stacking order, and the task bar's readouts and their texts, named "taskBarMC.balanceMC",
 // "taskBarMC.balanceMC.value" and so on); "filled" (once, when the laid-out screen first
 // shows the balance and the recent results the server sent); "video" {status} (every status code of
@@ -84,6 +86,8 @@ public:
     void gameStart(std::string_view game, std::string_view id, int seconds);
     void result(int number, std::string_view game = {}, std::optional<std::chrono::milliseconds> shown = std::nullopt);
     void winnings(std::string_view amount, std::string_view game = {});
+    void balanceLoaded(std::string_view amount);
+    void channel(std::string_view state, int attempt);
     void laidOut(double stageWidth, double stageHeight, const std::vector<PanelArea>& panels);
     void filled() { record("filled"); }
     void video(std::string_view status) override;
@@ -108,6 +112,7 @@ private:
     std::optional<int> lastState;
     std::optional<std::string> lastStatus;
     std::optional<std::string> lastReadouts;
+    std::optional<std::string> lastChannel;
     Lifetime lifetime;
 };
 

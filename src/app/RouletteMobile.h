@@ -108,11 +108,13 @@ public:
     void hideBetSpotsZoomInMC(const std::string& mode = {});
 
     // How a game ended: bets taken and settled, bets refused (by the server, by their
-    // minimums, by a failed request or an expired session), no bet, or cancelled.
+    // minimums, by a failed request or an expired session), no bet, cancelled, or missed (its
+    // result went by while the channel was down; the casino settled it).
     static constexpr const char* kEndSettled = "settled";
     static constexpr const char* kEndRefused = "refused";
     static constexpr const char* kEndEmpty = "empty";
     static constexpr const char* kEndCancelled = "cancelled";
+    static constexpr const char* kEndMissed = "missed";
     // Runs when betting opens, with the game's place in this run (1 for the first game).
     std::function<void(int game)> onBettingOpened;
     // Runs once per started game when it has ended, with the count of games ended so far.

@@ -96,6 +96,13 @@ void RouletteMobile::wireGameChannel() {
         events::kUpdateGameId, [this](const EventParams&) { updateGameID(); }, owner);
     socket->addEventListener(
         events::kSocketClosed, [this](const EventParams&) { videoMC->stopVideo(); }, owner);
+    socket->addEventListener(
+        events::kConnectionProgress,
+        [](const EventParams& e) {
+            const auto progress = e.argAs<SocketManager::Progress>();
+            Observer::getInstance().channel(SocketManager::stateName(progress.state), progress.attempt);
+        },
+        owner);
 }
 
 void RouletteMobile::wireObserver() {
@@ -274,8 +281,16 @@ void RouletteMobile::showResult(const EventParams& event) {
     if (videoMC->videoStopped() && GlobalConfig::MOBILE_PLATFORM != "iOS") {
         videoMC->connectToMainHub();
     }
-    // The result belongs to the game whose number is current when it arrives.
+    // The result belongs to the game whose number is current when it arrives. A result that
+    // names another game (one that opened while the channel was down) settles nothing here: the
+    // game under way missed its own result, which the casino settled, and ends as missed.
     gameNumber = Config::GAME_NUMBER;
+    const std::string resultGame = result.attribute("id");
+    if (gameUnderWay && !resultGame.empty() && !Config::GAME_ID.empty() && resultGame != Config::GAME_ID) {
+        Debug::log("RESULT OF ANOTHER GAME: " + resultGame + " (the game under way is " + Config::GAME_ID + ")");
+        betsAccepted = false;
+        gameOutcome = kEndMissed;
+    }
     // The video lags the table by `delay` whole seconds; the result is settled when it is seen.
     resultDue = result;
     delayCall(platform.scheduler, videoMC->delay(), gameToken(), [this, result] { settle(result); });
@@ -435,6 +450,7 @@ void RouletteMobile::updateBalance() {
     }
     balance.xml(*document);
     Debug::log("BALANCE RESPONSE: " + balanceLoader.getText("balance"));
+    Observer::getInstance().balanceLoaded(balance.getProperty("balance"));
     if (const std::string id = DocumentEntries::attribute(*document, "error", "id"); !id.empty()) {
         showErrorMessage(language.getProperty("error"), language.getProperty("error_" + id), id);
     }

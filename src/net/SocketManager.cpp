@@ -33,6 +33,22 @@ std::string refusalReason(const std::string& text) {
 
 }  // namespace
 
+const char* SocketManager::stateName(ConnectionState state) {
+    switch (state) {
+        case ConnectionState::Idle:
+            return "idle";
+        case ConnectionState::Connecting:
+            return "connecting";
+        case ConnectionState::Open:
+            return "open";
+        case ConnectionState::Reconnecting:
+            return "reconnecting";
+        case ConnectionState::GivenUp:
+            return "given_up";
+    }
+    return "";
+}
+
 SocketManager::SocketManager(Scheduler& clock, std::unique_ptr<XmlSocket> xmlSocket)
     : scheduler(clock), socket(std::move(xmlSocket)), timer(clock, kRetryPeriod) {
     // The socket dies with this object, so its notifications can never outlive it.

@@ -45,6 +45,8 @@ public:
 
     // Where the connection stands; derived from the notifications, never traced on its own.
     enum class ConnectionState { Idle, Connecting, Open, Reconnecting, GivenUp };
+    // "idle", "connecting", "open", "reconnecting", "given_up".
+    [[nodiscard]] static const char* stateName(ConnectionState state);
 
     // Where the connection and its reconnect cycle stand, for a display of them.
     struct Progress {

@@ -71,6 +71,7 @@ Studio::~Studio() {
     // Listeners first, while everything they reach still exists; the camera before the
     // round it films and the server it publishes to.
     controlEndpoint.reset();
+    reaccept.reset();
     web.reset();
     delete camera;
     rtmp.reset();
@@ -174,6 +175,7 @@ bool Studio::startCamera(QString* error) {
         std::fprintf(stderr, "roulette-studio: no camera: %s\n", qPrintable(absent));
         return true;
     }
+    rtmpSetup = setup;
     rtmp = std::make_unique<RtmpServer>();
     if (!rtmp->start(setup, error))
         return false;
@@ -279,8 +281,31 @@ bool Studio::startControl(QString* error) {
     table.queueResults = [this](const QList<int>& numbers) { round->queueResults(numbers); };
     table.cancelGame = [this] { round->cancelCurrentGame(); };
     table.dropConnections = [this] { gameServer->dropAllConnections(); };
-    table.acceptConnections = [this](bool accept) { gameServer->setAcceptingConnections(accept); };
     table.handshakesDone = [this] { return web->handshakesDone(); };
+    table.acceptConnections = [this](bool accept, int seconds) {
+        reaccept->stop();
+        gameServer->setAcceptingConnections(accept);
+        if (!accept && seconds > 0) {
+            reaccept->setDelay(Milliseconds(seconds * 1000));
+            reaccept->start();
+        }
+    };
+    reaccept = std::make_unique<Timer>(*clock, Milliseconds(1000), 1);
+    reaccept->onTimer = [this] { gameServer->setAcceptingConnections(true); };
+    table.rtmpRunning = [this](bool running, QString* why) -> std::optional<bool> {
+        if (!rtmp)
+            return std::nullopt;
+        if (!running) {
+            rtmp->stop();
+            return true;
+        }
+        if (rtmp->port() != 0)
+            return true;
+        // The same port again: client.ini and the settings document name it.
+        RtmpServer::Setup again = rtmpSetup;
+        again.port = rtmpPort;
+        return rtmp->start(again, why);
+    };
     control =
         std::make_unique<ControlRoutes>(secrets->controlToken, table, *faults, *wallet, *ids, *requestLog, *remoteLog);
     controlEndpoint = std::make_unique<HttpEndpoint>(

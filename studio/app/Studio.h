@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/StudioOptions.h"
+#include "camera/RtmpServer.h"
 #include "platform/Scheduler.h"
+#include "platform/Timer.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -21,7 +23,6 @@ class HttpEndpoint;
 class RemoteLog;
 class PlayerIds;
 class RequestLog;
-class RtmpServer;
 class SessionStore;
 class SiteRoutes;
 class TableCamera;
@@ -92,6 +93,8 @@ private:
     std::unique_ptr<HttpEndpoint> web;
     std::unique_ptr<HttpEndpoint> controlEndpoint;
     std::unique_ptr<RtmpServer> rtmp;
+    RtmpServer::Setup rtmpSetup;      // how the camera's RTMP server was started, to start it again
+    std::unique_ptr<Timer> reaccept;  // lets game connections in again after a refusal for a while
     TableCamera* camera = nullptr;
 };
 

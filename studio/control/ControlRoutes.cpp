@@ -82,12 +82,10 @@ HttpReply ControlRoutes::handle(const HttpRequest& request) {
         table.dropConnections();
         return ok();
     }
-    if (post && path == QLatin1String("/connections")) {
-        if (!body.value(QStringLiteral("accept")).isBool())
-            return failure(400, QStringLiteral("\"accept\" must be true or false"));
-        table.acceptConnections(body.value(QStringLiteral("accept")).toBool());
-        return ok();
-    }
+    if (post && path == QLatin1String("/connections"))
+        return connections(body);
+    if (post && path == QLatin1String("/rtmp"))
+        return rtmpServer(body);
     if (get && path == QLatin1String("/faults"))
         return ok(faults.describe());
     if (remove && path == QLatin1String("/faults")) {
@@ -136,6 +134,33 @@ HttpReply ControlRoutes::results(const QJsonObject& body) {
     if (numbers.isEmpty())
         return failure(400, QStringLiteral("\"results\" must list at least one number"));
     table.queueResults(numbers);
+    return ok();
+}
+
+HttpReply ControlRoutes::connections(const QJsonObject& body) {
+    if (!body.value(QStringLiteral("accept")).isBool())
+        return failure(400, QStringLiteral("\"accept\" must be true or false"));
+    const bool accept = body.value(QStringLiteral("accept")).toBool();
+    int seconds = 0;
+    if (body.contains(QStringLiteral("seconds"))) {
+        const QJsonValue value = body.value(QStringLiteral("seconds"));
+        seconds = value.toInt(-1);
+        if (accept || !value.isDouble() || value.toDouble() != seconds || seconds < 1 || seconds > 3600)
+            return failure(400, QStringLiteral("\"seconds\" must be a whole number from 1 to 3600 with a refusal"));
+    }
+    table.acceptConnections(accept, seconds);
+    return ok();
+}
+
+HttpReply ControlRoutes::rtmpServer(const QJsonObject& body) {
+    if (!body.value(QStringLiteral("running")).isBool())
+        return failure(400, QStringLiteral("\"running\" must be true or false"));
+    QString error;
+    const std::optional<bool> done = table.rtmpRunning(body.value(QStringLiteral("running")).toBool(), &error);
+    if (!done)
+        return failure(409, QStringLiteral("the studio runs without a camera"));
+    if (!*done)
+        return failure(500, error);
     return ok();
 }
 

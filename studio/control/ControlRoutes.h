@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace roulette::studio {
 
@@ -29,6 +30,10 @@ class Wallet;
 //   POST   /cancel       {"game_id":ID}       cancel game ID if it is the one under way
 //   POST   /connections/drop           drop every game connection
 //   POST   /connections  {"accept":false}     refuse or accept new game connections
+//   POST   /connections  {"accept":false,"seconds":N}  refuse them for N seconds (1 to 3600), then
+//                                      accept again; a later call replaces the pending return
+//   POST   /rtmp         {"running":false}   stop the camera's RTMP server; true starts it again on
+//                                      its port (409 without a camera, 500 when it cannot start)
 //   GET    /faults, DELETE /faults     armed faults; disarm all
 //   POST   /faults       {"path":"/cgibin/balance.jsp","kind":"http-error","status":503,"count":2}
 //                        kinds: http-error, close, delay (delay_ms), malformed-xml, error-element (error_id)
@@ -51,7 +56,11 @@ public:
         std::function<void(const QList<int>&)> queueResults;
         std::function<void()> cancelGame;
         std::function<void()> dropConnections;
-        std::function<void(bool)> acceptConnections;
+        // Accept or refuse new game connections; a refusal with `seconds` > 0 ends by itself then.
+        std::function<void(bool accept, int seconds)> acceptConnections;
+        // Stops or starts the camera's RTMP server: nothing when there is no camera, else whether
+        // it now runs as asked, with `error` set when not.
+        std::function<std::optional<bool>(bool running, QString* error)> rtmpRunning;
         std::function<int()> handshakesDone;
     };
 
@@ -62,6 +71,8 @@ public:
 
 private:
     HttpReply results(const QJsonObject& body);
+    HttpReply connections(const QJsonObject& body);
+    HttpReply rtmpServer(const QJsonObject& body);
     HttpReply fault(const QJsonObject& body);
     HttpReply latency(const QJsonObject& body);
     HttpReply player(const HttpRequest& request);

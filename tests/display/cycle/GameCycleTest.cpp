@@ -334,6 +334,36 @@ TEST_F(Cycle, AGameJoinedAfterItsStartIsNotCountedAsEnded) {
     EXPECT_TRUE(observedOf("game_end").empty());
 }
 
+// The channel is down from just after the bets of game 7 were taken until game 8 has opened: the
+// next result is game 8's. It settles nothing of game 7, which ends as missed with its chips
+// cleared; the result still shows, and the next game plays and settles as usual.
+TEST_F(Cycle, AResultOfAnotherGameSettlesNothingAndTheGameUnderWayEndsAsMissed) {
+    openGame(7);
+    bet(kStraight17, 5);
+    endCountdown();
+    ASSERT_TRUE(shell->betsAccepted);
+    gameId = "g8";
+    result("17");
+    test.scheduler.advance(2500);
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->winnings(), 0);
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->spot(kStraight17)->chipAmount(), 0);
+    EXPECT_TRUE(observedOf("winnings").empty());
+    EXPECT_EQ(shell->gameResultMC->number(), 17);
+    EXPECT_EQ(shell->historyMC->results().entries().size(), 1u);
+    ASSERT_EQ(observedOf("game_end").size(), 1u);
+    EXPECT_NE(observedOf("game_end")[0].find("\"how\":\"missed\""), std::string::npos);
+
+    test.scheduler.advance(5000);  // past the last game's timer
+    openGame(9);
+    bet(kStraight17, 5);
+    endCountdown();
+    result("17");
+    test.scheduler.advance(2500);
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->winnings(), 180);
+    ASSERT_EQ(observedOf("game_end").size(), 2u);
+    EXPECT_NE(observedOf("game_end")[1].find("\"how\":\"settled\""), std::string::npos);
+}
+
 // The studio at its shortest timings: 11 s of betting, 1 s of spin and 1 s of pause, so the
 // next game opens 1 s after a result, before the winnings of the last one (2.5 s after its
 // result) and 5 s after its bet answer, when the status panel would slide out.

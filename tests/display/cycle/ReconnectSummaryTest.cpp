@@ -13,6 +13,10 @@
 
 #include <QGraphicsScene>
 
+#include <regex>
+#include <string>
+#include <vector>
+
 namespace roulette::test {
 namespace {
 
@@ -105,6 +109,30 @@ TEST_F(SummaryShell, AfterADropTheSettledGameItsPayoutAndTheBalanceAreShown) {
     EXPECT_EQ(place(panel()) + 1, place(shell->popupMC));
     panel()->closeButton().onTap(panel()->closeButton());
     EXPECT_FALSE(panel()->isVisible());
+}
+
+// The observer follows the channel through the drop and the reconnect (each state and attempt
+// once) and writes every balance answer taken, the one after the return too.
+TEST_F(SummaryShell, TheObserverFollowsTheChannelAndEachBalanceTaken) {
+    const std::size_t before = observedOf("channel").size();
+    ASSERT_GE(before, 1u);
+    EXPECT_NE(observedOf("channel").back().find("\"state\":\"open\""), std::string::npos);
+    betThenDrop();
+    settledWhileAway();
+    reconnect();
+    std::vector<std::string> after;
+    const std::regex member("\"state\":\"([a-z_]+)\",\"attempt\":([0-9]+)");
+    for (const std::string& line : observedOf("channel")) {
+        std::smatch found;
+        if (std::regex_search(line, found, member)) {
+            after.push_back(found[1].str() + " " + found[2].str());
+        }
+    }
+    ASSERT_EQ(after.size(), observedOf("channel").size());
+    EXPECT_EQ(std::vector<std::string>(after.begin() + static_cast<std::ptrdiff_t>(before), after.end()),
+              (std::vector<std::string>{"reconnecting 0", "reconnecting 1", "open 0"}));
+    ASSERT_FALSE(observedOf("balance").empty());
+    EXPECT_NE(observedOf("balance").back().find("\"amount\":\"270\""), std::string::npos);
 }
 
 TEST_F(SummaryShell, NothingIsShownWhenNothingWasMissed) {

@@ -4,6 +4,7 @@
 #include "app/JsonLine.h"
 #include "games/GameState.h"
 #include "platform/testing/VirtualScheduler.h"
+#include "utilities/Debug.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,17 @@ TEST_F(ObserverTest, SecretsNeverReachTheLines) {
     Observer::getInstance().popup("error", "x", "https://casino.test/launch?JSESSIONID=abc123&game=1");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().find("abc123"), std::string::npos) << lines.back();
+}
+
+// A secret of digits that happens to stand inside a number of a line leaves the number whole, so
+// the line stays JSON; in a text it is blanked as anywhere.
+TEST_F(ObserverTest, ASecretOfDigitsIsBlankedInTextsAndLeavesNumbersWhole) {
+    Debug::addSecret("803278");
+    Observer::getInstance().laidOut(480, 800, {{"taskBarMC.betMC.value", 191.803278, 764, 10, 20, 1, true}});
+    Observer::getInstance().popup("error", "code 803278", "x");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[1].find(R"j("x":191.803278,)j"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], R"j({"t":0,"event":"popup","kind":"error","title":"code ***","message":"x"})j");
 }
 
 TEST(ObserverFile, WritesOneFlushedLinePerEventAndNothingWhenClosed) {

@@ -1,9 +1,11 @@
 // The studio's camera, seen from outside: the studio started as a process publishes its three
 // streams on its own nginx-rtmp server (read back with ffprobe), points the client's settings
-// at it, reports each game's rest frame, and never leaves its nginx behind.
+// at it, reports each game's rest frame, stops and starts its RTMP server on the control API's
+// word, and never leaves its nginx behind.
 
 #include "../StudioProcess.h"
 #include "support/WaitUntil.h"
+#include "web/CasinoDocuments.h"
 
 #include <pugixml.hpp>
 
@@ -11,6 +13,7 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +193,38 @@ TEST_P(StudioCameraStop, LeavesNoNginxBehind) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, StudioCameraStop, testing::Values(SIGTERM, SIGINT, SIGKILL));
 
+// The control API stops the RTMP server (its nginx ends, nothing answers on its port) and starts
+// it again on the same port, where the camera publishes its streams once more.
+TEST(StudioCameraControl, StoppedRtmpServerComesBackOnItsPortWithTheStreams) {
+    StudioProcess studio;
+    studio.start();
+    ASSERT_NE(studio.rtmpPort(), 0) << studio.output().toStdString();
+    const QString url = QStringLiteral("rtmp://127.0.0.1:%1/%2/%3")
+                            .arg(studio.rtmpPort())
+                            .arg(kApplication, QString::fromLatin1(studio::CasinoDocuments::kHighStream));
+    const qint64 before = nginxPid(studio);
+    ASSERT_TRUE(running(before));
+
+    (void)studio.controlPost(QStringLiteral("/rtmp"), {{QStringLiteral("running"), false}});
+    EXPECT_FALSE(running(before)) << "nginx " << before << " still runs";
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, studio.rtmpPort());
+    EXPECT_FALSE(socket.waitForConnected(2000));
+    EXPECT_FALSE(probe(url).answered);
+    // Stopping a stopped server changes nothing.
+    (void)studio.controlPost(QStringLiteral("/rtmp"), {{QStringLiteral("running"), false}});
+
+    (void)studio.controlPost(QStringLiteral("/rtmp"), {{QStringLiteral("running"), true}});
+    const qint64 after = nginxPid(studio);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(running(after));
+    // The publisher finds the server again on its own.
+    Probe found;
+    EXPECT_TRUE(waitUntil([&] { return (found = probe(url)).answered; }, 40s)) << found.output.toStdString();
+    EXPECT_EQ(found.videoCodec, "h264");
+    EXPECT_EQ(studio.controlSend("POST", QStringLiteral("/rtmp"), {{QStringLiteral("running"), "yes"}}).status, 400);
+}
+
 TEST(StudioWithoutCamera, NoCameraStartsNoNginxAndNamesThePlainHost) {
     StudioProcess studio({QStringLiteral("--no-camera")});
     studio.start();
@@ -199,6 +234,7 @@ TEST(StudioWithoutCamera, NoCameraStartsNoNginxAndNamesThePlainHost) {
     pugi::xml_document document;
     EXPECT_EQ(settingsVideoServer(studio, document), "127.0.0.1");
     EXPECT_FALSE(studio.output().contains("camera"));
+    EXPECT_EQ(studio.controlSend("POST", QStringLiteral("/rtmp"), {{QStringLiteral("running"), false}}).status, 409);
 }
 
 TEST(StudioWithoutCamera, MissingNginxIsOneLineAndTheTableRuns) {

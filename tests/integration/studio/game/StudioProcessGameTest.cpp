@@ -4,6 +4,7 @@
 #include "support/WaitUntil.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -11,9 +12,11 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace roulette::test::gameserver {
@@ -148,6 +151,43 @@ TEST(StudioProcessGameLimit, StudioRaisesItsOpenFilesLimit) {
     EXPECT_EQ(soft, hard) << line;
     EXPECT_EQ(hard, ours.rlim_max == RLIM_INFINITY ? "unlimited" : std::to_string(ours.rlim_max));
 }
+
+// A refusal for a number of seconds lifts by itself: a connection right after it is refused, one
+// after those seconds is let in; a later call replaces the pending return.
+TEST_F(StudioProcessGame, ControlRefusesGameConnectionsForSomeSeconds) {
+    (void)studio.controlPost(QStringLiteral("/connections"), QJsonObject{{"accept", false}, {"seconds", 30}});
+    (void)studio.controlPost(QStringLiteral("/connections"), QJsonObject{{"accept", false}, {"seconds", 1}});
+    GameTestClient refused(studio.socketPort());
+    EXPECT_FALSE(refused.waitConnected());
+    EXPECT_TRUE(refused.refused());
+    const auto connects = [this] {
+        GameTestClient attempt(studio.socketPort());
+        return attempt.waitConnected();
+    };
+    EXPECT_TRUE(waitUntil(connects, std::chrono::seconds(10)));
+
+    // An open-ended refusal cancels a pending return.
+    (void)studio.controlPost(QStringLiteral("/connections"), QJsonObject{{"accept", false}, {"seconds", 1}});
+    (void)studio.controlPost(QStringLiteral("/connections"), QJsonObject{{"accept", false}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    GameTestClient still(studio.socketPort());
+    EXPECT_FALSE(still.waitConnected());
+    EXPECT_TRUE(still.refused());
+}
+
+class StudioProcessGameRefusal : public StudioProcessGame, public testing::WithParamInterface<const char*> {};
+
+TEST_P(StudioProcessGameRefusal, UnusableBodyIsRefusedAndChangesNothing) {
+    const QJsonObject body = QJsonDocument::fromJson(GetParam()).object();
+    EXPECT_EQ(studio.controlSend("POST", QStringLiteral("/connections"), body).status, 400) << GetParam();
+    GameTestClient client(studio.socketPort());
+    EXPECT_TRUE(client.waitConnected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, StudioProcessGameRefusal,
+                         testing::Values(R"({"accept":false,"seconds":0})", R"({"accept":false,"seconds":3601})",
+                                         R"({"accept":false,"seconds":1.5})", R"({"accept":false,"seconds":"2"})",
+                                         R"({"accept":true,"seconds":5})", R"({"seconds":5})"));
 
 }  // namespace
 }  // namespace roulette::test::gameserver
