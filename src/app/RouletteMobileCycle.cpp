@@ -448,11 +448,18 @@ void RouletteMobile::updateBalance() {
     if (document == nullptr) {
         return;
     }
-    balance.xml(*document);
     Debug::log("BALANCE RESPONSE: " + balanceLoader.getText("balance"));
+    const std::string errorId = DocumentEntries::attribute(*document, "error", "id");
+    if (!errorId.empty() && !DocumentEntries::entry(*document, "balance")) {
+        // An error without an amount says nothing of the funds: the last balance stays, and the
+        // player is not asked to top up a balance of nothing.
+        showErrorMessage(language.getProperty("error"), language.getProperty("error_" + errorId), errorId);
+        return;
+    }
+    balance.xml(*document);
     Observer::getInstance().balanceLoaded(balance.getProperty("balance"));
-    if (const std::string id = DocumentEntries::attribute(*document, "error", "id"); !id.empty()) {
-        showErrorMessage(language.getProperty("error"), language.getProperty("error_" + id), id);
+    if (!errorId.empty()) {
+        showErrorMessage(language.getProperty("error"), language.getProperty("error_" + errorId), errorId);
     }
     betSpotsMC->balance(balanceAmount());
     // The zoomed table checks its own funds when a chip is placed on it, so it mirrors the balance.

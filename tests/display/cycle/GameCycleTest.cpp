@@ -533,6 +533,20 @@ TEST_F(Cycle, BalanceDocumentErrorShowsItsIdAlone) {
     EXPECT_EQ(popupTitle(), "Error (1004)");
 }
 
+TEST_F(Cycle, ABalanceAnswerOfAnErrorAloneKeepsTheLastBalanceAndAsksForNoTopUp) {
+    openGame(7);
+    const std::string before = Balance::getInstance().getProperty("balance");
+    ASSERT_FALSE(before.empty());
+    documents[kFreeBalance] = "<balance><error id=\"1004\"/></balance>";
+    endCountdown();
+    result("1");
+    test.scheduler.advance(4000);
+    openGame(8);
+    EXPECT_EQ(popupTitle(), "Error (1004)");
+    EXPECT_EQ(Balance::getInstance().getProperty("balance"), before);
+    EXPECT_TRUE(shell->betSpotsMC->bettingEnabled());
+}
+
 // The settings document sets IDLE_LIMIT 3.
 TEST_F(Cycle, IdlePauseAfterTheIdleLimitOfGamesWithoutABetAndAgainAfterItsClose) {
     const auto idleGame = [this](int number) {
