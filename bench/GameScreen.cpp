@@ -180,7 +180,7 @@ void GameScreen::receive(const std::string& message) {
 }
 
 void GameScreen::openGame(int number, int seconds) {
-    gameId = "g" + std::to_string(number);
+    gameId = std::string("g").append(std::to_string(number));
     secondsOfBetting = seconds;
     receive("<game id=\"" + gameId + "\">" + std::to_string(number) + "</game>");
     receive("<timer id=\"" + gameId + "\">" + std::to_string(seconds) + "</timer>");
