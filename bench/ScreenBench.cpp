@@ -74,8 +74,9 @@ void hitTestBetSpots(benchmark::State& state, Stakes stakes) {
 BENCHMARK_CAPTURE(hitTestBetSpots, EmptyTable, Stakes::None)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(hitTestBetSpots, FullTable, Stakes::FullTable)->Unit(benchmark::kMicrosecond);
 
-// The stage's items listed in stacking order, as the hit test asks for them on every call; most
-// of a hit test's time (see REPORT.md).
+// The stage's full listing, as the hit test asks for it when top-level items tie on z. The
+// stage's scene keeps no index, so Qt hands over its list in the order of entry without sorting
+// it (with an index this sort was most of a hit test's time, see REPORT.md).
 void stackingOrderListing(benchmark::State& state, Stakes stakes) {
     const auto screen = screenFor(state, stakes);
     if (!screen) {
