@@ -87,7 +87,9 @@ for name in novideo video; do
     : >"$WORK/$name.cpu"
     : >"$WORK/$name.percent"
     for n in $(seq "$RUNS"); do
-        read -r cpu elapsed < <(run "$name" "$n")
+        cpu="" elapsed=""
+        read -r cpu elapsed < <(run "$name" "$n") || true
+        [ -n "$cpu" ] && [ -n "$elapsed" ] || { echo "no measurement ($name, run $n)" >&2; exit 1; }
         awk -v c="$cpu" -v g="$GAMES" 'BEGIN { printf "%.2f\n", c / g }' >>"$WORK/$name.cpu"
         awk -v c="$cpu" -v e="$elapsed" 'BEGIN { printf "%.1f\n", 100 * c / e }' >>"$WORK/$name.percent"
     done
