@@ -6,9 +6,12 @@
 #include "games/BetSpots.h"
 #include "games/GameState.h"
 #include "login/MobileStartup.h"
+#include "net/SocketManager.h"
+#include "platform/testing/FakeXmlSocket.h"
 #include "platform/testing/TestPlatform.h"
 #include "tables/BetSpotCatalogue.h"
 #include "tables/BetSpotData.h"
+#include "tables/GameResult.h"
 #include "utilities/Debug.h"
 #include "utilities/GlobalConfig.h"
 
@@ -25,6 +28,8 @@ namespace roulette::bench {
 class ScreenShell : public RouletteMobile {
 public:
     using RouletteMobile::betSpotsMC;
+    using RouletteMobile::betSpotsZoomInMC;
+    using RouletteMobile::gameResultMC;
     using RouletteMobile::RouletteMobile;
 };
 
@@ -76,6 +81,7 @@ const std::map<std::string, std::string>& casinoDocuments() {
         {"/cgibin/balance_free.jsp", "<balance><balance>100000</balance></balance>"},
         {"/cgibin/roulette/history.jsp", "<history/>"},
         {"/player/logging.jsp", "<ok/>"},
+        {"/cgibin/roulette/placebets.jsp", "<placebets><balance>99000</balance></placebets>"},
     };
     return documents;
 }
@@ -147,6 +153,49 @@ std::vector<QPointF> GameScreen::spotCentres() const {
         }
     }
     return centres;
+}
+
+BetSpots& GameScreen::zoomedTable() const {
+    return *shell->betSpotsZoomInMC;
+}
+
+Clip* GameScreen::resultWheel() const {
+    return shell->gameResultMC != nullptr ? shell->gameResultMC->wheel() : nullptr;
+}
+
+void GameScreen::connectChannel() {
+    if (FakeXmlSocket* socket = test->lastSocket()) {
+        socket->acceptConnect();
+    }
+    test->scheduler.runPending();
+}
+
+void GameScreen::receive(const std::string& message) {
+    if (FakeXmlSocket* socket = test->lastSocket()) {
+        socket->receive(message);
+    }
+    test->scheduler.runPending();
+    test->scheduler.advance(SocketManager::kProcessingDelay);
+    test->scheduler.runPending();
+}
+
+void GameScreen::openGame(int number, int seconds) {
+    gameId = std::string("g").append(std::to_string(number));
+    secondsOfBetting = seconds;
+    receive("<game id=\"" + gameId + "\">" + std::to_string(number) + "</game>");
+    receive("<timer id=\"" + gameId + "\">" + std::to_string(seconds) + "</timer>");
+    test->scheduler.advance(300);
+}
+
+void GameScreen::closeBetting() {
+    // The countdown runs 3 s short of the server's timer, then the bets go out and are answered.
+    test->scheduler.advance((secondsOfBetting - 3) * 1000 - 300 + 50);
+    test->scheduler.runPending();
+    test->scheduler.advance(100);
+}
+
+void GameScreen::result(int number) {
+    receive("<gameresult id=\"" + gameId + "\">" + std::to_string(number) + "</gameresult>");
 }
 
 }  // namespace roulette::bench

@@ -5,11 +5,13 @@
 #include <QPointF>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace roulette {
 
 class BetSpots;
+class Clip;
 class StageView;
 class TestPlatform;
 struct Platform;
@@ -41,12 +43,32 @@ public:
     // The centre of every bet spot of the main table, in scene coordinates.
     [[nodiscard]] std::vector<QPointF> spotCentres() const;
 
+    // The zoomed table, the other view of every tap.
+    [[nodiscard]] BetSpots& zoomedTable() const;
+    // The result panel's turning wheel; nullptr before the panel is set up.
+    [[nodiscard]] Clip* resultWheel() const;
+    [[nodiscard]] TestPlatform& platform() const { return *test; }
+
+    // The game server takes the channel's connection; the game messages below need it.
+    void connectChannel();
+    // A message of the game server arrives and what it set off at once has run (the socket's
+    // processing step included).
+    void receive(const std::string& message);
+    // Game `number` opens with `seconds` of betting and the zoomed panel has slid in.
+    void openGame(int number, int seconds = 20);
+    // The countdown of the open game runs to its end and betting closes.
+    void closeBetting();
+    // The result of the open game arrives; its settlement waits for the video delay.
+    void result(int number);
+
 private:
     FreshProcess fresh;
     std::unique_ptr<TestPlatform> test;
     std::unique_ptr<Platform> services;  // outlives the shell, which keeps a reference
     std::unique_ptr<StageView> stageView;
     std::unique_ptr<ScreenShell> shell;
+    std::string gameId;
+    int secondsOfBetting = 0;
 };
 
 }  // namespace bench

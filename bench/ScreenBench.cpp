@@ -74,8 +74,9 @@ void hitTestBetSpots(benchmark::State& state, Stakes stakes) {
 BENCHMARK_CAPTURE(hitTestBetSpots, EmptyTable, Stakes::None)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(hitTestBetSpots, FullTable, Stakes::FullTable)->Unit(benchmark::kMicrosecond);
 
-// The stage's items listed in stacking order, as the hit test asks for them on every call; most
-// of a hit test's time (see REPORT.md).
+// The stage's full listing, as the hit test asks for it when top-level items tie on z. The
+// stage's scene keeps no index, so Qt hands over its list in the order of entry without sorting
+// it (with an index this sort was most of a hit test's time, see REPORT.md).
 void stackingOrderListing(benchmark::State& state, Stakes stakes) {
     const auto screen = screenFor(state, stakes);
     if (!screen) {
@@ -103,22 +104,26 @@ void renderFrame(benchmark::State& state, Stakes stakes) {
 BENCHMARK_CAPTURE(renderFrame, EmptyTable, Stakes::None)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(renderFrame, FullTable, Stakes::FullTable)->Unit(benchmark::kMillisecond);
 
-// One whole frame as the window paints it: the view at design size, so items drawn through
-// their device cache come from it, as on screen. A full repaint is the worst case of a frame.
-void paintWindowFrame(benchmark::State& state, Stakes stakes) {
+// One whole frame as the window paints it: the view at design size (768 x 1024) or at twice
+// that (1536 x 2048, a high-density tablet), so items drawn through their device cache come
+// from it, as on screen. A full repaint is the worst case of a frame.
+void paintWindowFrame(benchmark::State& state, Stakes stakes, int scale) {
     const auto screen = screenFor(state, stakes);
     if (!screen) {
         return;
     }
     StageView& view = screen->view();
-    view.resize(static_cast<int>(StageView::kDefaultWidth), static_cast<int>(StageView::kDefaultHeight));
+    view.resize(static_cast<int>(StageView::kDefaultWidth) * scale,
+                static_cast<int>(StageView::kDefaultHeight) * scale);
     for (auto _ : state) {
         const QPixmap frame = view.grab();
         benchmark::DoNotOptimize(frame.cacheKey());
     }
 }
-BENCHMARK_CAPTURE(paintWindowFrame, EmptyTable, Stakes::None)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(paintWindowFrame, FullTable, Stakes::FullTable)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(paintWindowFrame, EmptyTable, Stakes::None, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(paintWindowFrame, FullTable, Stakes::FullTable, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(paintWindowFrame, EmptyTableDouble, Stakes::None, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(paintWindowFrame, FullTableDouble, Stakes::FullTable, 2)->Unit(benchmark::kMillisecond);
 
 // The checks every chip passes before a spot takes it (funds, low-risk, table maximum),
 // on a table where every spot already holds a stake.

@@ -89,6 +89,19 @@ void ColorMatrixFilter::apply(const ColorMatrix& matrix, QImage& image) {
     }
 }
 
+QColor ColorMatrixFilter::map(const ColorMatrix& matrix, const QColor& colour) {
+    const QRgb pixel = colour.rgba();
+    const std::array<double, 4> in = {static_cast<double>(qRed(pixel)), static_cast<double>(qGreen(pixel)),
+                                      static_cast<double>(qBlue(pixel)), static_cast<double>(qAlpha(pixel))};
+    std::array<int, 4> out{};
+    for (std::size_t row = 0; row < 4; ++row) {
+        const double* k = &matrix[row * 5];
+        // The sum in the order MatrixTable adds its products, so it is the same double.
+        out[row] = roundToChannel(k[0] * in[0] + k[1] * in[1] + k[2] * in[2] + k[3] * in[3] + k[4]);
+    }
+    return QColor::fromRgba(qRgba(out[0], out[1], out[2], out[3]));
+}
+
 void ColorMatrixFilter::draw(QPainter* painter) {
     QPoint offset;
     const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);

@@ -2,6 +2,7 @@
 
 #include "utilities/ColorMatrix.h"
 
+#include <QColor>
 #include <QGraphicsEffect>
 #include <QImage>
 
@@ -23,6 +24,9 @@ public:
 
     // Applies `matrix` to every pixel of `image`, which becomes Format_ARGB32.
     static void apply(const ColorMatrix& matrix, QImage& image);
+    // The colour one pixel of `colour` becomes under `matrix`: the same rounding as `apply`, so
+    // vector art can take the matrix on its brushes instead of on its pixels.
+    [[nodiscard]] static QColor map(const ColorMatrix& matrix, const QColor& colour);
 
     // How many times this filter has recoloured its source (to tell cached frames apart).
     [[nodiscard]] int recolourCount() const { return recolours; }

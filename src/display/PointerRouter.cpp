@@ -122,7 +122,8 @@ bool walk(QGraphicsItem& item, QPointF local, QPointF scenePos, PointerRouter::H
 
 // The scene's top-level items that may hold the point, topmost first. Qt stacks top-level
 // items by z and then by the order they entered the scene, which it does not expose; when
-// two candidates tie on z, that order is read from the scene's full stacking order.
+// two candidates tie on z, that order is read from the scene's full listing (sorted by
+// stacking with an index, in the order of entry without one).
 std::vector<QGraphicsItem*> topLevelCandidates(const QGraphicsScene& scene, QPointF scenePos) {
     // An order other than the two sort orders makes Qt list the items without sorting them;
     // nothing below depends on the order of this list.
@@ -147,11 +148,14 @@ std::vector<QGraphicsItem*> topLevelCandidates(const QGraphicsScene& scene, QPoi
         tops.begin(), tops.end(),
         [&above](const QGraphicsItem* a, const QGraphicsItem* b) { return !above(a, b) && !above(b, a); });
     if (tie != tops.end()) {
+        // A scene without an index lists its items in the order they entered it, whatever
+        // order is asked for: the later one is on top.
+        const bool entryOrder = scene.itemIndexMethod() == QGraphicsScene::NoIndex;
         const QList<QGraphicsItem*> stacking = scene.items(Qt::DescendingOrder);
         std::unordered_map<const QGraphicsItem*, qsizetype> rank;
         for (qsizetype i = 0; i < stacking.size(); ++i) {
             if (stacking[i]->parentItem() == nullptr) {
-                rank.emplace(stacking[i], i);
+                rank.emplace(stacking[i], entryOrder ? stacking.size() - i : i);
             }
         }
         std::sort(tops.begin(), tops.end(),

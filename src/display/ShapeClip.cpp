@@ -7,8 +7,28 @@
 
 namespace roulette {
 
+namespace {
+
+bool invisible(const QBrush& fill) {
+    return fill.style() == Qt::NoBrush || (fill.style() == Qt::SolidPattern && fill.color().alpha() == 0);
+}
+
+bool invisible(const QPen& stroke) {
+    return stroke.style() == Qt::NoPen || stroke.color().alpha() == 0;
+}
+
+// A plain rectangle of one colour, unrotated on the stage, fills faster than a picture of it
+// copies, and takes no cache memory.
+bool plainRectangle(const QPainterPath& path, const QBrush& fill, const QPen& stroke) {
+    QPainterPath rect;
+    rect.addRect(path.boundingRect());
+    return fill.style() == Qt::SolidPattern && invisible(stroke) && path == rect;
+}
+
+}  // namespace
+
 ShapeClip::ShapeClip(QGraphicsItem* parent) : Clip(parent) {
-    setCacheMode(DeviceCoordinateCache);
+    updateDrawing();
 }
 
 ShapeClip::ShapeClip(const QPainterPath& path, const QBrush& fill, const QPen& stroke, QGraphicsItem* parent)
@@ -33,7 +53,16 @@ void ShapeClip::addPath(const QPainterPath& path, const QBrush& fill, const QPen
         hitParts.push_back(stroker.createStroke(path));
     }
     outlineReady = false;
+    drawsNothing = drawsNothing && invisible(fill) && invisible(stroke);
+    onlyRectangles = onlyRectangles && (plainRectangle(path, fill, stroke) || (invisible(fill) && invisible(stroke)));
+    updateDrawing();
     update();
+}
+
+void ShapeClip::updateDrawing() {
+    // What draws nothing (a touch area) is skipped when frames are drawn; its touches stay.
+    setFlag(ItemHasNoContents, drawsNothing);
+    setCacheMode(drawsNothing || onlyRectangles ? NoCache : DeviceCoordinateCache);
 }
 
 void ShapeClip::clear() {
@@ -43,6 +72,9 @@ void ShapeClip::clear() {
     hitParts.clear();
     outline = QPainterPath();
     outlineReady = true;
+    drawsNothing = true;
+    onlyRectangles = true;
+    updateDrawing();
     update();
 }
 
@@ -72,6 +104,9 @@ bool ShapeClip::contains(const QPointF& point) const {
 void ShapeClip::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     painter->setRenderHint(QPainter::Antialiasing);
     for (const Part& part : parts) {
+        if (invisible(part.fill) && invisible(part.stroke)) {
+            continue;
+        }
         painter->setBrush(part.fill);
         painter->setPen(part.stroke);
         painter->drawPath(part.path);

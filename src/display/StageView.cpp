@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QTouchEvent>
 
@@ -20,6 +21,8 @@ namespace {
 
 // A right click that moved farther than this is a drag, not the two-finger stand-in.
 constexpr int kRightClickTravel = 8;
+// Stage-sized pictures the pixmap cache has room for.
+constexpr double kCachedStages = 4;
 
 }  // namespace
 
@@ -27,6 +30,9 @@ StageView::StageView(FrameTicker& ticker, QWidget* parent)
     : QGraphicsView(parent), stageScene(new QGraphicsScene(this)) {
     Clip::setSceneFrameTicker(*stageScene, &ticker);
     stageScene->setBackgroundBrush(Qt::black);
+    // Touches walk the item tree (PointerRouter) and a frame draws the top-level items; an index
+    // would only make every frame look up each of the thousands of items it holds.
+    stageScene->setItemIndexMethod(QGraphicsScene::NoIndex);
     setScene(stageScene);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -60,6 +66,12 @@ void StageView::fitStage() {
     }
     setTransform(QTransform::fromScale(scale, scale));
     centerOn(stageScene->sceneRect().center());
+    // Items drawn through their device cache keep their pictures in Qt's pixmap cache; when
+    // those pictures outgrow it, every frame draws them again. Room for a few stages' worth at
+    // the window's scale holds them all.
+    const double stagePixels = designSize.width() * designSize.height() * scale * scale;
+    const int neededKiB = static_cast<int>(stagePixels * kCachedStages * 4 / 1024);
+    QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), neededKiB));
 }
 
 void StageView::present(bool headless) {

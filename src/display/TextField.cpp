@@ -33,7 +33,17 @@ Qt::Alignment alignmentOf(TextAlign align) {
 
 }  // namespace
 
-TextField::TextField(QGraphicsItem* parent) : Clip(parent), item(new QGraphicsTextItem(this)) {
+TextField::TextField(QGraphicsItem* parent) : TextField(QString(), TextFormat(), parent) {}
+
+TextField::TextField(const QString& text, const TextFormat& format, QGraphicsItem* parent)
+    : TextField(text, format, 0, parent) {}
+
+TextField::TextField(const QString& text, const TextFormat& format, double fieldWidth, QGraphicsItem* parent)
+    : Clip(parent),
+      item(new QGraphicsTextItem(this)),
+      textFormat(format),
+      source(text),
+      fixedWidth(std::max(0.0, fieldWidth)) {
     setMouseEnabled(false);
     item->setAcceptedMouseButtons(Qt::NoButton);
     item->setAcceptHoverEvents(false);
@@ -43,19 +53,21 @@ TextField::TextField(QGraphicsItem* parent) : Clip(parent), item(new QGraphicsTe
     relayout();
 }
 
-TextField::TextField(const QString& text, const TextFormat& format, QGraphicsItem* parent) : TextField(parent) {
-    textFormat = format;
-    source = text;
-    relayout();
-}
-
+// Laying text out is the costly part of a field, so a setter that changes nothing leaves it be;
+// an editable field's text is the player's, so a text set on it always replaces it.
 void TextField::setText(const QString& text) {
+    if (!html && text == source && !editable()) {
+        return;
+    }
     source = text;
     html = false;
     relayout();
 }
 
 void TextField::setHtmlText(const QString& markup) {
+    if (html && markup == source && !editable()) {
+        return;
+    }
     source = markup;
     html = true;
     relayout();
@@ -73,21 +85,33 @@ QString TextField::htmlText() const {
 }
 
 void TextField::setFormat(const TextFormat& format) {
+    if (format == textFormat) {
+        return;
+    }
     textFormat = format;
     relayout();
 }
 
 void TextField::setFieldWidth(double width) {
+    if (std::max(0.0, width) == fixedWidth) {
+        return;
+    }
     fixedWidth = std::max(0.0, width);
     relayout();
 }
 
 void TextField::setMultiline(bool on) {
+    if (on == lines) {
+        return;
+    }
     lines = on;
     relayout();
 }
 
 void TextField::setWordWrap(bool on) {
+    if (on == wraps) {
+        return;
+    }
     wraps = on;
     relayout();
 }
@@ -95,6 +119,10 @@ void TextField::setWordWrap(bool on) {
 void TextField::setEditable(bool on) {
     item->setTextInteractionFlags(on ? Qt::TextEditorInteraction : Qt::NoTextInteraction);
     item->setAcceptedMouseButtons(on ? Qt::LeftButton : Qt::NoButton);
+}
+
+bool TextField::editable() const {
+    return (item->textInteractionFlags() & Qt::TextEditable) != 0;
 }
 
 double TextField::textWidth() const {

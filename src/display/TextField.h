@@ -17,6 +17,8 @@ class TextField : public Clip {
 public:
     explicit TextField(QGraphicsItem* parent = nullptr);
     TextField(const QString& text, const TextFormat& format, QGraphicsItem* parent = nullptr);
+    // A field `fieldWidth` wide (see setFieldWidth), laid out once.
+    TextField(const QString& text, const TextFormat& format, double fieldWidth, QGraphicsItem* parent = nullptr);
 
     void setText(const QString& text);
     void setHtmlText(const QString& html);
@@ -50,6 +52,7 @@ public:
 
 private:
     void relayout();
+    [[nodiscard]] bool editable() const;
 
     QGraphicsTextItem* item;
     TextFormat textFormat;

@@ -19,6 +19,8 @@ struct TextFormat {
     bool bold = false;
     std::uint32_t color = 0x000000;
     TextAlign align = TextAlign::Left;
+
+    bool operator==(const TextFormat&) const = default;
 };
 
 }  // namespace roulette

@@ -207,6 +207,7 @@ void BetSpots::initialize() {
         }
         art->gotoAndStop(1);
         spots[index] = spot;
+        spotsByName[spot->name()] = spot;
     }
     for (const auto& [index, spot] : spots) {
         auto* holder = addChild(QStringLiteral("chip%1").arg(index), new Clip());
@@ -409,9 +410,11 @@ void BetSpots::cloneChip(const EventParams& event) {
     const auto* source = std::any_cast<BetSpot*>(&event.arg.front());
     if (source == nullptr || *source == nullptr)
         return;
-    auto* own = child<BetSpot>((*source)->name());
-    if (own == nullptr)
+    // Both views name a spot alike.
+    const auto named = spotsByName.find((*source)->name());
+    if (named == spotsByName.end())
         return;
+    BetSpot* own = named->second;
     const PlacementGroup* group = nullptr;
     const TappedChip* tapped = nullptr;
     for (std::size_t k = 1; k < event.arg.size(); ++k) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace roulette {
@@ -179,6 +180,7 @@ private:
     RacetrackArt* panel = nullptr;
     SpecialBetsBar* specialBets = nullptr;
     std::map<int, BetSpot*> spots;
+    std::unordered_map<QString, BetSpot*> spotsByName;  // the same spots by their names
     std::map<int, Clip*> holders;
     MobileChips* chips = nullptr;
     std::string viewName;

@@ -59,16 +59,28 @@ PointerRouter::Hit reference(const QGraphicsScene& scene, QPointF scenePos) {
 
 enum class TopLevels { Tied, Stacked };
 
+struct Stacking {
+    TopLevels topLevels;
+    QGraphicsScene::ItemIndexMethod index;  // the stage's scene keeps none
+};
+
 // A scene with every stacking rule in play: siblings raised by z over later ones, children
 // stacked behind their parent, transparent and hidden clips, masks (one inside a rotated
 // parent), clips that let the finger through or keep it from their children, scaled art, and
-// plain Qt items, over several top-level items.
-class PointerHitTest : public testing::TestWithParam<TopLevels> {
+// plain Qt items, over several top-level items. The reference answers come from the same
+// scene built with Qt's index, whose full listing is sorted by stacking.
+class PointerHitTest : public testing::TestWithParam<Stacking> {
 protected:
     PointerHitTest() {
-        const bool tied = GetParam() == TopLevels::Tied;
+        scene.setItemIndexMethod(GetParam().index);
+        populate(scene);
+        populate(sorted);
+    }
+
+    void populate(QGraphicsScene& into) {
+        const bool tied = GetParam().topLevels == TopLevels::Tied;
         auto* table = named(new Clip, "table");
-        scene.addItem(table);
+        into.addItem(table);
         auto* low = table->addChild("low", named(new ShapeClip(box(0, 0, 200, 200), Qt::gray), "low"));
         auto* raised = table->addChild("raised", named(new ShapeClip(box(20, 20, 60, 60), Qt::red), "raised"));
         raised->setZValue(2);
@@ -93,7 +105,7 @@ protected:
         auto* turned = named(new Clip, "turned");
         turned->setPos(230, 60);
         turned->setRotation(30);
-        scene.addItem(turned);
+        into.addItem(turned);
         auto* mask = turned->addChild("mask", named(new ShapeClip(box(0, 0, 50, 50), Qt::white), "mask"));
         mask->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
         mask->setMouseEnabled(false);
@@ -102,9 +114,9 @@ protected:
         button->addChild("label", named(new ShapeClip(box(5, 65, 30, 20), Qt::white), "label"));
 
         auto* foreign = new QGraphicsRectItem(170, 170, 60, 40);
-        scene.addItem(foreign);
+        into.addItem(foreign);
         auto* over = named(new ShapeClip(box(255, 0, 50, 240), Qt::magenta), "over");
-        scene.addItem(over);
+        into.addItem(over);
         over->setOpacity(0);
         if (!tied) {
             turned->setZValue(1);
@@ -120,18 +132,22 @@ protected:
     }
 
     QGraphicsScene scene;
+    QGraphicsScene sorted;
 };
+
+std::string nameOf(const PointerRouter::Hit& hit) {
+    return hit.foreign ? "foreign" : hit.target != nullptr ? hit.target->name().toStdString() : "";
+}
 
 TEST_P(PointerHitTest, FindsWhatTheWholeStackingOrderFinds) {
     std::set<std::string> seen;
     for (double y = -10.25; y < 320; y += 2.5) {
         for (double x = -10.25; x < 320; x += 2.5) {
             const QPointF point(x, y);
-            const PointerRouter::Hit expected = reference(scene, point);
-            const PointerRouter::Hit hit = PointerRouter::hitTest(scene, point);
-            ASSERT_EQ(hit.target, expected.target) << "at " << x << "," << y;
-            ASSERT_EQ(hit.foreign, expected.foreign) << "at " << x << "," << y;
-            seen.insert(hit.foreign ? "foreign" : hit.target ? hit.target->name().toStdString() : "");
+            const std::string expected = nameOf(reference(sorted, point));
+            const std::string hit = nameOf(PointerRouter::hitTest(scene, point));
+            ASSERT_EQ(hit, expected) << "at " << x << "," << y;
+            seen.insert(hit);
         }
     }
     // Every rule decided some of the points.
@@ -141,8 +157,15 @@ TEST_P(PointerHitTest, FindsWhatTheWholeStackingOrderFinds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TopLevelItems, PointerHitTest, testing::Values(TopLevels::Tied, TopLevels::Stacked),
-                         [](const auto& param) { return param.param == TopLevels::Tied ? "Tied" : "Stacked"; });
+INSTANTIATE_TEST_SUITE_P(TopLevelItems, PointerHitTest,
+                         testing::Values(Stacking{TopLevels::Tied, QGraphicsScene::BspTreeIndex},
+                                         Stacking{TopLevels::Stacked, QGraphicsScene::BspTreeIndex},
+                                         Stacking{TopLevels::Tied, QGraphicsScene::NoIndex},
+                                         Stacking{TopLevels::Stacked, QGraphicsScene::NoIndex}),
+                         [](const auto& entry) {
+                             return std::string(entry.param.topLevels == TopLevels::Tied ? "Tied" : "Stacked") +
+                                    (entry.param.index == QGraphicsScene::NoIndex ? "WithoutIndex" : "");
+                         });
 
 }  // namespace
 }  // namespace roulette
