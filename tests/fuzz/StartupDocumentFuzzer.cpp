@@ -4,9 +4,15 @@
 #include "app/FreshProcess.h"
 #include "app/StartupChain.h"
 #include "fuzz/FuzzSupport.h"
+#include "media/VideoController.h"
+#include "media/VideoDisplay.h"
 #include "media/VideoSettings.h"
 #include "platform/DocumentLoader.h"
+#include "platform/EventDispatcher.h"
 #include "platform/testing/FakeHttpTransport.h"
+#include "platform/testing/FakeNetConnection.h"
+#include "platform/testing/FakeNetStream.h"
+#include "platform/testing/TestPlatform.h"
 #include "platform/testing/VirtualScheduler.h"
 #include "stores/State.h"
 #include "stores/TableConfig.h"
@@ -71,6 +77,47 @@ void readEveryNumber(const Store& store) {
     });
 }
 
+// The video panel's part, which shows nothing.
+class NoDisplay : public VideoDisplay, public VideoSurface {
+public:
+    VideoSurface& surface() override { return *this; }
+    void showLoader() override {}
+    void hideLoaders() override {}
+    void setClicksEnabled(bool) override {}
+    void showFrame(const VideoFrame&) override {}
+    void clear() override {}
+};
+
+// The video started from the settings document as the shell starts it: connected to the main
+// hub, the stream playing well, then a minute of its timers (settling, checks, re-checks).
+void playVideo(const pugi::xml_document& settings) {
+    TestPlatform test;
+    Platform platform = test.platform(TestPlatform::Video::Fake);
+    EventDispatcher events;
+    NoDisplay display;
+    VideoController video{platform, events, display};
+    video.streams({"low", "med", "high"});
+    video.application("live");
+    video.bufferTime(Seconds(1));
+    video.settings(settings);
+    video.connectToMainHub();
+    test.scheduler.runPending();
+    if (FakeNetConnection* connection = test.lastVideoConnection()) {
+        connection->acceptConnect();
+        test.scheduler.runPending();
+        if (FakeNetStream* stream = connection->lastStream()) {
+            StreamReadings readings;
+            readings.bufferLength = Seconds(1);
+            readings.currentFps = 25;
+            stream->setReadings(readings);
+            stream->sendMetaData();
+            test.scheduler.runPending();
+        }
+    }
+    test.scheduler.advance(60'000);
+    video.stopVideo();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -121,7 +168,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (const pugi::xml_document* settings = chain.settingsDocument()) {
-        (void)VideoSettings::read(*settings);
+        const VideoSettings video = VideoSettings::read(*settings);
+        fuzz::require(video.streamWaitingTime.count() >= 0 && video.waitingTime.count() >= 0,
+                      "a video time is never negative");
+        for (const double random : {0.0, 0.5, 0.999999}) {
+            (void)video.mainHubServer(false, random);
+            (void)video.mainHubServer(true, random);
+        }
+        playVideo(*settings);
     }
     return 0;
 }
