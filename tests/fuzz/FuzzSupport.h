@@ -30,13 +30,23 @@ inline void require(bool holds, const char* what) {
     }
 }
 
-// Every element below `node`, depth first, as the lookups of the readers would meet them.
-inline void forEachElement(const pugi::xml_node& node, const std::function<void(const pugi::xml_node&)>& visit) {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element) {
-            visit(child);
-            forEachElement(child, visit);
+// Every element below `root`, in document order, as the lookups of the readers would meet
+// them. The walk climbs back through parent links, so a document nested any depth takes no
+// stack of the fuzzer's own.
+inline void forEachElement(const pugi::xml_node& root, const std::function<void(const pugi::xml_node&)>& visit) {
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element) {
+            visit(node);
         }
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (!node.next_sibling() && node.parent() != root) {
+            node = node.parent();
+        }
+        node = node.next_sibling();
     }
 }
 
