@@ -35,6 +35,7 @@
 #include "utilities/Utils.h"
 
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 
@@ -56,13 +57,18 @@ std::string firstWord(const std::string& text) {
 }
 
 // The whole number at the start of a result text; -1 (a number that settles nothing) when the
-// text does not start with a digit.
+// text does not start with a digit or the number is past the range of an int (cut down to an
+// int, 4294967313 would settle as 17).
 int leadingNumber(const std::string& text) {
     const std::string word = firstWord(text);
     if (word.empty() || std::isdigit(static_cast<unsigned char>(word[0])) == 0) {
         return -1;
     }
-    return static_cast<int>(std::strtol(word.c_str(), nullptr, 10));
+    int number = -1;
+    if (std::from_chars(word.data(), word.data() + word.size(), number).ec != std::errc()) {
+        return -1;
+    }
+    return number;
 }
 
 XmlMessage messageOf(const EventParams& event) {

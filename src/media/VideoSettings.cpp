@@ -11,7 +11,12 @@ namespace {
 
 Milliseconds millisecondsOf(const pugi::xml_node& element) {
     const double ms = Utils::toNumber(element.text().get());
-    return Milliseconds(std::isfinite(ms) && ms > 0 ? std::llround(ms) : 0);
+    if (!std::isfinite(ms) || ms <= 0) {
+        return Milliseconds(0);
+    }
+    // Capped, so llround always has a result and a timer's due time stays in the clock's range.
+    const double capped = std::min(ms, static_cast<double>(VideoSettings::kLongestTime.count()));
+    return Milliseconds(std::llround(capped));
 }
 
 }  // namespace

@@ -16,13 +16,16 @@ namespace roulette {
 // "mainhub_videoservers" (host names split at "," exactly as they stand, blanks kept; the
 // latter with the demo table's hosts in "demo" and "demoip"). There are no built-in values:
 // a missing or empty number reads 0, text that is no number reads 0 as a time and
-// not-a-number as the buffer base; a missing list is one empty entry.
+// not-a-number as the buffer base, a time longer than kLongestTime reads kLongestTime; a
+// missing list is one empty entry.
 struct VideoSettings {
     struct MainHub {
         std::vector<std::string> hosts;
         std::string demo;    // the demo table's main hub host
         std::string demoip;  // the demo table's host for direct connections
     };
+
+    static constexpr Milliseconds kLongestTime = std::chrono::hours(24);
 
     [[nodiscard]] static VideoSettings read(const pugi::xml_document& document);
     [[nodiscard]] static std::vector<std::string> split(const std::string& list);

@@ -50,9 +50,38 @@ std::string checkedFace(std::string_view value) {
     return matches(value, face) ? std::string(value) : std::string();
 }
 
+// The length of the run of characters from `at` on that `belongs` takes.
+template <typename Belongs>
+std::size_t runOf(std::string_view text, std::size_t at, Belongs belongs) {
+    std::size_t end = at;
+    while (end < text.size() && belongs(static_cast<unsigned char>(text[end]))) {
+        ++end;
+    }
+    return end - at;
+}
+
+bool isDigit(unsigned char c) {
+    return std::isdigit(c) != 0;
+}
+
+// A sign, one to three digits, then a fraction, if any, of at least one digit. Read by hand:
+// std::regex takes stack in proportion to the text, which a long fraction would exhaust.
+bool isSize(std::string_view value) {
+    std::size_t at = !value.empty() && (value.front() == '+' || value.front() == '-') ? 1 : 0;
+    const std::size_t whole = runOf(value, at, isDigit);
+    if (whole < 1 || whole > 3) {
+        return false;
+    }
+    at += whole;
+    if (at == value.size()) {
+        return true;
+    }
+    const std::size_t fraction = value[at] == '.' ? runOf(value, at + 1, isDigit) : 0;
+    return fraction > 0 && at + 1 + fraction == value.size();
+}
+
 std::string checkedSize(std::string_view value, double baseSize) {
-    static const std::regex number("[+-]?[0-9]{1,3}(?:\\.[0-9]+)?");
-    if (!matches(value, number)) {
+    if (!isSize(value)) {
         return {};
     }
     const bool relative = value.front() == '+' || value.front() == '-';
@@ -101,9 +130,61 @@ struct Tag {
     HtmlSubset::Attributes attributes;
 };
 
+bool isSpace(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool startsName(unsigned char c) {
+    return std::isalpha(c) != 0 || c == '_' || c == ':';
+}
+
+bool continuesName(unsigned char c) {
+    return std::isalnum(c) != 0 || c == '-' || c == '_' || c == ':' || c == '.';
+}
+
+bool inUnquotedValue(unsigned char c) {
+    return !isSpace(c) && c != '"' && c != '\'' && c != '=' && c != '<' && c != '>' && c != '`';
+}
+
+// The attributes of a tag's text after its name: each a name, then, when "=" and a value
+// follow, the value: quoted with " or ', or unquoted up to a blank or one of "'=<>`. A name
+// whose "=" has no value has none, and what follows is read on; anything else between the
+// attributes is skipped. Read by hand: std::regex takes stack in proportion to the text,
+// which a long value would exhaust.
+HtmlSubset::Attributes parseAttributes(std::string_view text) {
+    HtmlSubset::Attributes attributes;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (!startsName(static_cast<unsigned char>(text[at]))) {
+            ++at;
+            continue;
+        }
+        const std::size_t nameLength = 1 + runOf(text, at + 1, continuesName);
+        const std::string name = lower(text.substr(at, nameLength));
+        at += nameLength;
+        std::string_view value;
+        std::size_t valueAt = at + runOf(text, at, isSpace);
+        if (valueAt < text.size() && text[valueAt] == '=') {
+            ++valueAt;
+            valueAt += runOf(text, valueAt, isSpace);
+            const char quote = valueAt < text.size() ? text[valueAt] : '\0';
+            if (quote == '"' || quote == '\'') {
+                const std::size_t close = text.find(quote, valueAt + 1);
+                if (close != std::string_view::npos) {
+                    value = text.substr(valueAt + 1, close - valueAt - 1);
+                    at = close + 1;
+                }
+            } else if (const std::size_t length = runOf(text, valueAt, inUnquotedValue); length > 0) {
+                value = text.substr(valueAt, length);
+                at = valueAt + length;
+            }
+        }
+        attributes.emplace_back(name, std::string(trimmed(value)));
+    }
+    return attributes;
+}
+
 Tag parseTag(std::string_view body) {
-    static const std::regex attribute(
-        R"re(([A-Za-z_:][-A-Za-z0-9_:.]*)\s*(?:=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'=<>`]+)))?)re");
     Tag tag;
     std::string_view text = trimmed(body);
     if (text.starts_with('/')) {
@@ -119,12 +200,7 @@ Tag parseTag(std::string_view body) {
         ++end;
     }
     tag.name = lower(text.substr(0, end));
-    const std::string rest(text.substr(end));
-    for (auto it = std::sregex_iterator(rest.begin(), rest.end(), attribute); it != std::sregex_iterator(); ++it) {
-        const auto& match = *it;
-        const int value = match[2].matched ? 2 : match[3].matched ? 3 : 4;
-        tag.attributes.emplace_back(lower(match[1].str()), std::string(trimmed(match[value].str())));
-    }
+    tag.attributes = parseAttributes(text.substr(end));
     return tag;
 }
 

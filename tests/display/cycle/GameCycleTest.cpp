@@ -103,6 +103,14 @@ TEST_F(Cycle, ResultTextStartingWithTheNumberSettlesForThatNumber) {
     EXPECT_EQ(shell->gameStatusMC->messageText().rfind("17", 0), 0u);
 }
 
+TEST_F(Cycle, AResultNumberPastTheRangeOfAnIntSettlesNothing) {
+    openGame(7);
+    bet(kStraight17, 5);
+    endCountdown();
+    result("4294967313 RED");  // 2^32 + 17
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->winnings(), 0);
+}
+
 // What the end of betting does with the bets on the table.
 struct ClosingCase {
     const char* name;

@@ -42,6 +42,34 @@ TEST(VideoSettingsTest, NothingIsBuiltIn) {
     EXPECT_TRUE(std::isnan(read("<settings><buffer_max>x</buffer_max></settings>").bufferMax.count()));
 }
 
+struct TimeCase {
+    const char* text;
+    Milliseconds read;
+};
+
+void PrintTo(const TimeCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
+
+class VideoTimes : public testing::TestWithParam<TimeCase> {};
+
+TEST_P(VideoTimes, AreRoundedMillisecondsFromNothingToTheLongestTime) {
+    const std::string times = std::string("<settings><stream_waiting_time>") + GetParam().text +
+                              "</stream_waiting_time><waiting_time>" + GetParam().text + "</waiting_time></settings>";
+    const VideoSettings settings = read(times.c_str());
+    EXPECT_EQ(settings.streamWaitingTime, GetParam().read);
+    EXPECT_EQ(settings.waitingTime, GetParam().read);
+}
+
+// Beyond the longest time, a number once read as a negative time (llround has no result for
+// it), which a timer takes as no wait at all.
+INSTANTIATE_TEST_SUITE_P(VideoSettingsTest, VideoTimes,
+                         testing::Values(TimeCase{"1500.5", Milliseconds(1501)}, TimeCase{"-20", Milliseconds(0)},
+                                         TimeCase{"86400000", VideoSettings::kLongestTime},
+                                         TimeCase{"86400001", VideoSettings::kLongestTime},
+                                         TimeCase{"9223372036854775807", VideoSettings::kLongestTime},
+                                         TimeCase{"1e30", VideoSettings::kLongestTime}));
+
 struct HubCase {
     double random;
     bool demo;

@@ -49,7 +49,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "<head><title>T</title></head><iframe src=\"https://x/\">f</iframe>a<form><input>i</form>b", true,
                  "ab"},
         HtmlCase{"FontSizeKeptWithinBounds", "<font size=\"999\">a</font><font size=\"+2.5\">b</font>", true,
-                 "<span style=\"font-size:200px;\">a</span><span style=\"font-size:15px;\">b</span>"}),
+                 "<span style=\"font-size:200px;\">a</span><span style=\"font-size:15px;\">b</span>"},
+        HtmlCase{"SizesOfOneToThreeDigitsAndAFraction",
+                 "<font size=\"1000\">a</font><font size=\"12.\">b</font><font size=\".5\">c</font>"
+                 "<font size=\"+-1\">d</font><font size=\"-1.25\">e</font>",
+                 true,
+                 "<span>a</span><span>b</span><span>c</span><span>d</span><span style=\"font-size:11px;\">e</span>"},
+        HtmlCase{"AttributesQuotedUnquotedOrWithoutValue",
+                 "<p title=x align = 'center' hidden>a</p><p align=\"right>b</p><p x= align=left>c</p>"
+                 "<font ALIGN=right SIZE=\" 14 \" color=>d</font>",
+                 true, "<p align=\"center\">a</p><p>b</p><p>c</p><span style=\"font-size:14px;\">d</span>"}),
     [](const auto& param) { return std::string(param.param.what); });
 
 std::string repeated(const std::string& part, std::size_t times) {
@@ -68,6 +77,16 @@ TEST(HtmlSubsetNesting, ElementsPastTheBoundAreNotWrittenAndTheirTextStays) {
               repeated("<b>", kMax) + "deep" + repeated("</b>", kMax));
     EXPECT_EQ(HtmlSubset::toRichText("<u>" + repeated("<i>", 100) + "x" + repeated("</i>", 100) + "y</u>z", 12, true),
               "<u>" + repeated("<i>", kMax - 1) + "x" + repeated("</i>", kMax - 1) + "y</u>z");
+}
+
+// Attribute values and font sizes of any length are read without running out of stack (a
+// language text with a font size or a title of some ten thousand characters once did).
+TEST(HtmlSubsetLongAttributes, AreReadWhateverTheirLength) {
+    const std::string digits(200000, '0');
+    EXPECT_EQ(HtmlSubset::toRichText("<font size=\"+1." + digits + "\">a</font>", 12, true),
+              "<span style=\"font-size:13px;\">a</span>");
+    EXPECT_EQ(HtmlSubset::toRichText("<p title=\"" + digits + "\" align='center'>b</p>", 12, true),
+              "<p align=\"center\">b</p>");
 }
 
 }  // namespace
