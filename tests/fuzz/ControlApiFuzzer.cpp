@@ -14,6 +14,7 @@
 #include <QJsonArray>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -77,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     table.queueResults = [&](const QList<int>& results) { queued = results; };
     table.cancelGame = [] {};
     table.dropConnections = [] {};
-    table.acceptConnections = [](bool) {};
+    table.acceptConnections = [](bool, int) {};
+    table.rtmpRunning = [](bool, QString*) -> std::optional<bool> { return std::nullopt; };
+    table.handshakesDone = [] { return 0; };
     ControlRoutes routes{kToken, table, faults, *setup->wallet, setup->ids, setup->requests, setup->remoteLog};
     const HttpReply reply = routes.handle(request);
     roulette::fuzz::require(reply.status >= 200 && reply.status < 600, "an answer has an HTTP status");

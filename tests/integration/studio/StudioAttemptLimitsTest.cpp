@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace roulette::test {
@@ -31,6 +32,12 @@ protected:
                           userId);
     }
 
+    // The budget is 10 at once and one more a second: the most a flood that took `elapsed` can
+    // have let through (a slow build, under sanitizers say, takes longer and earns more).
+    static int mostLetThrough(std::chrono::steady_clock::duration elapsed) {
+        return 10 + 1 + static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count());
+    }
+
     StudioProcess studio;
     StudioProcess::Casino casino{studio};
 };
@@ -38,6 +45,7 @@ protected:
 TEST_F(StudioAttemptLimits, LoginFloodIsRefusedWithoutAPasswordCheck) {
     int refused = 0;
     int limited = 0;
+    const auto began = std::chrono::steady_clock::now();
     for (int i = 0; i < 30; ++i) {
         const StudioProcess::Reply reply = wrongLogin();
         if (reply.status == 429) {
@@ -48,9 +56,11 @@ TEST_F(StudioAttemptLimits, LoginFloodIsRefusedWithoutAPasswordCheck) {
             ++refused;
         }
     }
+    const int most = mostLetThrough(std::chrono::steady_clock::now() - began);
     EXPECT_GE(refused, 10);
-    EXPECT_LE(refused, 15);
-    EXPECT_GE(limited, 15);
+    EXPECT_LE(refused, most);
+    EXPECT_GE(limited, 30 - most);
+    EXPECT_GE(limited, 1);
     // The rest of the site answers as usual.
     EXPECT_EQ(casino.get(QStringLiteral("/player/games/assets/settings.xml")).status, 200);
 }
@@ -58,6 +68,7 @@ TEST_F(StudioAttemptLimits, LoginFloodIsRefusedWithoutAPasswordCheck) {
 TEST_F(StudioAttemptLimits, RegistrationFloodIsRefusedWithoutHashingAndTheSiteStillAnswers) {
     QStringList opened;
     int limited = 0;
+    const auto began = std::chrono::steady_clock::now();
     for (int i = 0; i < 30; ++i) {
         const QString name = QStringLiteral("flood %1").arg(i);
         const StudioProcess::Reply reply = registration(name);
@@ -70,9 +81,11 @@ TEST_F(StudioAttemptLimits, RegistrationFloodIsRefusedWithoutHashingAndTheSiteSt
         }
         EXPECT_EQ(casino.get(QStringLiteral("/player/games/assets/settings.xml")).status, 200);
     }
+    const int most = mostLetThrough(std::chrono::steady_clock::now() - began);
     EXPECT_GE(opened.size(), 10);
-    EXPECT_LE(opened.size(), 15);
-    EXPECT_GE(limited, 15);
+    EXPECT_LE(opened.size(), most);
+    EXPECT_GE(limited, 30 - most);
+    EXPECT_GE(limited, 1);
     // An account opened in the flood has its password: its login is accepted.
     const StudioProcess::Reply login = casino.post(
         QStringLiteral("/WebServices/Login.aspx"),

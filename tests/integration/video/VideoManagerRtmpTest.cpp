@@ -121,8 +121,10 @@ TEST_F(VideoManagerRtmpTest, AMissingHighStreamFallsBackToTheLowStreamOfTheSameS
     start({"low", "med", "high"}, server.port());
     EXPECT_EQ(manager->state().currentStream(), "high");
 
-    // Not found, wrapped to the low stream, and played from the same server 5 seconds later.
-    ASSERT_TRUE(waitUntil([this] { return count(events::kVideoLoaded) > 0; }, 20s));
+    // Not found, wrapped to the low stream, and played from the same server 5 seconds later. On
+    // a slow machine the availability timer may first let the game go on without a picture
+    // ("VideoLoaded" on the high stream): what counts is the low stream's pictures arriving.
+    ASSERT_TRUE(waitUntil([this] { return count(events::kVideoMetaDataReceived) > 0; }, 30s));
     EXPECT_EQ(manager->state().streamIndex(), 0u);
     EXPECT_EQ(manager->state().currentStream(), "low");
     EXPECT_EQ(manager->state().server(), "127.0.0.1:" + std::to_string(server.port()));
