@@ -4,6 +4,7 @@
 #include "integration/video/RtmpConnectProxy.h"
 #include "integration/video/TestStreamPublisher.h"
 #include "media/ffmpeg/FfmpegNetConnection.h"
+#include "media/ffmpeg/FfmpegNetStream.h"
 #include "media/ffmpeg/StreamDecoder.h"
 #include "support/LoopbackTcpPeer.h"
 #include "support/QtMessages.h"
@@ -233,6 +234,56 @@ TEST_F(FfmpegVideoTest, AStreamHeldBackPastItsBufferMaximumDropsTheOldestPicture
     stream->resume();
     EXPECT_TRUE(waitUntil([&] { return surface.frames.size() > shown + 10; }));
     EXPECT_LE(stream->readings().bufferLength, Seconds(1.5));
+}
+
+// A stream whose metadata tells when its timestamp zero was filmed: the buffer holds the lag
+// from the camera, the time in transit included. The timeline here starts 300 ms before ffmpeg
+// does, so the pictures seem to take that long and more to arrive: the picture on screen must
+// still be the buffer time behind its filming, where a buffer that left the transit out would
+// be that much later.
+TEST_F(FfmpegVideoTest, AStreamThatTellsWhenItsPicturesWereFilmedIsShownTheBufferTimeBehindTheCamera) {
+    const auto filmedZero = std::chrono::system_clock::now() - 300ms;
+    const auto epochMs = std::chrono::duration_cast<std::chrono::milliseconds>(filmedZero.time_since_epoch()).count();
+    TestStreamPublisher publisher(server, "table", {{kTimelineEpochMetadata, std::to_string(epochMs)}});
+    connect(server.url());
+    play("table");
+    ASSERT_TRUE(waitFor(net_status::kBufferFull));
+    ASSERT_TRUE(waitUntil([this] { return surface.frames.size() >= 50; }, 10s));
+
+    ASSERT_EQ(metadata.size(), 1u);
+    EXPECT_EQ(metadata[0].at(kTimelineEpochMetadata), std::to_string(epochMs));
+    const auto behind = std::chrono::system_clock::now() - (filmedZero + surface.frames.back().timestamp);
+    const Seconds lag = behind;
+    // The fill margin over the buffer time, one picture's interval and the event loop's slack.
+    EXPECT_NEAR(lag.count(), Seconds(Seconds(1) + ffmpeg::FfmpegNetStream::kFillMargin).count(), 0.25);
+    EXPECT_NEAR(stream->readings().bufferLength.count(), lag.count(), 0.25);
+}
+
+// A network that stalls, then delivers what it held in one burst: the stream runs dry, fills
+// again and drops the rest of the backlog, so its lag comes back to the buffer time instead of
+// keeping the stall for the rest of the play.
+TEST_F(FfmpegVideoTest, AStallThenABurstLeavesTheLagAtTheBufferTime) {
+    TestStreamPublisher publisher(server, "table");
+    RtmpConnectProxy proxy(server.port());
+    connect("rtmp://127.0.0.1:" + std::to_string(proxy.port()) + "/" + server.application());
+    play("table");
+    ASSERT_TRUE(waitFor(net_status::kBufferFull));
+    ASSERT_TRUE(waitUntil([this] { return surface.frames.size() >= 10; }));
+
+    proxy.hold();
+    ASSERT_TRUE(waitFor(net_status::kBufferEmpty));
+    // Three seconds of pictures held back: far past what the buffer holds.
+    const auto stalled = Clock::now();
+    (void)waitUntil([&] { return Clock::now() - stalled >= 3s; }, 4s);
+    const std::size_t before = surface.frames.size();
+    proxy.release();
+    ASSERT_TRUE(waitUntil([&] { return surface.frames.size() >= before + 25; }, 10s));
+
+    const StreamReadings readings = stream->readings();
+    EXPECT_GT(readings.droppedFrames, 0);
+    EXPECT_LE(readings.bufferLength,
+              Seconds(1) + ffmpeg::FfmpegNetStream::kFillMargin + ffmpeg::PlayoutBuffer::kCatchUpMargin);
+    EXPECT_GE(readings.bufferLength, Seconds(0.5));
 }
 
 }  // namespace
