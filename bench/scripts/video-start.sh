@@ -74,7 +74,7 @@ load_end=$(load_average)
 
 read -r cf_med _ cf_max cf_n < <(stats <"$VIDEO_WORK/first.client")
 read -r ff_med _ _ _ < <(stats <"$VIDEO_WORK/first.ffplay")
-read -r ratio_med _ ratio_max ratio_n < <(stats <"$VIDEO_WORK/cpu.ratio")
+read -r ratio_med _ _ ratio_n < <(stats <"$VIDEO_WORK/cpu.ratio")
 client_cpu=$(cut -d' ' -f1 "$VIDEO_WORK/cpu.share" | median)
 ffplay_cpu=$(cut -d' ' -f2 "$VIDEO_WORK/cpu.share" | median)
 

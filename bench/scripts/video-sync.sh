@@ -12,9 +12,11 @@ load_start=$(load_average)
 
 start_studio direct "${SHORT_GAMES[@]}"
 start_client direct "$games" "$BOT_PLAN" --headless
+# shellcheck disable=SC2034 # the observation files are read by name in row
 direct_pid=$CLIENT_PID direct_observe=$OBSERVE direct_data=$STUDIO_DATA direct_control=$CONTROL_PORT
 start_studio_behind_proxy delayed "--delay-ms $delay_ms" "${SHORT_GAMES[@]}"
 start_client delayed "$games" "$BOT_PLAN" --headless
+# shellcheck disable=SC2034
 delayed_pid=$CLIENT_PID delayed_observe=$OBSERVE
 
 limit=$((games * 30 + 120))
@@ -24,6 +26,7 @@ control /camera >"$VIDEO_WORK/delayed.camera"
 STUDIO_DATA=$direct_data CONTROL_PORT=$direct_control control /camera >"$VIDEO_WORK/direct.camera"
 load_end=$(load_average)
 
+# row NAME LABEL: the table rows of one client (its observation file is ${NAME}_observe).
 row() {
     local name=$1 label=$2
     local observe_var="${name}_observe"

@@ -3,6 +3,7 @@
 #include "integration/video/NginxRtmpServer.h"
 #include "integration/video/RtmpConnectProxy.h"
 #include "integration/video/TestStreamPublisher.h"
+#include "media/ffmpeg/EventThreadHandoff.h"
 #include "media/ffmpeg/FfmpegNetConnection.h"
 #include "media/ffmpeg/FfmpegNetStream.h"
 #include "media/ffmpeg/StreamDecoder.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace roulette::test {
@@ -257,6 +259,34 @@ TEST_F(FfmpegVideoTest, AStreamThatTellsWhenItsPicturesWereFilmedIsShownTheBuffe
     // The fill margin over the buffer time, one picture's interval and the event loop's slack.
     EXPECT_NEAR(lag.count(), Seconds(Seconds(1) + ffmpeg::FfmpegNetStream::kFillMargin).count(), 0.25);
     EXPECT_NEAR(stream->readings().bufferLength.count(), lag.count(), 0.25);
+}
+
+// An event thread that does nothing for two seconds (a phone busy elsewhere) while 50 pictures
+// are decoded: at most the few on their way wait for it, and the rest are never handed over, so
+// they cannot pile up in memory nor in a lag the buffer does not see.
+TEST_F(FfmpegVideoTest, AnEventThreadThatFallsBehindIsHandedNoMoreThanTheMostPicturesInFlight) {
+    TestStreamPublisher publisher(server, "table");
+    QObject receiver;
+    auto handoff = std::make_shared<ffmpeg::EventThreadHandoff>(&receiver);
+    int pictures = 0;
+    ffmpeg::DecoderOutput output;
+    output.metadata = [](const StreamMetadata&) {};
+    output.picture = [&pictures](const VideoFrame&) { ++pictures; };
+    output.audio = [](const ffmpeg::AudioChunk&) {};
+    output.ended = [](ffmpeg::StreamEnd) {};
+    auto decoder =
+        std::make_unique<StreamDecoder>(server.url() + "/table", std::vector<std::string>{}, 1s, handoff, output);
+    ASSERT_TRUE(waitUntil([&pictures] { return pictures > 0; }));
+
+    std::this_thread::sleep_for(2s);
+    const int before = pictures;
+    QCoreApplication::sendPostedEvents();
+    // A picture or two may be decoded while the queued ones are taken.
+    EXPECT_LE(pictures - before, StreamDecoder::kMostPicturesInFlight + 2);
+    EXPECT_GT(pictures, before);
+    EXPECT_TRUE(waitUntil([&] { return pictures > before + 25; }));
+    handoff->cut();
+    decoder.reset();
 }
 
 // A network that stalls, then delivers what it held in one burst: the stream runs dry, fills
