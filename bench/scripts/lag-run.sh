@@ -43,6 +43,7 @@ early=$(third 0 | median)
 late=$(third 2 | median)
 drift=$(awk -v a="$early" -v b="$late" 'BEGIN {printf "%.2f", b - a}')
 held=$(awk '$2 >= 0.7 && $2 <= 1.3 {n++} END {printf "%.1f", 100 * n / NR}' "$VIDEO_WORK/lag.checks")
+p95=$(cut -d' ' -f2 "$VIDEO_WORK/lag.checks" | sort -g | awk '{v[NR] = $1} END {print v[int(NR * 0.95 + 0.5)]}')
 dropped=$(tail -1 "$VIDEO_WORK/lag.checks" | cut -d' ' -f3)
 empties=$(grep -c '"NetStream.Buffer.Empty"' "$OBSERVE" || true)
 sync_errors "$OBSERVE" "$VIDEO_WORK/lag.camera" >"$VIDEO_WORK/lag.sync"
@@ -62,13 +63,14 @@ average $load_start at the start, $load_end at the end).
 | --- | --- | --- | --- | --- |
 | live lag (s; $lag_min to $lag_max) | $lag_med | $lag_n | 1 ± 0.3, never above 3 | $(awk -v m="$lag_med" -v x="$lag_max" 'BEGIN {print (m >= 0.7 && m <= 1.3 && x <= 3) ? "yes" : "no"}') |
 | live lag, last third less first third (s) | $drift | $lag_n | < 0.1 | $(met "$drift" lt 0.1) |
-| checks with the lag within 1 ± 0.3 s (%) | $held | $lag_n | — | — |
+| checks with the lag within 1 ± 0.3 s (%; 95 % of them at most $p95 s) | $held | $lag_n | — | — |
 | sync error of the result (ms; $sync_min to $sync_max) | $sync_med | $sync_n | median within ±200, never past 500 | $(awk -v m="$sync_med" -v a="$sync_min" -v b="$sync_max" 'BEGIN {print (m >= -200 && m <= 200 && a >= -500 && b <= 500) ? "yes" : "no"}') |
 | sync error, last third of the games and first third (ms) | $sync_late / $sync_early | $sync_n | — | — |
 
 The client's buffer ran dry $empties times and dropped $dropped pictures over the run. A lag that
 creeps up with each dip (the known failure of RTMP players that never catch up after a stall)
 shows as a last third above the first, and as results shown ever earlier against the picture
-(the sync error going down).
+(the sync error going down). A dip freezes the picture for its length whatever the player does:
+the checks and the games that fall in one are the lag's and the sync error's extremes.
 MD
 cat "$BENCH_OUT/lag-run.md"
