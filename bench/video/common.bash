@@ -1,7 +1,8 @@
 # Shared by the video benchmark scripts (bench/scripts/video-*.sh, lag-run.sh): a studio with
 # its camera on free loopback ports, an optional delay proxy in front of its RTMP server, the
 # headless client with a bot, and small statistics. Sourced, never run; needs BENCH_BUILD and
-# BENCH_OUT. Every process started here is stopped by `video_cleanup` (an EXIT trap).
+# BENCH_OUT. Every process started here is stopped by `video_cleanup` (an EXIT trap), which
+# also removes the run's scratch folder.
 
 set -euo pipefail
 
@@ -28,6 +29,9 @@ video_cleanup() {
         wait "$pid" 2>/dev/null || true
     done
     VIDEO_PIDS=()
+    # The studios' folders hold their operator secrets and TLS keys: kept only when asked for
+    # (BENCH_KEEP=1, to look into a run).
+    [ "${BENCH_KEEP:-0}" = 1 ] || rm -rf "$VIDEO_WORK"
 }
 trap video_cleanup EXIT
 
@@ -102,7 +106,8 @@ start_studio_behind_proxy() {
 }
 
 # start_client NAME GAMES PLAN [CLIENT OPTION...]: the client on the current studio in
-# $VIDEO_WORK/NAME with an observation file and a trace; sets CLIENT_PID, OBSERVE, TRACE.
+# $VIDEO_WORK/NAME with an observation file (no trace: it names the player's session); sets
+# CLIENT_PID and OBSERVE.
 start_client() {
     local name=$1 games=$2 plan=$3
     shift 3
@@ -110,9 +115,8 @@ start_client() {
     mkdir -p "$dir"
     printf '%s\n' "$plan" >"$dir/plan.txt"
     OBSERVE="$dir/observe.jsonl"
-    TRACE="$dir/trace.log"
     "$CLIENT_BIN" --config "$STUDIO_DATA/client.ini" --storage "$dir/storage" --play free --bot "$dir/plan.txt" \
-        --games "$games" --observe "$OBSERVE" --trace "$TRACE" "$@" >"$dir/client.out" 2>"$dir/client.err" &
+        --games "$games" --observe "$OBSERVE" "$@" >"$dir/client.out" 2>"$dir/client.err" &
     CLIENT_PID=$!
     VIDEO_PIDS+=("$CLIENT_PID")
 }
