@@ -47,10 +47,16 @@ public:
 // The stream's metadata: name to text ("width", "height", "framerate", ...).
 using StreamMetadata = std::map<std::string, std::string>;
 
+// A metadata entry of a camera that films in real time: the wall-clock time (ms since 1970) of
+// its timestamp zero, so a picture stamped t was filmed at that time + t.
+inline constexpr const char* kTimelineEpochMetadata = "timeline_epoch_ms";
+
 // What a stream measures while it plays; all zero before its first picture.
 struct StreamReadings {
-    Seconds bufferLength{0};  // video received and not yet shown
-    double currentFps = 0;    // pictures shown per second, over the last second
+    // The live lag: video received and not yet shown, and, where the stream tells when its
+    // pictures were filmed, the time they took to arrive.
+    Seconds bufferLength{0};
+    double currentFps = 0;  // pictures shown per second, over the last second
     std::int64_t droppedFrames = 0;
     std::int64_t shownFrames = 0;                 // pictures put on screen so far
     double bytesPerSecond = 0;                    // video bytes received per second, over the last second

@@ -1,5 +1,7 @@
 #include "camera/StreamPublisher.h"
 
+#include "platform/NetConnection.h"
+
 #include <QLoggingCategory>
 
 extern "C" {
@@ -13,6 +15,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 
 namespace roulette::studio {
 
@@ -59,6 +62,8 @@ public:
             *error = QStringLiteral("cannot connect: ") + ffmpegError(result);
             return false;
         }
+        if (settings.timelineEpochMs != 0)
+            av_dict_set(&format->metadata, kTimelineEpochMetadata, std::to_string(settings.timelineEpochMs).c_str(), 0);
         AVDictionary* muxer = nullptr;
         // A live stream has neither a length nor a size to write back at the end.
         av_dict_set(&muxer, "flvflags", "no_duration_filesize", 0);

@@ -29,6 +29,10 @@ public:
         int audioBitRate = 64000;
         int framesPerSecond = 25;
         int sampleRate = 44100;
+        // When the camera's time zero was, in ms since 1970, so that a player can tell how far
+        // behind the table each picture reaches it; sent in the stream's metadata
+        // (kTimelineEpochMetadata; nothing sent while 0).
+        std::int64_t timelineEpochMs = 0;
     };
 
     explicit StreamPublisher(Settings settings);

@@ -90,6 +90,11 @@ void TableCamera::start() {
         return;
     // The encoders' notes (x264's capabilities, ...) are not the studio's to print.
     av_log_set_level(AV_LOG_ERROR);
+    // Each picture is painted at epoch + its timestamp: the wall clock of the timeline's zero.
+    const auto sinceEpoch = std::chrono::steady_clock::now() - epoch;
+    const std::int64_t timelineEpochMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             (std::chrono::system_clock::now() - sinceEpoch).time_since_epoch())
+                                             .count();
     for (const Stream& stream : streamList) {
         StreamPublisher::Settings settings;
         settings.url = (applicationUrl + QLatin1Char('/') + stream.name).toStdString();
@@ -98,6 +103,7 @@ void TableCamera::start() {
         settings.videoBitRate = stream.videoBitRate;
         settings.framesPerSecond = kFramesPerSecond;
         settings.sampleRate = TableSound::kSampleRate;
+        settings.timelineEpochMs = timelineEpochMs;
         publishers.push_back(std::make_unique<StreamPublisher>(settings));
     }
     camera = std::thread([this] { film(); });

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace roulette::ffmpeg {
 namespace {
@@ -149,6 +150,16 @@ bool FfmpegNetStream::raise(const char* code) {
 }
 
 void FfmpegNetStream::metadataReceived(const StreamMetadata& values) {
+    // The metadata comes just before the first picture: the buffer knows the timeline in time.
+    if (const auto epoch = values.find(kTimelineEpochMetadata); epoch != values.end()) {
+        char* end = nullptr;
+        const long long epochMs = std::strtoll(epoch->second.c_str(), &end, 10);
+        if (end != epoch->second.c_str() && epochMs > 0) {
+            const auto sinceZero = std::chrono::system_clock::now() -
+                                   std::chrono::system_clock::time_point(std::chrono::milliseconds(epochMs));
+            buffer.timeline(Clock::now() - std::chrono::duration_cast<Clock::duration>(sinceZero));
+        }
+    }
     if (onMetaData) {
         onMetaData(values);
     }

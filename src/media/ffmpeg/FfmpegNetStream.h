@@ -25,7 +25,10 @@ class EventThreadHandoff;
 // The buffer fills to the buffer time and kFillMargin over it before it plays, so that a full
 // buffer reads at least the buffer time while it plays (pictures leave it one interval at a
 // time): the lag the player is told, the reading cut to whole seconds, is then the buffer time
-// and not one second less.
+// and not one second less. Where the stream's metadata tells when its timestamp zero was
+// filmed (kTimelineEpochMetadata), the buffer counts the time the pictures took to arrive as
+// held: the lag from the camera to the screen is then the buffer time whatever the network
+// adds, so a result delayed by the lag still meets its picture.
 //
 // Status codes: "NetStream.Play.Start" with the first picture of a play, "NetStream.Buffer.Full"
 // when the buffer is filled (the first picture is shown then), "NetStream.Buffer.Empty"

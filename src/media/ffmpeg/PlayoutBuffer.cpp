@@ -18,6 +18,13 @@ PlayoutBuffer::Change PlayoutBuffer::add(VideoFrame picture, Clock::time_point n
         droppedCount += static_cast<std::int64_t>(pictures.size());
         clear();
     }
+    if (timelineZero) {
+        transit = now - (*timelineZero + std::chrono::duration_cast<Clock::duration>(picture.timestamp));
+        if (transit < Clock::duration::zero() || transit > bufferMax) {
+            timelineZero.reset();
+            transit = Clock::duration::zero();
+        }
+    }
     if (lastReceived) {
         const auto gap = picture.timestamp - *lastReceived;
         if (gap.count() > 0 && gap <= kLongestInterval) {
@@ -26,7 +33,10 @@ PlayoutBuffer::Change PlayoutBuffer::add(VideoFrame picture, Clock::time_point n
     }
     lastReceived = picture.timestamp;
     pictures.push_back(std::move(picture));
-    if (length() > bufferMax) {
+    // Past the maximum, or while playing past the catch-up margin (a late burst after a stall),
+    // the oldest go: each burst would otherwise add its stall to the lag for good.
+    const bool catchUp = playing && !paused && length() > bufferTime + kCatchUpMargin;
+    if (length() > bufferMax || catchUp) {
         while (pictures.size() > 1 && length() > bufferTime) {
             pictures.pop_front();
             ++droppedCount;
@@ -71,9 +81,10 @@ std::optional<PlayoutBuffer::Clock::time_point> PlayoutBuffer::nextDue() const {
 
 Seconds PlayoutBuffer::length() const {
     if (pictures.empty()) {
-        return Seconds(0);
+        // On a timeline the last picture's time in transit is still behind the camera.
+        return transit;
     }
-    return pictures.back().timestamp - pictures.front().timestamp + interval;
+    return pictures.back().timestamp - pictures.front().timestamp + interval + transit;
 }
 
 void PlayoutBuffer::resume(Clock::time_point now) {
@@ -86,10 +97,17 @@ void PlayoutBuffer::resume(Clock::time_point now) {
 void PlayoutBuffer::clear() {
     pictures.clear();
     lastReceived.reset();
+    timelineZero.reset();
+    transit = Clock::duration::zero();
     playing = false;
 }
 
 void PlayoutBuffer::anchor(Clock::time_point now) {
+    if (timelineZero) {
+        anchorTime = *timelineZero + std::chrono::duration_cast<Clock::duration>(bufferTime);
+        anchorTimestamp = std::chrono::milliseconds(0);
+        return;
+    }
     anchorTime = now;
     anchorTimestamp = pictures.empty() ? std::chrono::milliseconds(0) : pictures.front().timestamp;
 }

@@ -39,6 +39,9 @@ struct StreamDecoder::Shared {
     std::atomic<std::chrono::steady_clock::rep> quietUntil{0};
 
     void heard() { quietUntil = (std::chrono::steady_clock::now() + kQuietDeadline).time_since_epoch().count(); }
+    // Pictures handed over and not yet taken by the event thread; shared with the tasks, which
+    // may run after the decoder is gone.
+    std::shared_ptr<std::atomic<int>> picturesInFlight = std::make_shared<std::atomic<int>>(0);
 };
 
 namespace {
@@ -252,7 +255,10 @@ private:
     void handPicture(std::chrono::milliseconds timestamp) {
         const int width = frame->width;
         const int height = frame->height;
-        if (width <= 0 || height <= 0) {
+        // An event thread that falls behind gets no more pictures until it takes those on their
+        // way (they would only pile up, unseen by the buffer, and be dropped late); the skipped
+        // ones are never converted.
+        if (width <= 0 || height <= 0 || shared.picturesInFlight->load() >= StreamDecoder::kMostPicturesInFlight) {
             return;
         }
         scaler.reset(sws_getCachedContext(scaler.release(), width, height, static_cast<AVPixelFormat>(frame->format),
@@ -267,7 +273,11 @@ private:
         sws_scale(scaler.get(), frame->data, frame->linesize, 0, height, planes, strides);
         handMetadata(width, height);
         VideoFrame picture{width, height, stride, std::move(pixels), timestamp};
-        hand([picture = std::move(picture)](const DecoderOutput& output) { output.picture(picture); });
+        ++*shared.picturesInFlight;
+        hand([picture = std::move(picture), inFlight = shared.picturesInFlight](const DecoderOutput& output) {
+            --*inFlight;
+            output.picture(picture);
+        });
     }
 
     void handSound(std::chrono::milliseconds timestamp) {

@@ -46,6 +46,10 @@ struct DecoderOutput {
 // the worker stops within about 100 ms on its own and hands over nothing more.
 class StreamDecoder {
 public:
+    // Pictures on their way to the event thread at most; further ones are skipped until it
+    // catches up, so an event thread that falls behind neither piles up memory nor lag.
+    static constexpr int kMostPicturesInFlight = 8;
+
     StreamDecoder(std::string url, std::vector<std::string> arguments, Seconds bufferTime,
                   std::shared_ptr<EventThreadHandoff> handoff, DecoderOutput output);
     StreamDecoder(const StreamDecoder&) = delete;

@@ -3,7 +3,9 @@
 #include "integration/video/NginxRtmpServer.h"
 #include "integration/video/RtmpConnectProxy.h"
 #include "integration/video/TestStreamPublisher.h"
+#include "media/ffmpeg/EventThreadHandoff.h"
 #include "media/ffmpeg/FfmpegNetConnection.h"
+#include "media/ffmpeg/FfmpegNetStream.h"
 #include "media/ffmpeg/StreamDecoder.h"
 #include "support/LoopbackTcpPeer.h"
 #include "support/QtMessages.h"
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace roulette::test {
@@ -233,6 +236,84 @@ TEST_F(FfmpegVideoTest, AStreamHeldBackPastItsBufferMaximumDropsTheOldestPicture
     stream->resume();
     EXPECT_TRUE(waitUntil([&] { return surface.frames.size() > shown + 10; }));
     EXPECT_LE(stream->readings().bufferLength, Seconds(1.5));
+}
+
+// A stream whose metadata tells when its timestamp zero was filmed: the buffer holds the lag
+// from the camera, the time in transit included. The timeline here starts 300 ms before ffmpeg
+// does, so the pictures seem to take that long and more to arrive: the picture on screen must
+// still be the buffer time behind its filming, where a buffer that left the transit out would
+// be that much later.
+TEST_F(FfmpegVideoTest, AStreamThatTellsWhenItsPicturesWereFilmedIsShownTheBufferTimeBehindTheCamera) {
+    const auto filmedZero = std::chrono::system_clock::now() - 300ms;
+    const auto epochMs = std::chrono::duration_cast<std::chrono::milliseconds>(filmedZero.time_since_epoch()).count();
+    TestStreamPublisher publisher(server, "table", {{kTimelineEpochMetadata, std::to_string(epochMs)}});
+    connect(server.url());
+    play("table");
+    ASSERT_TRUE(waitFor(net_status::kBufferFull));
+    ASSERT_TRUE(waitUntil([this] { return surface.frames.size() >= 50; }, 10s));
+
+    ASSERT_EQ(metadata.size(), 1u);
+    EXPECT_EQ(metadata[0].at(kTimelineEpochMetadata), std::to_string(epochMs));
+    const auto behind = std::chrono::system_clock::now() - (filmedZero + surface.frames.back().timestamp);
+    const Seconds lag = behind;
+    // The fill margin over the buffer time, one picture's interval and the event loop's slack.
+    EXPECT_NEAR(lag.count(), Seconds(Seconds(1) + ffmpeg::FfmpegNetStream::kFillMargin).count(), 0.25);
+    EXPECT_NEAR(stream->readings().bufferLength.count(), lag.count(), 0.25);
+}
+
+// An event thread that does nothing for two seconds (a phone busy elsewhere) while 50 pictures
+// are decoded: at most the few on their way wait for it, and the rest are never handed over, so
+// they cannot pile up in memory nor in a lag the buffer does not see.
+TEST_F(FfmpegVideoTest, AnEventThreadThatFallsBehindIsHandedNoMoreThanTheMostPicturesInFlight) {
+    TestStreamPublisher publisher(server, "table");
+    QObject receiver;
+    auto handoff = std::make_shared<ffmpeg::EventThreadHandoff>(&receiver);
+    int pictures = 0;
+    ffmpeg::DecoderOutput output;
+    output.metadata = [](const StreamMetadata&) {};
+    output.picture = [&pictures](const VideoFrame&) { ++pictures; };
+    output.audio = [](const ffmpeg::AudioChunk&) {};
+    output.ended = [](ffmpeg::StreamEnd) {};
+    auto decoder =
+        std::make_unique<StreamDecoder>(server.url() + "/table", std::vector<std::string>{}, 1s, handoff, output);
+    ASSERT_TRUE(waitUntil([&pictures] { return pictures > 0; }));
+
+    std::this_thread::sleep_for(2s);
+    const int before = pictures;
+    QCoreApplication::sendPostedEvents();
+    // A picture or two may be decoded while the queued ones are taken.
+    EXPECT_LE(pictures - before, StreamDecoder::kMostPicturesInFlight + 2);
+    EXPECT_GT(pictures, before);
+    EXPECT_TRUE(waitUntil([&] { return pictures > before + 25; }));
+    handoff->cut();
+    decoder.reset();
+}
+
+// A network that stalls, then delivers what it held in one burst: the stream runs dry, fills
+// again and drops the rest of the backlog, so its lag comes back to the buffer time instead of
+// keeping the stall for the rest of the play.
+TEST_F(FfmpegVideoTest, AStallThenABurstLeavesTheLagAtTheBufferTime) {
+    TestStreamPublisher publisher(server, "table");
+    RtmpConnectProxy proxy(server.port());
+    connect("rtmp://127.0.0.1:" + std::to_string(proxy.port()) + "/" + server.application());
+    play("table");
+    ASSERT_TRUE(waitFor(net_status::kBufferFull));
+    ASSERT_TRUE(waitUntil([this] { return surface.frames.size() >= 10; }));
+
+    proxy.hold();
+    ASSERT_TRUE(waitFor(net_status::kBufferEmpty));
+    // Three seconds of pictures held back: far past what the buffer holds.
+    const auto stalled = Clock::now();
+    (void)waitUntil([&] { return Clock::now() - stalled >= 3s; }, 4s);
+    const std::size_t before = surface.frames.size();
+    proxy.release();
+    ASSERT_TRUE(waitUntil([&] { return surface.frames.size() >= before + 25; }, 10s));
+
+    const StreamReadings readings = stream->readings();
+    EXPECT_GT(readings.droppedFrames, 0);
+    EXPECT_LE(readings.bufferLength,
+              Seconds(1) + ffmpeg::FfmpegNetStream::kFillMargin + ffmpeg::PlayoutBuffer::kCatchUpMargin);
+    EXPECT_GE(readings.bufferLength, Seconds(0.5));
 }
 
 }  // namespace

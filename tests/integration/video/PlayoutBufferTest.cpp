@@ -29,6 +29,22 @@ protected:
         return changes;
     }
 
+    // Adds pictures 40 ms apart from `from`, each received `transit` after it was filmed on a
+    // timeline whose zero is `filmedZero`; the number of the picture that filled the buffer, 0
+    // for none.
+    int addFilmed(int count, std::chrono::milliseconds from, PlayoutBuffer::Clock::time_point filmedZero,
+                  std::chrono::milliseconds transit) {
+        int filled = 0;
+        for (int i = 0; i < count; ++i) {
+            const auto timestamp = from + i * 40ms;
+            now = filmedZero + timestamp + transit;
+            if (buffer.add(pictureAt(timestamp), now) == Change::Full && filled == 0) {
+                filled = i + 1;
+            }
+        }
+        return filled;
+    }
+
     PlayoutBuffer::Clock::time_point now{};
     PlayoutBuffer buffer{1s, 5s};
 };
@@ -84,6 +100,96 @@ TEST_F(PlayoutBufferTest, PastTheBufferMaximumDropsTheOldestToComeBackToTheBuffe
 
     buffer.resume(now);
     EXPECT_EQ(buffer.take(now).picture->timestamp, 4040ms);
+}
+
+// A network that stalls and then delivers what it held in one burst: the burst must not stay in
+// the buffer, or every stall would add its length to the lag for the rest of the play.
+struct Burst {
+    int late;       // pictures that arrive in the burst, beyond those of the buffer time
+    bool caughtUp;  // whether the oldest are dropped to come back to the buffer time
+};
+
+class PlayoutBufferBurstTest : public PlayoutBufferTest, public ::testing::WithParamInterface<Burst> {};
+
+TEST_P(PlayoutBufferBurstTest, ABurstPastTheCatchUpMarginIsDroppedDownToTheBufferTime) {
+    (void)addPictures(25);
+    (void)buffer.take(now);
+    now += 40ms;
+    (void)buffer.take(now);
+    const Seconds before = buffer.length();
+
+    (void)addPictures(GetParam().late, 1000ms);
+    if (GetParam().caughtUp) {
+        EXPECT_LT(buffer.length(), before + GetParam().late * 40ms);
+        EXPECT_GT(buffer.dropped(), 0);
+        // The oldest picture kept is due at once: play goes on from the live end.
+        EXPECT_EQ(buffer.nextDue(), now);
+    } else {
+        EXPECT_EQ(buffer.length(), before + GetParam().late * 40ms);
+        EXPECT_EQ(buffer.dropped(), 0);
+    }
+    EXPECT_LE(buffer.length(), Seconds(1) + PlayoutBuffer::kCatchUpMargin);
+}
+
+// 920 ms held, 40 ms a picture: eight more stay within the buffer time and its 250 ms margin, the
+// ninth goes past.
+INSTANTIATE_TEST_SUITE_P(Bursts, PlayoutBufferBurstTest,
+                         ::testing::Values(Burst{1, false}, Burst{8, false}, Burst{9, true}, Burst{50, true}));
+
+TEST_F(PlayoutBufferTest, WhilePausedPicturesPileUpToTheMaximumAndTheCatchUpWaitsForTheResume) {
+    (void)addPictures(25);
+    buffer.pause();
+    (void)addPictures(50, 1000ms);
+    EXPECT_EQ(buffer.length(), Seconds(3));
+    EXPECT_EQ(buffer.dropped(), 0);
+
+    buffer.resume(now);
+    (void)buffer.add(pictureAt(3000ms), now);
+    EXPECT_EQ(buffer.length(), Seconds(1));
+    EXPECT_EQ(buffer.take(now).picture->timestamp, 2040ms);
+}
+
+// A stream that tells when its pictures were filmed, received `transit` after filming: the time
+// in transit counts as held, and each picture is due the buffer time after it was filmed. A
+// transit below zero or past the buffer maximum means the clocks disagree: the timeline is left
+// out and the buffer fills as without one.
+struct Transit {
+    std::chrono::milliseconds transit;
+    int picturesToFill;  // the picture whose arrival fills the buffer
+    bool timelineUsed;
+};
+
+class PlayoutBufferTimelineTest : public PlayoutBufferTest, public ::testing::WithParamInterface<Transit> {};
+
+TEST_P(PlayoutBufferTimelineTest, TheTimeInTransitCountsAsHeldAndEachPictureIsDueTheBufferTimeAfterItsFilming) {
+    const PlayoutBuffer::Clock::time_point filmedZero = now + 1h;
+    buffer.timeline(filmedZero);
+    EXPECT_EQ(addFilmed(GetParam().picturesToFill, 0ms, filmedZero, GetParam().transit), GetParam().picturesToFill);
+    if (GetParam().timelineUsed) {
+        EXPECT_EQ(buffer.nextDue(), filmedZero + 1s);
+        EXPECT_GE(buffer.length(), Seconds(1));
+        EXPECT_LT(buffer.length(), Seconds(1) + 40ms);
+    } else {
+        EXPECT_EQ(buffer.nextDue(), now);
+        EXPECT_EQ(buffer.length(), Seconds(1));
+    }
+}
+
+// 40 ms a picture: 18 of them and 300 ms in transit make the second, as do 25 without a transit.
+INSTANTIATE_TEST_SUITE_P(Transits, PlayoutBufferTimelineTest,
+                         ::testing::Values(Transit{0ms, 25, true}, Transit{300ms, 18, true}, Transit{980ms, 1, true},
+                                           Transit{-100ms, 25, false}, Transit{6s, 25, false}));
+
+TEST_F(PlayoutBufferTest, ATimestampThatGoesBackLeavesTheTimelineOut) {
+    const PlayoutBuffer::Clock::time_point filmedZero = now;
+    buffer.timeline(filmedZero);
+    EXPECT_EQ(addFilmed(18, 10000ms, filmedZero, 300ms), 18);
+    EXPECT_EQ(buffer.nextDue(), filmedZero + 11s);
+
+    // The publisher started again from zero: its pictures are no longer on the old timeline.
+    now += 1s;
+    EXPECT_EQ(addPictures(25).back(), Change::Full);
+    EXPECT_EQ(buffer.nextDue(), now);
 }
 
 TEST_F(PlayoutBufferTest, ATimestampThatGoesBackDropsWhatIsHeldAndFillsAgain) {

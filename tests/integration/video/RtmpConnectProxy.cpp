@@ -122,6 +122,7 @@ struct RtmpConnectProxy::Link {
     QTcpSocket* client = nullptr;  // children of the proxy's server
     QTcpSocket* upstream = nullptr;
     std::string sent;
+    QByteArray held;  // from the server, while the proxy holds
 };
 
 RtmpConnectProxy::RtmpConnectProxy(std::uint16_t serverPort)
@@ -151,8 +152,13 @@ RtmpConnectProxy::RtmpConnectProxy(std::uint16_t serverPort)
                     made->upstream->write(bytes);
                 }
             });
-            QObject::connect(made->upstream, &QTcpSocket::readyRead, client,
-                             [made] { made->client->write(made->upstream->readAll()); });
+            QObject::connect(made->upstream, &QTcpSocket::readyRead, client, [this, made] {
+                if (holding) {
+                    made->held += made->upstream->readAll();
+                } else {
+                    made->client->write(made->upstream->readAll());
+                }
+            });
             QObject::connect(client, &QTcpSocket::disconnected, made->upstream,
                              [made] { made->upstream->disconnectFromHost(); });
             QObject::connect(made->upstream, &QTcpSocket::disconnected, client,
@@ -169,6 +175,18 @@ RtmpConnectProxy::~RtmpConnectProxy() {
         QObject::disconnect(link->upstream, nullptr, nullptr, nullptr);
         link->client->abort();
         link->upstream->abort();
+    }
+}
+
+void RtmpConnectProxy::hold() {
+    holding = true;
+}
+
+void RtmpConnectProxy::release() {
+    holding = false;
+    for (const auto& link : links) {
+        link->client->write(link->held);
+        link->held.clear();
     }
 }
 

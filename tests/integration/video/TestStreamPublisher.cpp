@@ -9,7 +9,7 @@
 
 namespace roulette::test {
 
-TestStreamPublisher::TestStreamPublisher(const NginxRtmpServer& server, std::string name)
+TestStreamPublisher::TestStreamPublisher(const NginxRtmpServer& server, std::string name, const Metadata& metadata)
     : process(std::make_unique<QProcess>()) {
     const std::string target = server.url() + "/" + name;
     // Counted, so that a second publish of the same name is told apart from the first.
@@ -24,36 +24,40 @@ TestStreamPublisher::TestStreamPublisher(const NginxRtmpServer& server, std::str
     };
     const std::size_t before = publishes();
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(QStringLiteral("ffmpeg"), {"-hide_banner",
-                                              "-loglevel",
-                                              "error",
-                                              "-nostdin",
-                                              "-re",
-                                              "-f",
-                                              "lavfi",
-                                              "-i",
-                                              "testsrc=size=320x240:rate=25",
-                                              "-f",
-                                              "lavfi",
-                                              "-i",
-                                              "sine=frequency=440:sample_rate=44100",
-                                              "-c:v",
-                                              "libx264",
-                                              "-preset",
-                                              "ultrafast",
-                                              "-tune",
-                                              "zerolatency",
-                                              "-g",
-                                              "25",
-                                              "-pix_fmt",
-                                              "yuv420p",
-                                              "-c:a",
-                                              "aac",
-                                              "-b:a",
-                                              "64k",
-                                              "-f",
-                                              "flv",
-                                              QString::fromStdString(target)});
+    QStringList entries;
+    for (const auto& [key, value] : metadata) {
+        entries << "-metadata" << QString::fromStdString(key + "=" + value);
+    }
+    process->start(QStringLiteral("ffmpeg"), QStringList{"-hide_banner",
+                                                         "-loglevel",
+                                                         "error",
+                                                         "-nostdin",
+                                                         "-re",
+                                                         "-f",
+                                                         "lavfi",
+                                                         "-i",
+                                                         "testsrc=size=320x240:rate=25",
+                                                         "-f",
+                                                         "lavfi",
+                                                         "-i",
+                                                         "sine=frequency=440:sample_rate=44100",
+                                                         "-c:v",
+                                                         "libx264",
+                                                         "-preset",
+                                                         "ultrafast",
+                                                         "-tune",
+                                                         "zerolatency",
+                                                         "-g",
+                                                         "25",
+                                                         "-pix_fmt",
+                                                         "yuv420p",
+                                                         "-c:a",
+                                                         "aac",
+                                                         "-b:a",
+                                                         "64k",
+                                                         "-f",
+                                                         "flv"} +
+                                                 entries + QStringList{QString::fromStdString(target)});
     if (!process->waitForStarted(5000)) {
         throw std::runtime_error("ffmpeg does not start");
     }

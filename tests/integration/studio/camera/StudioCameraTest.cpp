@@ -1,14 +1,16 @@
 // The studio's camera, seen from outside: the studio started as a process publishes its three
-// streams on its own nginx-rtmp server (read back with ffprobe), points the client's settings
-// at it, reports each game's rest frame, stops and starts its RTMP server on the control API's
-// word, and never leaves its nginx behind.
+// streams with their timeline on its own nginx-rtmp server (read back with ffprobe), points the
+// client's settings at it, reports each game's rest frame, stops and starts its RTMP server on
+// the control API's word, and never leaves its nginx behind.
 
 #include "../StudioProcess.h"
+#include "platform/NetConnection.h"
 #include "support/WaitUntil.h"
 #include "web/CasinoDocuments.h"
 
 #include <pugixml.hpp>
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
@@ -28,9 +30,11 @@ namespace {
 
 const QString kApplication = QStringLiteral("tarvolivecasinolive-live");
 
-// What ffprobe finds in a live stream: its video size and whether it carries AAC sound.
+// What ffprobe finds in a live stream: its video size, whether it carries AAC sound, and when
+// (ms since 1970) its first picture was filmed by the timeline in its metadata (0: none).
 struct Probe {
     bool answered = false;
+    qint64 firstFilmedMs = 0;
     QString videoCodec;
     int width = 0;
     int height = 0;
@@ -42,8 +46,9 @@ Probe probe(const QString& url) {
     QProcess ffprobe;
     ffprobe.start(QStringLiteral("ffprobe"),
                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                   QStringLiteral("stream=codec_type,codec_name,width,height"), QStringLiteral("-of"),
-                   QStringLiteral("json"), url});
+                   QStringLiteral("stream=codec_type,codec_name,width,height:format=start_time:format_tags=") +
+                       QString::fromLatin1(kTimelineEpochMetadata),
+                   QStringLiteral("-of"), QStringLiteral("json"), url});
     Probe result;
     if (!ffprobe.waitForFinished(30000)) {
         ffprobe.kill();
@@ -53,6 +58,11 @@ Probe probe(const QString& url) {
     const QByteArray json = ffprobe.readAllStandardOutput();
     result.output = json + ffprobe.readAllStandardError();
     result.answered = ffprobe.exitStatus() == QProcess::NormalExit && ffprobe.exitCode() == 0;
+    const QJsonObject format = QJsonDocument::fromJson(json).object().value("format").toObject();
+    const qint64 epochMs = format.value("tags").toObject().value(kTimelineEpochMetadata).toString().toLongLong();
+    if (epochMs > 0) {
+        result.firstFilmedMs = epochMs + qRound64(format.value("start_time").toString().toDouble() * 1000);
+    }
     for (const auto& value : QJsonDocument::fromJson(json).object().value("streams").toArray()) {
         const QJsonObject stream = value.toObject();
         if (stream.value("codec_type") == "video") {
@@ -131,8 +141,13 @@ TEST_P(StudioCameraStream, IsPublishedAtItsSizeWithSound) {
         document.document_element().child("gameconfig-param").attribute(GetParam().tableConfigKey).value());
     ASSERT_FALSE(name.isEmpty());
 
+    const qint64 probed = QDateTime::currentMSecsSinceEpoch();
     const Probe found = probe(streamUrl(name));
     ASSERT_TRUE(found.answered) << found.output.toStdString();
+    // The first picture a player gets was filmed about when it joined, by the stream's timeline
+    // (the picture it joins at is the next key frame, a second at most).
+    EXPECT_GT(found.firstFilmedMs, probed - 1000) << found.output.toStdString();
+    EXPECT_LT(found.firstFilmedMs, QDateTime::currentMSecsSinceEpoch());
     EXPECT_EQ(found.videoCodec, "h264");
     EXPECT_EQ(found.width, GetParam().width);
     EXPECT_EQ(found.height, GetParam().height);
