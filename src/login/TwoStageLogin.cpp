@@ -126,7 +126,8 @@ void TwoStageLogin::answerSiteLogin(const HttpResult& result) {
     }
     const std::string geoCountry = member.child_value("GEOCountry");
     if (geoCountry != "UK" && geoCountry != "GB" && GlobalConfig::MOBILE_PLATFORM == "iOS") {
-        const std::string line = "YOU ARE ONLY ALLOWED TO PLAY FROM UK (" + geoCountry + ")";
+        // The line is shown: a secret the answer echoes in its country stays out of it.
+        const std::string line = Debug::redact("YOU ARE ONLY ALLOWED TO PLAY FROM UK (" + geoCountry + ")");
         error = line;
         centred = false;
         dispatchEvent(GEO_LOCK);

@@ -154,6 +154,17 @@ TEST_F(TwoStageLoginTest, GeographicRuleRefusesOnlyIosPlayersOutsideTheUk) {
     }
 }
 
+TEST_F(TwoStageLoginTest, ACountryEchoingASecretShowsItRedacted) {
+    GlobalConfig::MOBILE_PLATFORM = "iOS";
+    for (const char* secret : {kPassword, kOperatorPassword}) {
+        SCOPED_TRACE(secret);
+        form->login("annie", kPassword);
+        answer(kLoginUrl, FakeHttpTransport::ok(siteAnswer(std::string("F") + secret + "R")));
+        EXPECT_EQ(form->errorLine().find(secret), std::string::npos) << form->errorLine();
+        EXPECT_EQ(form->errorLine().rfind("YOU ARE ONLY ALLOWED TO PLAY FROM UK (F", 0), 0u);
+    }
+}
+
 // Each failing answer or transport failure: the form comes back with its line, "login_failure".
 struct Failure {
     const char* name;
