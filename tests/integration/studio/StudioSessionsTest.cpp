@@ -112,7 +112,9 @@ protected:
                 .arg(tableId, gameId, userId));
     }
 
-    StudioProcess studio;
+    // Seconds of 200 ms: the betting window (2.2 s) holds the four place-bets requests of a test
+    // even when the studio runs slowly, under the sanitizers say.
+    StudioProcess studio{{QStringLiteral("--second-ms"), QStringLiteral("200")}};
     Player ann{QStringLiteral("ann"), QStringLiteral("ann's pass<&>"), {}, {}, {}, {}};
     Player bob{QStringLiteral("bob"), QStringLiteral("bob's pass\"+"), {}, {}, {}, {}};
     QString tableId;
