@@ -69,29 +69,29 @@ std::optional<double> chipValue(const std::string& text) {
 }
 
 // "jeuzero", "finale D" or "cheval A/B" (one digit each), checked by the rules of the bets.
-std::optional<SpecialBet> specialBet(const std::string& name, const std::string& digits) {
+std::optional<CalledBet> calledBet(const std::string& name, const std::string& digits) {
     const auto digit = [](const std::string& text, std::size_t at) { return text[at] - '0'; };
     const auto isDigit = [](const std::string& text, std::size_t at) {
         return at < text.size() && text[at] >= '0' && text[at] <= '9';
     };
-    SpecialBet bet;
+    CalledBet bet;
     if (name == "jeuzero" && digits.empty()) {
-        bet.kind = SpecialBet::Kind::JeuZero;
+        bet.kind = CalledBet::Kind::JeuZero;
     } else if (name == "finale" && digits.size() == 1 && isDigit(digits, 0)) {
-        bet = {SpecialBet::Kind::FinaleEnPlein, digit(digits, 0)};
+        bet = {CalledBet::Kind::FinaleEnPlein, digit(digits, 0)};
     } else if (name == "cheval" && digits.size() == 3 && isDigit(digits, 0) && digits[1] == '/' && isDigit(digits, 2)) {
-        bet = {SpecialBet::Kind::FinaleACheval, digit(digits, 0), digit(digits, 2)};
+        bet = {CalledBet::Kind::FinaleACheval, digit(digits, 0), digit(digits, 2)};
     } else {
         return std::nullopt;
     }
-    if (!SpecialBets::spots(bet))
+    if (!CalledBets::spots(bet))
         return std::nullopt;
     return bet;
 }
 
 std::string chevalPairs() {
     std::string text;
-    for (const auto& [a, b] : SpecialBets::kChevalPairs)
+    for (const auto& [a, b] : CalledBets::kChevalPairs)
         text += (text.empty() ? "" : ", ") + std::to_string(a) + "/" + std::to_string(b);
     return text;
 }
@@ -158,7 +158,7 @@ BotPlan::Parsed BotPlan::parse(const std::string& text) {
             action.kind = Kind::Wait;
             action.waitMs = *ms;
         } else if (verb == "special") {
-            const auto bet = specialBet(argument, extra);
+            const auto bet = calledBet(argument, extra);
             if (!bet) {
                 if (argument == "finale") {
                     return fail("special finale needs one final digit from 0 to 9, as in \"special finale 7\"");
@@ -172,10 +172,10 @@ BotPlan::Parsed BotPlan::parse(const std::string& text) {
             action.kind = Kind::Special;
             action.special = *bet;
         } else if (verb == "neighbours") {
-            const auto count = wholeNumber(argument, SpecialBets::kMaxNeighbours);
-            if (!count || *count < SpecialBets::kMinNeighbours) {
-                return fail("neighbours needs a count from " + std::to_string(SpecialBets::kMinNeighbours) + " to " +
-                            std::to_string(SpecialBets::kMaxNeighbours) + " on each side, as in \"neighbours 3\"");
+            const auto count = wholeNumber(argument, CalledBets::kMaxNeighbours);
+            if (!count || *count < CalledBets::kMinNeighbours) {
+                return fail("neighbours needs a count from " + std::to_string(CalledBets::kMinNeighbours) + " to " +
+                            std::to_string(CalledBets::kMaxNeighbours) + " on each side, as in \"neighbours 3\"");
             }
             action.kind = Kind::Neighbours;
             action.count = *count;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/SpecialBets.h"
+#include "tables/CalledBets.h"
 
 #include <optional>
 #include <string>
@@ -16,7 +16,7 @@ namespace roulette {
 //   zoom         the arrow of the table in front    shake      a shake of the device
 //   wait MS      a pause of MS milliseconds         stats      the task bar's statistics button
 //   special jeuzero | special finale D | special cheval A/B
-//                a special bet: jeu zéro, finale en plein on digit D, finale à cheval on A/B
+//                a called bet: jeu zéro, finale en plein on digit D, finale à cheval on A/B
 //   neighbours N the count of the racetrack's neighbour bets, 1 to 9 on each side
 //   save NAME    the favourites window: the main table's stakes saved as NAME (replacing one)
 //   favourite NAME  the favourites window: the favourite NAME placed on the table in front
@@ -46,7 +46,7 @@ public:
         std::string name;         // tap: the spot or area; save, favourite: the favourite
         double value = 0;         // chip: its value
         int waitMs = 0;           // wait
-        SpecialBet special;       // special: the bet, valid by SpecialBets
+        CalledBet special;        // special: the bet, valid by CalledBets
         int count = 0;            // neighbours: 1 to 9
         std::optional<int> game;  // only in this game of the run
         int line = 0;

@@ -6,12 +6,12 @@
 #include "display/Clip.h"
 #include "games/BetSpot.h"
 #include "games/BetSpots.h"
+#include "games/CalledBetsBar.h"
 #include "games/ChipGraphic.h"
 #include "games/FavouriteBets.h"
 #include "games/MobileBettingOptions.h"
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
-#include "games/SpecialBetsBar.h"
 #include "login/InputField.h"
 #include "platform/Device.h"
 #include "platform/Platform.h"
@@ -134,7 +134,7 @@ void BotPlayer::perform(const BotPlan::Action& action) {
             return;
         case BotPlan::Kind::Special:
         case BotPlan::Kind::Neighbours:
-            useSpecialBets(action);
+            useCalledBets(action);
             return;
         case BotPlan::Kind::Save:
         case BotPlan::Kind::Favourite:
@@ -143,14 +143,14 @@ void BotPlayer::perform(const BotPlan::Action& action) {
     }
 }
 
-// Places a special bet or sets the neighbour count with the buttons shown beside the racetrack
+// Places a called bet or sets the neighbour count with the buttons shown beside the racetrack
 // of the table in front, as the player would: the racetrack is brought up first with its
 // button when it is down, and put down again after.
-void BotPlayer::useSpecialBets(const BotPlan::Action& action) {
+void BotPlayer::useCalledBets(const BotPlan::Action& action) {
     BetSpots& table = shell.tableInFront();
-    SpecialBetsBar* bar = table.specialBetsBar();
+    CalledBetsBar* bar = table.calledBetsBar();
     if (bar == nullptr) {
-        Debug::log("BOT: special bets are switched off");
+        Debug::log("BOT: called bets are switched off");
         return;
     }
     MobileBettingOptions& options = shell.bettingOptions();
@@ -159,7 +159,7 @@ void BotPlayer::useSpecialBets(const BotPlan::Action& action) {
         (void)tap(options.nsMC(), "racetrack");
     }
     if (action.kind == BotPlan::Kind::Neighbours) {
-        const int wanted = std::clamp(action.count, SpecialBets::kMinNeighbours, SpecialBets::kMaxNeighbours);
+        const int wanted = std::clamp(action.count, CalledBets::kMinNeighbours, CalledBets::kMaxNeighbours);
         while (bar->isVisible() && bar->shownCount() != wanted) {
             const bool more = bar->shownCount() < wanted;
             if (!tap(bar->button(more ? QStringLiteral("more") : QStringLiteral("less")), more ? "more" : "less")) {
@@ -167,14 +167,14 @@ void BotPlayer::useSpecialBets(const BotPlan::Action& action) {
             }
         }
     } else {
-        const SpecialBet& bet = action.special;
+        const CalledBet& bet = action.special;
         QString name = QStringLiteral("jeuZero");
-        if (bet.kind == SpecialBet::Kind::FinaleEnPlein) {
+        if (bet.kind == CalledBet::Kind::FinaleEnPlein) {
             if (!bar->finalesOpen()) {
                 (void)tap(bar->button(QStringLiteral("finales")), "finales");
             }
             name = QStringLiteral("finale%1").arg(bet.first);
-        } else if (bet.kind == SpecialBet::Kind::FinaleACheval) {
+        } else if (bet.kind == CalledBet::Kind::FinaleACheval) {
             if (!bar->chevalOpen()) {
                 (void)tap(bar->button(QStringLiteral("cheval")), "à cheval");
             }

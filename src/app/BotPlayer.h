@@ -23,7 +23,7 @@ struct Platform;
 // for a shake. The actions of one game run in plan order with a pause before each; a target
 // that is not there (a spot unknown to the table, a hidden racetrack) is traced and skipped.
 // A popup in front is closed with its OK button before an action, as a player would. The
-// special bets and the neighbour count have no control on the screen yet; the bot hands them
+// called bets and the neighbour count have no control on the screen yet; the bot hands them
 // to the table in front.
 // A new game abandons what is left of the previous one.
 class BotPlayer {
@@ -45,7 +45,7 @@ private:
     enum class Lift { OnTarget, OffStage };
     // False when there is no such item or it is hidden.
     static QPointF pointOn(const QGraphicsItem& item);
-    void useSpecialBets(const BotPlan::Action& action);
+    void useCalledBets(const BotPlan::Action& action);
     void useFavourites(const BotPlan::Action& action);
     bool tap(QGraphicsItem* item, const std::string& what, Lift lift = Lift::OnTarget);
     void shake();

@@ -10,6 +10,7 @@
 #include "display/Tween.h"
 #include "games/BetSpot.h"
 #include "games/BetSpots.h"
+#include "games/CalledBetsBar.h"
 #include "games/GameController.h"
 #include "games/GameState.h"
 #include "games/GameStatus.h"
@@ -17,7 +18,6 @@
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
 #include "games/ResultAnnouncer.h"
-#include "games/SpecialBetsBar.h"
 #include "login/MobileStartup.h"
 #include "media/VideoDetails.h"
 #include "media/VideoManager.h"
@@ -642,7 +642,7 @@ void RouletteMobile::wirePanelEvents() {
 
     // The neighbour count set on either view is the count of both.
     for (BetSpots* table : {betSpotsMC, betSpotsZoomInMC}) {
-        if (SpecialBetsBar* bar = table->specialBetsBar()) {
+        if (CalledBetsBar* bar = table->calledBetsBar()) {
             bar->onCount = [this](int count) {
                 (void)betSpotsMC->neighbourCount(count);
                 (void)betSpotsZoomInMC->neighbourCount(count);

@@ -4,11 +4,11 @@
 #include "display/StageView.h"
 #include "games/BetSpots.h"
 #include "games/BetTableArt.h"
+#include "games/CalledBetsBar.h"
 #include "games/GameStatus.h"
 #include "games/MobileBettingOptions.h"
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
-#include "games/SpecialBetsBar.h"
 #include "login/MobileStartup.h"
 #include "media/VideoManager.h"
 #include "stores/TableConfig.h"
@@ -129,8 +129,8 @@ void RouletteMobileAndroid::fitPanelsToStage() {
     const double barTop = kStageHeight - kTaskBarRise;
     const double mainTop = std::max(kVideoHeight, limits.bottom() + kGap);
     fitTable(*betSpotsMC, betSpotsMC->drawnBounds(), QRectF(0, mainTop, kStageWidth, barTop - mainTop));
-    // Its special bets' lists open above the row's left end, clear of the table limits on the right.
-    if (SpecialBetsBar* bar = betSpotsMC->specialBetsBar()) {
+    // Its called bets' lists open above the row's left end, clear of the table limits on the right.
+    if (CalledBetsBar* bar = betSpotsMC->calledBetsBar()) {
         bar->setListLeft(0);
     }
 
@@ -152,14 +152,14 @@ void RouletteMobileAndroid::fitPanelsToStage() {
     // The refresh button lies wholly behind the zoomed table's cloth when that is in front.
     const QRectF cloth = betSpotsZoomInMC->transform().mapRect(drawnArea(art));
     videoRefreshBtn->setX(videoRefreshBtn->x() + cloth.right() - kGap - drawnArea(*videoRefreshBtn).right());
-    // The zoomed table's special bets fill the free edge right of its cloth from the cloth's
+    // The zoomed table's called bets fill the free edge right of its cloth from the cloth's
     // top, drawn larger than the table so that their buttons stay big enough to touch.
-    if (SpecialBetsBar* bar = betSpotsZoomInMC->specialBetsBar()) {
+    if (CalledBetsBar* bar = betSpotsZoomInMC->calledBetsBar()) {
         const double tableScale = betSpotsZoomInMC->transform().m11();
         const QPointF inverse = betSpotsZoomInMC->transform().inverted().map(QPointF(0, cloth.top()));
         bar->setY(inverse.y());
         const double left = betSpotsZoomInMC->transform().map(bar->pos()).x();
-        bar->setScale((kStageWidth - kGap / 2 - left) / (SpecialBetsBar::kColumnWidth * tableScale));
+        bar->setScale((kStageWidth - kGap / 2 - left) / (CalledBetsBar::kColumnWidth * tableScale));
     }
 }
 

@@ -7,11 +7,11 @@
 #include "games/BetTableArt.h"
 #include "games/BettingRules.h"
 #include "games/BlinkMarker.h"
+#include "games/CalledBetsBar.h"
 #include "games/FrameArt.h"
 #include "games/GameState.h"
 #include "games/MobileChips.h"
 #include "games/RacetrackArt.h"
-#include "games/SpecialBetsBar.h"
 #include "games/TableControls.h"
 #include "games/TableGeometry.h"
 #include "platform/EventNames.h"
@@ -42,11 +42,11 @@ constexpr double kHolderZ = 2;
 constexpr double kMarkerZ = 3;
 constexpr double kRacetrackZ = 4;
 constexpr double kControlZ = 5;
-// The special bets' buttons: right of the zoomed layout and below the docked betting options;
+// The called bets' buttons: right of the zoomed layout and below the docked betting options;
 // above the main table's row of controls.
-constexpr double kSpecialBetsGap = 12;
-constexpr double kSpecialBetsTop = 160;
-constexpr double kSpecialBetsAbove = 50 + SpecialBetsBar::kButtonHeight + 8;
+constexpr double kCalledBetsGap = 12;
+constexpr double kCalledBetsTop = 160;
+constexpr double kCalledBetsAbove = 50 + CalledBetsBar::kButtonHeight + 8;
 constexpr double kTipZ = 6;
 // The zoomed view's markers sit smaller beside the zero head, a little below the table's top.
 constexpr double kZoomedMarkerScale = 0.8;
@@ -76,7 +76,7 @@ void light(BetSpot* target, bool on) {
         target->hideHighlight();
 }
 
-// Marks the chips of one special bet, on the view that places it and in its clones on the
+// Marks the chips of one called bet, on the view that places it and in its clones on the
 // other view. Unique in the process, so that two bets never run together on either view.
 struct PlacementGroup {
     std::uint64_t id = 0;
@@ -171,21 +171,21 @@ void BetSpots::initialize() {
         }
         panel->child<Clip>(QStringLiteral("bg"))->setMouseEnabled(true);
     }
-    if (panel != nullptr && specialBets == nullptr && Features::enabled(Feature::SpecialBets)) {
+    if (panel != nullptr && calledBets == nullptr && Features::enabled(Feature::CalledBets)) {
         // Clear of every spot and of the racetrack: in the free column right of the zoomed
         // layout, below the docked betting options; above the main table's controls.
         const int shown = tableArt->currentFrame();
         const QRectF layout = TableGeometry::layoutRect(shown);
-        specialBets = addChild(QStringLiteral("specialBets"), new SpecialBetsBar(shown == 1, layout.width()));
-        specialBets->setZValue(kRacetrackZ);
-        specialBets->setVisible(false);
+        calledBets = addChild(QStringLiteral("specialBets"), new CalledBetsBar(shown == 1, layout.width()));
+        calledBets->setZValue(kRacetrackZ);
+        calledBets->setVisible(false);
         if (shown == 2)
-            specialBets->setPos(layout.right() + kSpecialBetsGap, kSpecialBetsTop);
+            calledBets->setPos(layout.right() + kCalledBetsGap, kCalledBetsTop);
         else
-            specialBets->setPos(layout.left(), layout.top() - kSpecialBetsAbove);
-        specialBets->onBet = [this](const std::vector<int>& bet) { placeSpecialBet(bet); };
-        specialBets->onCount = [this](int count) { (void)neighbourCount(count); };
-        specialBets->showCount(neighbours);
+            calledBets->setPos(layout.left(), layout.top() - kCalledBetsAbove);
+        calledBets->onBet = [this](const std::vector<int>& bet) { placeCalledBet(bet); };
+        calledBets->onCount = [this](int count) { (void)neighbourCount(count); };
+        calledBets->showCount(neighbours);
     }
 
     for (int index : BetSpotCatalogue::spotIndices()) {
@@ -329,7 +329,7 @@ void BetSpots::doubleBet() {
 
 void BetSpots::undo() {
     if (!placedOrder.empty()) {
-        // A special bet's chips go together; a single tap's alone.
+        // A called bet's chips go together; a single tap's alone.
         const std::uint64_t group = placedGroups.back();
         do {
             placedOrder.back()->undo();
@@ -393,15 +393,15 @@ void BetSpots::showHideNeighbourSpecialBets() {
 void BetSpots::enableNSBets() {
     if (panel != nullptr)
         panel->setVisible(true);
-    if (specialBets != nullptr)
-        specialBets->setVisible(true);
+    if (calledBets != nullptr)
+        calledBets->setVisible(true);
 }
 
 void BetSpots::disableNSBets() {
     if (panel != nullptr)
         panel->setVisible(false);
-    if (specialBets != nullptr)
-        specialBets->setVisible(false);
+    if (calledBets != nullptr)
+        calledBets->setVisible(false);
 }
 
 void BetSpots::cloneChip(const EventParams& event) {
@@ -432,7 +432,7 @@ void BetSpots::cloneChip(const EventParams& event) {
     placingGroup = outer;
 }
 
-void BetSpots::placeSpecialBet(const std::vector<int>& spotIndices) {
+void BetSpots::placeCalledBet(const std::vector<int>& spotIndices) {
     if (!betting)
         return;
     placingGroup = nextPlacementGroup();
@@ -444,11 +444,11 @@ void BetSpots::placeSpecialBet(const std::vector<int>& spotIndices) {
 }
 
 bool BetSpots::neighbourCount(int count) {
-    if (count < SpecialBets::kMinNeighbours || count > SpecialBets::kMaxNeighbours)
+    if (count < CalledBets::kMinNeighbours || count > CalledBets::kMaxNeighbours)
         return false;
     neighbours = count;
-    if (specialBets != nullptr)
-        specialBets->showCount(count);
+    if (calledBets != nullptr)
+        calledBets->showCount(count);
     return true;
 }
 
@@ -670,9 +670,9 @@ void BetSpots::lightRacetrack(int area, bool on) {
 
 std::optional<std::vector<int>> BetSpots::chosenNeighbours(int area) const {
     const auto number = BetSpotCatalogue::numberOfStraight(area);
-    if (!number || neighbours == SpecialBets::kDefaultNeighbours)
+    if (!number || neighbours == CalledBets::kDefaultNeighbours)
         return std::nullopt;
-    return SpecialBets::neighbours(*number, neighbours);
+    return CalledBets::neighbours(*number, neighbours);
 }
 
 std::vector<int> BetSpots::racetrackSpots(int area) const {
@@ -684,7 +684,7 @@ std::vector<int> BetSpots::racetrackSpots(int area) const {
 
 void BetSpots::racetrackUp(int area) {
     if (const auto chosen = chosenNeighbours(area)) {
-        placeSpecialBet(*chosen);
+        placeCalledBet(*chosen);
         return;
     }
     for (int element : racetrackSpots(area)) {

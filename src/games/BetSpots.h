@@ -3,7 +3,7 @@
 #include "display/Clip.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Lifetime.h"
-#include "tables/SpecialBets.h"
+#include "tables/CalledBets.h"
 
 #include <pugixml.hpp>
 
@@ -22,7 +22,7 @@ class BetTableArt;
 class MobileChips;
 class RacetrackArt;
 class ShapeClip;
-class SpecialBetsBar;
+class CalledBetsBar;
 class Timer;
 class ToolTip;
 struct Platform;
@@ -39,7 +39,7 @@ struct Platform;
 // "EnableBettingEvent", "ClearAllLastBetsEvent", "MobileTip" (std::string, the tip text),
 // "CloneChipEvent" (BetSpot* and the `TappedChip` it tried, after every tap on a spot of this
 // view, refused or not; a tap of
-// a special bet adds the bet's mark, which only `cloneChip` reads), and
+// a called bet adds the bet's mark, which only `cloneChip` reads), and
 // "ShowWinnings" then "EndGame" 2500 ms after `calculateWinnings`. The table also listens on
 // itself for "SendChip" from its spots. Amounts are compared and summed after `floatCorrection`.
 // Everything runs on the event thread.
@@ -75,15 +75,15 @@ public:
     void enableNSBets();
     void disableNSBets();
     // Repeats a tap of the other view; the event carries the BetSpot* tapped there, and when
-    // the tap belongs to a special bet placed there, that bet, so that it is undone as one here.
+    // the tap belongs to a called bet placed there, that bet, so that it is undone as one here.
     void cloneChip(const EventParams& event);
-    // A special bet (SpecialBets): one chip of the selected value on each spot, in order, each
+    // A called bet (CalledBets): one chip of the selected value on each spot, in order, each
     // as a tap with all its checks, tips and cloning; a chip refused leaves the others to be
     // tried. One undo removes every chip the bet placed. Nothing while betting is closed.
-    void placeSpecialBet(const std::vector<int>& spotIndices);
+    void placeCalledBet(const std::vector<int>& spotIndices);
     // The numbers on each side of a number in a racetrack neighbour bet, from 1 to 9; the
     // default is the racetrack's own entry, placed chip by chip. Another count places the
-    // number and its neighbours as a special bet. A count outside 1 to 9 is refused (false).
+    // number and its neighbours as a called bet. A count outside 1 to 9 is refused (false).
     [[nodiscard]] int neighbourCount() const { return neighbours; }
     [[nodiscard]] bool neighbourCount(int count);
 
@@ -142,9 +142,9 @@ public:
     [[nodiscard]] BetSpot* spot(int index) const;
     [[nodiscard]] Clip* chipHolder(int index) const;
     [[nodiscard]] Clip* racetrack() const;
-    // The special bets' buttons, shown with the racetrack; nullptr while the special bets are
+    // The called bets' buttons, shown with the racetrack; nullptr while the called bets are
     // switched off. Beside the layout on frame 2, a row above the table's controls on frame 1.
-    [[nodiscard]] SpecialBetsBar* specialBetsBar() const { return specialBets; }
+    [[nodiscard]] CalledBetsBar* calledBetsBar() const { return calledBets; }
     [[nodiscard]] Clip* winMarker() const;
     // The table's tooltip; nullptr before `initialize`.
     [[nodiscard]] ToolTip* tip() const { return tooltip; }
@@ -178,17 +178,17 @@ private:
     ShapeClip* marker = nullptr;
     ToolTip* tooltip = nullptr;
     RacetrackArt* panel = nullptr;
-    SpecialBetsBar* specialBets = nullptr;
+    CalledBetsBar* calledBets = nullptr;
     std::map<int, BetSpot*> spots;
     std::unordered_map<QString, BetSpot*> spotsByName;  // the same spots by their names
     std::map<int, Clip*> holders;
     MobileChips* chips = nullptr;
     std::string viewName;
     std::vector<BetSpot*> placedOrder;
-    // Beside each entry of `placedOrder`, the special bet it belongs to (0: a single tap).
+    // Beside each entry of `placedOrder`, the called bet it belongs to (0: a single tap).
     std::vector<std::uint64_t> placedGroups;
     std::uint64_t placingGroup = 0;
-    int neighbours = SpecialBets::kDefaultNeighbours;
+    int neighbours = CalledBets::kDefaultNeighbours;
     double total = 0;
     double currentBalance = 0;
     double minLimit = 0;

@@ -6,7 +6,7 @@ target_sources(roulette_display PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/FrameArt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BlinkMarker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TableControls.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/SpecialBetsBar.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CalledBetsBar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TableGeometry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RacetrackArt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BetTableArt.cpp)

@@ -8,7 +8,7 @@
 namespace roulette {
 
 // The client's switchable features.
-enum class Feature { Statistics, Favourites, SpecialBets, Connection, Summary, Speech };
+enum class Feature { Statistics, Favourites, CalledBets, Connection, Summary, Speech };
 
 // Which features are on, read from the registry's FEATURES setting: unset, every feature is
 // on; set, exactly the features it names are on, so an empty setting turns every one off and
@@ -23,7 +23,7 @@ public:
     };
     static constexpr std::array<Named, 6> kNames = {{{Feature::Statistics, "statistics"},
                                                      {Feature::Favourites, "favourites"},
-                                                     {Feature::SpecialBets, "specialbets"},
+                                                     {Feature::CalledBets, "specialbets"},
                                                      {Feature::Connection, "connection"},
                                                      {Feature::Summary, "summary"},
                                                      {Feature::Speech, "speech"}}};

@@ -5,8 +5,8 @@
 #include "app/BotPlayer.h"
 #include "games/MobileTaskBar.h"
 #include "tables/BetSpotData.h"
+#include "tables/CalledBets.h"
 #include "tables/MobileStatistics.h"
-#include "tables/SpecialBets.h"
 #include "utilities/GlobalConfig.h"
 
 #include "display/base/PointerEvents.h"
@@ -82,12 +82,12 @@ TEST_F(BotOnTheTable, ANewGameDropsWhatIsLeftOfThePreviousPlan) {
     EXPECT_DOUBLE_EQ(shell->chipsMC->selectedChip(), 1);
 }
 
-class BotWithSpecialBets : public BotOnTheTable {
+class BotWithCalledBets : public BotOnTheTable {
 protected:
     void beforeLayout() override { dataForEverySpot(); }
 };
 
-TEST_F(BotWithSpecialBets, PlacesThemOnTheTableInFrontAndUndoesEachAsOne) {
+TEST_F(BotWithCalledBets, PlacesThemOnTheTableInFrontAndUndoesEachAsOne) {
     play("chip 1\nspecial finale 7\nspecial jeuzero\nundo\nneighbours 1\nracetrack\ntap nb24\n");
     openGame(1);
     actionsRun(7);
@@ -98,23 +98,23 @@ TEST_F(BotWithSpecialBets, PlacesThemOnTheTableInFrontAndUndoesEachAsOne) {
         << lastPlaceBetsUrl();
 }
 
-// With the addition switched off (FEATURES empty) there are no special bets' buttons on either
-// view, the special bets and the count place nothing, and the rest of the plan plays as before.
-class BotWithoutSpecialBets : public BotWithSpecialBets {
+// With the addition switched off (FEATURES empty) there are no called bets' buttons on either
+// view, the called bets and the count place nothing, and the rest of the plan plays as before.
+class BotWithoutCalledBets : public BotWithCalledBets {
 protected:
     void beforeLayout() override {
-        BotWithSpecialBets::beforeLayout();
+        BotWithCalledBets::beforeLayout();
         GlobalConfig::FEATURES = "";
     }
 };
 
-TEST_F(BotWithoutSpecialBets, ThereAreNoButtonsAndTheyPlaceNothing) {
-    EXPECT_EQ(shell->betSpotsMC->specialBetsBar(), nullptr);
-    EXPECT_EQ(shell->betSpotsZoomInMC->specialBetsBar(), nullptr);
+TEST_F(BotWithoutCalledBets, ThereAreNoButtonsAndTheyPlaceNothing) {
+    EXPECT_EQ(shell->betSpotsMC->calledBetsBar(), nullptr);
+    EXPECT_EQ(shell->betSpotsZoomInMC->calledBetsBar(), nullptr);
     play("chip 1\nspecial jeuzero\nneighbours 1\ntap bs20\n");
     openGame(1);
     actionsRun(4);
-    EXPECT_EQ(shell->tableInFront().neighbourCount(), SpecialBets::kDefaultNeighbours);
+    EXPECT_EQ(shell->tableInFront().neighbourCount(), CalledBets::kDefaultNeighbours);
     endCountdown();
     EXPECT_NE(lastPlaceBetsUrl().find("&20=1&noOfBets=1"), std::string::npos) << lastPlaceBetsUrl();
 }

@@ -37,15 +37,15 @@ TEST(BotPlan, ReadsEveryActionWithItsGameAndLine) {
     EXPECT_EQ(plan.actions[10].game, 3);
 }
 
-TEST(BotPlan, ReadsSpecialBetsAndTheNeighbourCount) {
+TEST(BotPlan, ReadsCalledBetsAndTheNeighbourCount) {
     const BotPlan::Parsed plan =
         BotPlan::parse("special jeuzero\nspecial finale 0\n2: special cheval 4/7\nspecial cheval 3/0\nneighbours 9\n");
     ASSERT_TRUE(plan.error.empty()) << plan.error;
     ASSERT_EQ(plan.actions.size(), 5u);
-    const std::vector<SpecialBet> bets{{SpecialBet::Kind::JeuZero},
-                                       {SpecialBet::Kind::FinaleEnPlein, 0},
-                                       {SpecialBet::Kind::FinaleACheval, 4, 7},
-                                       {SpecialBet::Kind::FinaleACheval, 3, 0}};
+    const std::vector<CalledBet> bets{{CalledBet::Kind::JeuZero},
+                                      {CalledBet::Kind::FinaleEnPlein, 0},
+                                      {CalledBet::Kind::FinaleACheval, 4, 7},
+                                      {CalledBet::Kind::FinaleACheval, 3, 0}};
     for (std::size_t i = 0; i < bets.size(); ++i) {
         EXPECT_EQ(plan.actions[i].kind, Kind::Special) << i;
         EXPECT_EQ(plan.actions[i].special, bets[i]) << i;

@@ -21,7 +21,7 @@ struct FeaturesCase {
     std::set<Feature> on;
 };
 
-const std::set<Feature> kEvery = {Feature::Statistics, Feature::Favourites, Feature::SpecialBets,
+const std::set<Feature> kEvery = {Feature::Statistics, Feature::Favourites, Feature::CalledBets,
                                   Feature::Connection, Feature::Summary,    Feature::Speech};
 
 // The setting goes the way the program takes it: the settings file, then the registry.

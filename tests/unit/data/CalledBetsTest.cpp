@@ -1,4 +1,4 @@
-#include "tables/SpecialBets.h"
+#include "tables/CalledBets.h"
 
 #include "tables/BetSpotCatalogue.h"
 #include "tables/BetSpotHighlights.h"
@@ -12,7 +12,7 @@
 namespace roulette {
 namespace {
 
-using Kind = SpecialBet::Kind;
+using Kind = CalledBet::Kind;
 
 std::vector<int> straights(const std::vector<int>& numbers) {
     std::vector<int> out;
@@ -23,14 +23,14 @@ std::vector<int> straights(const std::vector<int>& numbers) {
 
 struct SpotsCase {
     const char* name;
-    SpecialBet bet;
+    CalledBet bet;
     std::vector<int> spots;  // spot indices in placement order
 };
 
-class SpecialBetSpots : public testing::TestWithParam<SpotsCase> {};
+class CalledBetSpots : public testing::TestWithParam<SpotsCase> {};
 
-TEST_P(SpecialBetSpots, AreTheCatalogueSpotsInPlacementOrder) {
-    const auto spots = SpecialBets::spots(GetParam().bet);
+TEST_P(CalledBetSpots, AreTheCatalogueSpotsInPlacementOrder) {
+    const auto spots = CalledBets::spots(GetParam().bet);
     ASSERT_TRUE(spots.has_value());
     EXPECT_EQ(*spots, GetParam().spots);
     EXPECT_EQ(std::set<int>(spots->begin(), spots->end()).size(), spots->size());
@@ -41,7 +41,7 @@ TEST_P(SpecialBetSpots, AreTheCatalogueSpotsInPlacementOrder) {
 // Splits inside a row are 52 + 2r (3r+1/3r+2) and 53 + 2r (3r+2/3r+3), across rows 76 + j
 // (j+1/j+4), with zero 154 to 156; straight-ups n + 3, zero 2. Numbers at the end of a row
 // (12/13, 15/16, 18/19, 21/22, 24/25, 27/28) do not lie side by side and get straight-ups.
-INSTANTIATE_TEST_SUITE_P(Bets, SpecialBetSpots,
+INSTANTIATE_TEST_SUITE_P(Bets, CalledBetSpots,
                          testing::Values(SpotsCase{"jeuZero", {Kind::JeuZero}, {156, 87, 107, 29}},
                                          SpotsCase{"finale0", {Kind::FinaleEnPlein, 0}, {2, 13, 23, 33}},
                                          SpotsCase{"finale1", {Kind::FinaleEnPlein, 1}, {4, 14, 24, 34}},
@@ -65,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Bets, SpecialBetSpots,
                                              "chevalDigitsReversed", {Kind::FinaleACheval, 3, 0}, {156, 85, 95, 105}}),
                          [](const auto& item) { return std::string(item.param.name); });
 
-TEST(SpecialBets, EveryChevalPairIsABetAndItsSplitsCoverBothDigits) {
-    for (const auto& [a, b] : SpecialBets::kChevalPairs) {
-        const auto spots = SpecialBets::finaleACheval(a, b);
+TEST(CalledBets, EveryChevalPairIsABetAndItsSplitsCoverBothDigits) {
+    for (const auto& [a, b] : CalledBets::kChevalPairs) {
+        const auto spots = CalledBets::finaleACheval(a, b);
         ASSERT_TRUE(spots.has_value()) << a << "/" << b;
         std::set<int> covered;
         for (int index : *spots) {
@@ -87,16 +87,16 @@ TEST(SpecialBets, EveryChevalPairIsABetAndItsSplitsCoverBothDigits) {
 
 struct Refused {
     const char* name;
-    SpecialBet bet;
+    CalledBet bet;
 };
 
-class RefusedSpecialBets : public testing::TestWithParam<Refused> {};
+class RefusedCalledBets : public testing::TestWithParam<Refused> {};
 
-TEST_P(RefusedSpecialBets, YieldNothing) {
-    EXPECT_FALSE(SpecialBets::spots(GetParam().bet).has_value());
+TEST_P(RefusedCalledBets, YieldNothing) {
+    EXPECT_FALSE(CalledBets::spots(GetParam().bet).has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, RefusedSpecialBets,
+INSTANTIATE_TEST_SUITE_P(Requests, RefusedCalledBets,
                          testing::Values(Refused{"finaleBelow0", {Kind::FinaleEnPlein, -1}},
                                          Refused{"finale10", {Kind::FinaleEnPlein, 10}},
                                          Refused{"chevalNotBeside", {Kind::FinaleACheval, 3, 4}},
@@ -106,12 +106,12 @@ INSTANTIATE_TEST_SUITE_P(Requests, RefusedSpecialBets,
                                          Refused{"chevalNegative", {Kind::FinaleACheval, -1, 2}}),
                          [](const auto& item) { return std::string(item.param.name); });
 
-TEST(SpecialBets, DefaultNeighboursAreTheRacetrackEntryOfEveryNumber) {
+TEST(CalledBets, DefaultNeighboursAreTheRacetrackEntryOfEveryNumber) {
     for (int number = 0; number <= 36; ++number) {
         const int area = *BetSpotCatalogue::straightIndex(number);
         const auto* entry = BetSpotHighlights::find("NB" + std::to_string(area));
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(SpecialBets::neighbours(number, SpecialBets::kDefaultNeighbours), *entry) << number;
+        EXPECT_EQ(CalledBets::neighbours(number, CalledBets::kDefaultNeighbours), *entry) << number;
     }
 }
 
@@ -124,7 +124,7 @@ struct NeighbourCase {
 class Neighbours : public testing::TestWithParam<NeighbourCase> {};
 
 TEST_P(Neighbours, RunAlongTheWheelInTheRacetracksOrder) {
-    EXPECT_EQ(SpecialBets::neighbours(GetParam().number, GetParam().count), straights(GetParam().numbers));
+    EXPECT_EQ(CalledBets::neighbours(GetParam().number, GetParam().count), straights(GetParam().numbers));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,22 +134,22 @@ INSTANTIATE_TEST_SUITE_P(
                     NeighbourCase{26, 9, {9, 22, 18, 29, 7, 28, 12, 35, 3, 26, 0, 32, 15, 19, 4, 21, 2, 25, 17}},
                     NeighbourCase{0, 9, {34, 17, 25, 2, 21, 4, 19, 15, 32, 0, 26, 3, 35, 12, 28, 7, 29, 18, 22}}));
 
-TEST(SpecialBets, NeighboursRefuseACountOrNumberOutOfRange) {
-    EXPECT_FALSE(SpecialBets::neighbours(5, 0).has_value());
-    EXPECT_FALSE(SpecialBets::neighbours(5, 10).has_value());
-    EXPECT_FALSE(SpecialBets::neighbours(37, 2).has_value());
-    EXPECT_FALSE(SpecialBets::neighbours(-1, 2).has_value());
+TEST(CalledBets, NeighboursRefuseACountOrNumberOutOfRange) {
+    EXPECT_FALSE(CalledBets::neighbours(5, 0).has_value());
+    EXPECT_FALSE(CalledBets::neighbours(5, 10).has_value());
+    EXPECT_FALSE(CalledBets::neighbours(37, 2).has_value());
+    EXPECT_FALSE(CalledBets::neighbours(-1, 2).has_value());
 }
 
-TEST(SpecialBets, SplitsAreFoundOnlyForNumbersSideBySide) {
-    EXPECT_EQ(SpecialBets::splitIndex(0, 3), 156);
-    EXPECT_EQ(SpecialBets::splitIndex(3, 0), 156);
-    EXPECT_EQ(SpecialBets::splitIndex(0, 1), 154);
-    EXPECT_EQ(SpecialBets::splitIndex(12, 15), 87);
-    EXPECT_EQ(SpecialBets::splitIndex(35, 36), 75);
-    EXPECT_FALSE(SpecialBets::splitIndex(21, 22).has_value());
-    EXPECT_FALSE(SpecialBets::splitIndex(0, 4).has_value());
-    EXPECT_FALSE(SpecialBets::splitIndex(36, 39).has_value());
+TEST(CalledBets, SplitsAreFoundOnlyForNumbersSideBySide) {
+    EXPECT_EQ(CalledBets::splitIndex(0, 3), 156);
+    EXPECT_EQ(CalledBets::splitIndex(3, 0), 156);
+    EXPECT_EQ(CalledBets::splitIndex(0, 1), 154);
+    EXPECT_EQ(CalledBets::splitIndex(12, 15), 87);
+    EXPECT_EQ(CalledBets::splitIndex(35, 36), 75);
+    EXPECT_FALSE(CalledBets::splitIndex(21, 22).has_value());
+    EXPECT_FALSE(CalledBets::splitIndex(0, 4).has_value());
+    EXPECT_FALSE(CalledBets::splitIndex(36, 39).has_value());
 }
 
 }  // namespace

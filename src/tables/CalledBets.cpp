@@ -1,4 +1,4 @@
-#include "tables/SpecialBets.h"
+#include "tables/CalledBets.h"
 
 #include "tables/BetSpotCatalogue.h"
 
@@ -22,12 +22,12 @@ bool isDigit(int digit) {
 
 }  // namespace
 
-const std::vector<int>& SpecialBets::jeuZero() {
+const std::vector<int>& CalledBets::jeuZero() {
     static const std::vector<int> spots = {*splitIndex(0, 3), *splitIndex(12, 15), *splitIndex(32, 35), straight(26)};
     return spots;
 }
 
-std::optional<std::vector<int>> SpecialBets::finaleEnPlein(int digit) {
+std::optional<std::vector<int>> CalledBets::finaleEnPlein(int digit) {
     if (!isDigit(digit))
         return std::nullopt;
     std::vector<int> spots;
@@ -36,7 +36,7 @@ std::optional<std::vector<int>> SpecialBets::finaleEnPlein(int digit) {
     return spots;
 }
 
-std::optional<std::vector<int>> SpecialBets::finaleACheval(int first, int second) {
+std::optional<std::vector<int>> CalledBets::finaleACheval(int first, int second) {
     const std::pair<int, int> pair{std::min(first, second), std::max(first, second)};
     if (std::find(kChevalPairs.begin(), kChevalPairs.end(), pair) == kChevalPairs.end())
         return std::nullopt;
@@ -58,19 +58,19 @@ std::optional<std::vector<int>> SpecialBets::finaleACheval(int first, int second
     return spots;
 }
 
-std::optional<std::vector<int>> SpecialBets::spots(const SpecialBet& bet) {
+std::optional<std::vector<int>> CalledBets::spots(const CalledBet& bet) {
     switch (bet.kind) {
-        case SpecialBet::Kind::JeuZero:
+        case CalledBet::Kind::JeuZero:
             return jeuZero();
-        case SpecialBet::Kind::FinaleEnPlein:
+        case CalledBet::Kind::FinaleEnPlein:
             return finaleEnPlein(bet.first);
-        case SpecialBet::Kind::FinaleACheval:
+        case CalledBet::Kind::FinaleACheval:
             return finaleACheval(bet.first, bet.second);
     }
     return std::nullopt;
 }
 
-std::optional<std::vector<int>> SpecialBets::neighbours(int number, int count) {
+std::optional<std::vector<int>> CalledBets::neighbours(int number, int count) {
     const auto position = BetSpotCatalogue::wheelPosition(number);
     if (!position || count < kMinNeighbours || count > kMaxNeighbours)
         return std::nullopt;
@@ -85,7 +85,7 @@ std::optional<std::vector<int>> SpecialBets::neighbours(int number, int count) {
     return spots;
 }
 
-std::optional<int> SpecialBets::splitIndex(int a, int b) {
+std::optional<int> CalledBets::splitIndex(int a, int b) {
     const std::vector<int> numbers{std::min(a, b), std::max(a, b)};
     for (int index : BetSpotCatalogue::SPLITS) {
         if (BetSpotCatalogue::numbers(index) == numbers)

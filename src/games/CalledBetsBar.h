@@ -9,14 +9,14 @@ namespace roulette {
 
 class TextField;
 
-// The racetrack's special bets as buttons beside the racetrack: "jeuZero", "finales" (opens the
+// The racetrack's called bets as buttons beside the racetrack: "jeuZero", "finales" (opens the
 // digits "finale0" to "finale9", one tap each a finale en plein), "cheval" (opens the pairs
-// "cheval" + first + second of `SpecialBets::kChevalPairs`) and the neighbour count "less",
+// "cheval" + first + second of `CalledBets::kChevalPairs`) and the neighbour count "less",
 // "count" and "more", from 1 to 9. A tap of a bet calls `onBet` with its spots; a count step
 // calls `onCount` with the new count, which `showCount` then shows. Laid across (a row, the
 // opened list above it at the right end of `span`, clear of what lies above the row's left end)
 // or down (a column, the opened list below it in two columns).
-class SpecialBetsBar : public Clip {
+class CalledBetsBar : public Clip {
 public:
     // The height of a button: at least 36 stage units on the tablet, and on the phone, whose
     // tables are drawn smaller, still about 29.
@@ -25,7 +25,7 @@ public:
     // The width of the column laid down; the row laid across is wider.
     static constexpr double kColumnWidth = 100;
 
-    explicit SpecialBetsBar(bool across, double span = kColumnWidth);
+    explicit CalledBetsBar(bool across, double span = kColumnWidth);
 
     std::function<void(const std::vector<int>&)> onBet;
     std::function<void(int)> onCount;

@@ -1,8 +1,8 @@
-// Special bets placed on either view of the table: one chip per spot, cloned on the other view,
+// Called bets placed on either view of the table: one chip per spot, cloned on the other view,
 // undone as one step, and batched as the spots they are.
 #include "tables/BetSpotCatalogue.h"
 #include "tables/BetSpotHighlights.h"
-#include "tables/SpecialBets.h"
+#include "tables/CalledBets.h"
 
 #include "TableFixture.h"
 
@@ -11,11 +11,11 @@
 namespace roulette::test {
 namespace {
 
-using Kind = SpecialBet::Kind;
+using Kind = CalledBet::Kind;
 
 // The table with the shell's wiring between the views: chips cloned from the view that places
 // them to the other one, and the main view's undo followed by the zoomed view.
-class SpecialBetTable : public TableFixture {
+class CalledBetTable : public TableFixture {
 protected:
     void SetUp() override {
         TableFixture::SetUp();
@@ -33,7 +33,7 @@ protected:
 
     void place(const std::vector<int>& spots, BetSpots* table) {
         placing = table;
-        table->placeSpecialBet(spots);
+        table->placeCalledBet(spots);
     }
 
     // The stake of every spot of both views: `expected` spots hold `amount`, all others nothing.
@@ -59,16 +59,16 @@ protected:
 
 struct PlacementCase {
     const char* name;
-    SpecialBet bet;
+    CalledBet bet;
     std::vector<int> spots;  // in placement order
     bool zoomed;             // placed on the zoomed view
 };
 
-class SpecialBetPlacement : public SpecialBetTable, public testing::WithParamInterface<PlacementCase> {};
+class CalledBetPlacement : public CalledBetTable, public testing::WithParamInterface<PlacementCase> {};
 
-TEST_P(SpecialBetPlacement, PutsOneChipOnEachSpotOfBothViewsAndOneUndoTakesThemAll) {
+TEST_P(CalledBetPlacement, PutsOneChipOnEachSpotOfBothViewsAndOneUndoTakesThemAll) {
     const auto& c = GetParam();
-    const auto spots = SpecialBets::spots(c.bet);
+    const auto spots = CalledBets::spots(c.bet);
     ASSERT_TRUE(spots.has_value());
     ASSERT_EQ(*spots, c.spots);
     pick(5);
@@ -91,7 +91,7 @@ TEST_P(SpecialBetPlacement, PutsOneChipOnEachSpotOfBothViewsAndOneUndoTakesThemA
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Bets, SpecialBetPlacement,
+    Bets, CalledBetPlacement,
     testing::Values(PlacementCase{"jeuZero", {Kind::JeuZero}, {156, 87, 107, 29}, false},
                     PlacementCase{"jeuZeroZoomed", {Kind::JeuZero}, {156, 87, 107, 29}, true},
                     PlacementCase{"finale7", {Kind::FinaleEnPlein, 7}, {10, 20, 30}, false},
@@ -101,18 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
                     PlacementCase{"cheval03", {Kind::FinaleACheval, 0, 3}, {156, 85, 95, 105}, false}),
     [](const auto& item) { return std::string(item.param.name); });
 
-TEST_F(SpecialBetTable, JeuZeroWithAOneChipIsBatchedAsItsFourSpots) {
+TEST_F(CalledBetTable, JeuZeroWithAOneChipIsBatchedAsItsFourSpots) {
     pick(1);
-    place(SpecialBets::jeuZero(), main);
+    place(CalledBets::jeuZero(), main);
     EXPECT_EQ(main->getBetsBatchString(), "&29=1&87=1&107=1&156=1&noOfBets=7");
     EXPECT_EQ(zoom->getBetsBatchString(), "&29=1&87=1&107=1&156=1&noOfBets=7");
     EXPECT_EQ(main->acceptedBetCount(), 4);
 }
 
-TEST_F(SpecialBetTable, ABetPastTheFundsPlacesWhatFitsAndUndoesItAsOne) {
+TEST_F(CalledBetTable, ABetPastTheFundsPlacesWhatFitsAndUndoesItAsOne) {
     open(10);
     pick(5);
-    place(SpecialBets::jeuZero(), main);
+    place(CalledBets::jeuZero(), main);
     expectStakes({156, 87}, 5);
     const auto refused = tips();
     EXPECT_EQ(std::count(refused.begin(), refused.end(), "INSUFFICIENT FUNDS"), 2);
@@ -123,10 +123,10 @@ TEST_F(SpecialBetTable, ABetPastTheFundsPlacesWhatFitsAndUndoesItAsOne) {
     EXPECT_TRUE(zoom->chipsPlacedOrder().empty());
 }
 
-TEST_F(SpecialBetTable, TwoBetsInARowAreTwoUndoSteps) {
+TEST_F(CalledBetTable, TwoBetsInARowAreTwoUndoSteps) {
     pick(1);
-    place(*SpecialBets::finaleEnPlein(7), main);
-    place(*SpecialBets::finaleEnPlein(7), main);
+    place(*CalledBets::finaleEnPlein(7), main);
+    place(*CalledBets::finaleEnPlein(7), main);
     expectStakes({10, 20, 30}, 2);
     tapSpot(4);
     main->undo();
@@ -138,16 +138,16 @@ TEST_F(SpecialBetTable, TwoBetsInARowAreTwoUndoSteps) {
     EXPECT_EQ(count("UndoEvent"), 3);
 }
 
-TEST_F(SpecialBetTable, NothingIsPlacedWhileBettingIsClosed) {
+TEST_F(CalledBetTable, NothingIsPlacedWhileBettingIsClosed) {
     main->disableBetting();
     zoom->disableBetting();
-    place(SpecialBets::jeuZero(), main);
+    place(CalledBets::jeuZero(), main);
     expectStakes({}, 0);
     EXPECT_EQ(count("CloneChipEvent"), 0);
 }
 
 // A finger down and up on a racetrack area of the main view.
-class NeighbourCountTest : public SpecialBetTable {
+class NeighbourCountTest : public CalledBetTable {
 protected:
     void tapArea(int area) {
         main->showHideNeighbourSpecialBets();
@@ -158,7 +158,7 @@ protected:
 };
 
 TEST_F(NeighbourCountTest, DefaultCountPlacesTheRacetrackEntryChipByChip) {
-    EXPECT_EQ(main->neighbourCount(), SpecialBets::kDefaultNeighbours);
+    EXPECT_EQ(main->neighbourCount(), CalledBets::kDefaultNeighbours);
     pick(1);
     placing = main;
     tapArea(kAreaOf4);
@@ -175,7 +175,7 @@ TEST_F(NeighbourCountTest, ChosenCountPlacesThatManyEachSideAsOneBet) {
     ASSERT_TRUE(main->neighbourCount(3));
     pick(1);
     placing = main;
-    const std::vector<int> seven = *SpecialBets::neighbours(4, 3);  // 25, 2, 21, 4, 19, 15, 32
+    const std::vector<int> seven = *CalledBets::neighbours(4, 3);  // 25, 2, 21, 4, 19, 15, 32
     tapArea(kAreaOf4);
     EXPECT_EQ(placedOrder(*main), seven);
     expectStakes(seven, 1);

@@ -1,4 +1,4 @@
-// The special bets' buttons beside the racetrack, touched through the window on both tables of
+// The called bets' buttons beside the racetrack, touched through the window on both tables of
 // both variants: each bet places its spots on both views, the neighbour count is the same on
 // both and stays within 1 to 9, nothing is placed while betting is closed, and no button lies
 // on a spot or a racetrack area.
@@ -8,12 +8,12 @@
 #include "app/RouletteMobileAndroid.h"
 #include "display/base/PointerEvents.h"
 #include "games/BetSpot.h"
+#include "games/CalledBetsBar.h"
 #include "games/MobileBettingOptions.h"
 #include "games/RacetrackArt.h"
-#include "games/SpecialBetsBar.h"
 #include "tables/BetSpotCatalogue.h"
 #include "tables/BetSpotHighlights.h"
-#include "tables/SpecialBets.h"
+#include "tables/CalledBets.h"
 
 #include <QGraphicsScene>
 
@@ -40,16 +40,16 @@ struct BetButton {
 };
 
 std::vector<BetButton> betButtons() {
-    return {{"", "jeuZero", SpecialBets::jeuZero()},
-            {"finales", "finale0", *SpecialBets::finaleEnPlein(0)},
-            {"finales", "finale7", *SpecialBets::finaleEnPlein(7)},
-            {"cheval", "cheval03", *SpecialBets::finaleACheval(0, 3)},
-            {"cheval", "cheval47", *SpecialBets::finaleACheval(4, 7)},
-            {"cheval", "cheval89", *SpecialBets::finaleACheval(8, 9)}};
+    return {{"", "jeuZero", CalledBets::jeuZero()},
+            {"finales", "finale0", *CalledBets::finaleEnPlein(0)},
+            {"finales", "finale7", *CalledBets::finaleEnPlein(7)},
+            {"cheval", "cheval03", *CalledBets::finaleACheval(0, 3)},
+            {"cheval", "cheval47", *CalledBets::finaleACheval(4, 7)},
+            {"cheval", "cheval89", *CalledBets::finaleACheval(8, 9)}};
 }
 
 // The shell with the case's table in front and its racetrack shown.
-class SpecialBetsBarTouch : public VariantShell {
+class CalledBetsBarTouch : public VariantShell {
 protected:
     void openWithRacetrack() {
         openGame(1, 40);
@@ -62,8 +62,8 @@ protected:
         mainTable().showHideNeighbourSpecialBets();
         zoomedTable().showHideNeighbourSpecialBets();
         ASSERT_TRUE(table().racetrack()->isVisible());
-        ASSERT_NE(table().specialBetsBar(), nullptr);
-        ASSERT_TRUE(table().specialBetsBar()->isVisible());
+        ASSERT_NE(table().calledBetsBar(), nullptr);
+        ASSERT_TRUE(table().calledBetsBar()->isVisible());
     }
     [[nodiscard]] BetSpots& table() const { return client->tableInFront(); }
     // A table of the window by its name: "betSpotsMC" (main) or "betSpotsZoomInMC".
@@ -78,7 +78,7 @@ protected:
     [[nodiscard]] BetSpots& mainTable() const { return named("betSpotsMC"); }
     [[nodiscard]] BetSpots& zoomedTable() const { return named("betSpotsZoomInMC"); }
     [[nodiscard]] BetSpots& other() const { return &table() == &mainTable() ? zoomedTable() : mainTable(); }
-    [[nodiscard]] SpecialBetsBar& bar() const { return *table().specialBetsBar(); }
+    [[nodiscard]] CalledBetsBar& bar() const { return *table().calledBetsBar(); }
     void touch(const char* name) {
         Clip* button = bar().button(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
@@ -97,7 +97,7 @@ protected:
     }
 };
 
-TEST_P(SpecialBetsBarTouch, EveryBetButtonPlacesItsSpotsOnBothViewsAndOneUndoTakesThem) {
+TEST_P(CalledBetsBarTouch, EveryBetButtonPlacesItsSpotsOnBothViewsAndOneUndoTakesThem) {
     ASSERT_NO_FATAL_FAILURE(openWithRacetrack());
     for (const BetButton& button : betButtons()) {
         ASSERT_NO_FATAL_FAILURE(openList(button.open));
@@ -111,29 +111,29 @@ TEST_P(SpecialBetsBarTouch, EveryBetButtonPlacesItsSpotsOnBothViewsAndOneUndoTak
     }
 }
 
-TEST_P(SpecialBetsBarTouch, TheCountIsSetOnBothViewsAndStaysWithinOneToNine) {
+TEST_P(CalledBetsBarTouch, TheCountIsSetOnBothViewsAndStaysWithinOneToNine) {
     ASSERT_NO_FATAL_FAILURE(openWithRacetrack());
     for (int k = 0; k < 3; ++k) {
         ASSERT_NO_FATAL_FAILURE(touch("less"));
     }
-    EXPECT_EQ(mainTable().neighbourCount(), SpecialBets::kMinNeighbours);
-    EXPECT_EQ(zoomedTable().neighbourCount(), SpecialBets::kMinNeighbours);
-    EXPECT_EQ(bar().shownCount(), SpecialBets::kMinNeighbours);
+    EXPECT_EQ(mainTable().neighbourCount(), CalledBets::kMinNeighbours);
+    EXPECT_EQ(zoomedTable().neighbourCount(), CalledBets::kMinNeighbours);
+    EXPECT_EQ(bar().shownCount(), CalledBets::kMinNeighbours);
     for (int k = 0; k < 10; ++k) {
         ASSERT_NO_FATAL_FAILURE(touch("more"));
     }
-    EXPECT_EQ(mainTable().neighbourCount(), SpecialBets::kMaxNeighbours);
-    EXPECT_EQ(zoomedTable().neighbourCount(), SpecialBets::kMaxNeighbours);
-    EXPECT_EQ(other().specialBetsBar()->shownCount(), SpecialBets::kMaxNeighbours);
+    EXPECT_EQ(mainTable().neighbourCount(), CalledBets::kMaxNeighbours);
+    EXPECT_EQ(zoomedTable().neighbourCount(), CalledBets::kMaxNeighbours);
+    EXPECT_EQ(other().calledBetsBar()->shownCount(), CalledBets::kMaxNeighbours);
     // One step down from the top leaves 8 on both views.
     ASSERT_NO_FATAL_FAILURE(touch("less"));
-    EXPECT_EQ(zoomedTable().neighbourCount(), SpecialBets::kMaxNeighbours - 1);
-    EXPECT_EQ(mainTable().neighbourCount(), SpecialBets::kMaxNeighbours - 1);
+    EXPECT_EQ(zoomedTable().neighbourCount(), CalledBets::kMaxNeighbours - 1);
+    EXPECT_EQ(mainTable().neighbourCount(), CalledBets::kMaxNeighbours - 1);
 }
 
 // Closing the betting puts the racetrack and the buttons away; a finger where they were
 // places nothing.
-TEST_P(SpecialBetsBarTouch, NothingIsPlacedWhileBettingIsClosed) {
+TEST_P(CalledBetsBarTouch, NothingIsPlacedWhileBettingIsClosed) {
     ASSERT_NO_FATAL_FAILURE(openWithRacetrack());
     ASSERT_NO_FATAL_FAILURE(openList("finales"));
     std::vector<QPointF> places;
@@ -154,7 +154,7 @@ TEST_P(SpecialBetsBarTouch, NothingIsPlacedWhileBettingIsClosed) {
 
 // Every button, with either list open, lies on the stage, clear of every spot and every
 // racetrack area of the table in front, and is big enough to touch.
-TEST_P(SpecialBetsBarTouch, NoButtonLiesOnASpotOrTheRacetrack) {
+TEST_P(CalledBetsBarTouch, NoButtonLiesOnASpotOrTheRacetrack) {
     ASSERT_NO_FATAL_FAILURE(openWithRacetrack());
     const double least = GetParam().variant == Variant::Android ? 28 : 36;
     auto& track = dynamic_cast<RacetrackArt&>(*table().racetrack());
@@ -162,7 +162,7 @@ TEST_P(SpecialBetsBarTouch, NoButtonLiesOnASpotOrTheRacetrack) {
     for (int digit = 0; digit <= 9; ++digit) {
         names.push_back(QStringLiteral("finale%1").arg(digit));
     }
-    for (const auto& [first, second] : SpecialBets::kChevalPairs) {
+    for (const auto& [first, second] : CalledBets::kChevalPairs) {
         names.push_back(QStringLiteral("cheval%1%2").arg(first).arg(second));
     }
     for (const char* list : {"finales", "cheval"}) {
@@ -192,7 +192,7 @@ TEST_P(SpecialBetsBarTouch, NoButtonLiesOnASpotOrTheRacetrack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, SpecialBetsBarTouch, kEveryTable, caseName);
+INSTANTIATE_TEST_SUITE_P(Variants, CalledBetsBarTouch, kEveryTable, caseName);
 
 }  // namespace
 }  // namespace roulette::test

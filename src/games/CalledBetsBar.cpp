@@ -1,8 +1,8 @@
-#include "games/SpecialBetsBar.h"
+#include "games/CalledBetsBar.h"
 
 #include "display/TextField.h"
 #include "games/TableControls.h"
-#include "tables/SpecialBets.h"
+#include "tables/CalledBets.h"
 
 #include <utility>
 
@@ -10,8 +10,8 @@ namespace roulette {
 
 namespace {
 
-constexpr double kWide = SpecialBetsBar::kColumnWidth;          // the bet buttons and the count row
-constexpr double kNarrow = (kWide - SpecialBetsBar::kGap) / 2;  // a digit, a pair, − and +
+constexpr double kWide = CalledBetsBar::kColumnWidth;          // the bet buttons and the count row
+constexpr double kNarrow = (kWide - CalledBetsBar::kGap) / 2;  // a digit, a pair, − and +
 // The bet buttons of the row, narrower so that the count's label fits between − and + and the
 // row stays clear of the panels beside the main table.
 constexpr double kRowWide = 88;
@@ -21,28 +21,28 @@ void grid(const std::vector<Clip*>& items, QPointF origin, int columns, double w
     for (std::size_t k = 0; k < items.size(); ++k) {
         const auto column = static_cast<double>(k % static_cast<std::size_t>(columns));
         const auto row = static_cast<double>(k / static_cast<std::size_t>(columns));
-        items[k]->setPos(origin.x() + column * (width + SpecialBetsBar::kGap),
-                         origin.y() + row * (SpecialBetsBar::kButtonHeight + SpecialBetsBar::kGap));
+        items[k]->setPos(origin.x() + column * (width + CalledBetsBar::kGap),
+                         origin.y() + row * (CalledBetsBar::kButtonHeight + CalledBetsBar::kGap));
     }
 }
 
 }  // namespace
 
-SpecialBetsBar::SpecialBetsBar(bool across, double span) {
-    const double step = SpecialBetsBar::kButtonHeight + kGap;
+CalledBetsBar::CalledBetsBar(bool across, double span) {
+    const double step = CalledBetsBar::kButtonHeight + kGap;
     const double wide = across ? kRowWide : kWide;
     Clip* jeuZero = addButton(QStringLiteral("jeuZero"), QStringLiteral("JEU ZÉRO"), wide);
-    jeuZero->onTap = [this](Clip&) { place(SpecialBets::jeuZero()); };
+    jeuZero->onTap = [this](Clip&) { place(CalledBets::jeuZero()); };
     Clip* openFinales = addButton(QStringLiteral("finales"), QStringLiteral("FINALES"), wide);
     Clip* openCheval = addButton(QStringLiteral("cheval"), QStringLiteral("À CHEVAL"), wide);
     Clip* less = addButton(QStringLiteral("less"), QStringLiteral("−"), kNarrow);
     Clip* more = addButton(QStringLiteral("more"), QStringLiteral("+"), kNarrow);
     less->onTap = [this](Clip&) {
-        if (count > SpecialBets::kMinNeighbours && onCount)
+        if (count > CalledBets::kMinNeighbours && onCount)
             onCount(count - 1);
     };
     more->onTap = [this](Clip&) {
-        if (count < SpecialBets::kMaxNeighbours && onCount)
+        if (count < CalledBets::kMaxNeighbours && onCount)
             onCount(count + 1);
     };
     TextFormat format;
@@ -59,17 +59,17 @@ SpecialBetsBar::SpecialBetsBar(bool across, double span) {
     for (int digit = 0; digit <= 9; ++digit) {
         auto* button = finales->addChild(QStringLiteral("finale%1").arg(digit),
                                          TableControls::button(QString::number(digit), kNarrow, kButtonHeight));
-        button->onTap = [this, digit](Clip&) { place(SpecialBets::finaleEnPlein(digit).value_or(std::vector<int>{})); };
+        button->onTap = [this, digit](Clip&) { place(CalledBets::finaleEnPlein(digit).value_or(std::vector<int>{})); };
         digits.push_back(button);
     }
     cheval = addChild(QStringLiteral("chevalList"), new Clip());
     std::vector<Clip*> pairs;
-    for (const auto& [first, second] : SpecialBets::kChevalPairs) {
+    for (const auto& [first, second] : CalledBets::kChevalPairs) {
         auto* button = cheval->addChild(
             QStringLiteral("cheval%1%2").arg(first).arg(second),
             TableControls::button(QStringLiteral("%1/%2").arg(first).arg(second), kNarrow, kButtonHeight));
         button->onTap = [this, first = first, second = second](Clip&) {
-            place(SpecialBets::finaleACheval(first, second).value_or(std::vector<int>{}));
+            place(CalledBets::finaleACheval(first, second).value_or(std::vector<int>{}));
         };
         pairs.push_back(button);
     }
@@ -105,19 +105,19 @@ SpecialBetsBar::SpecialBetsBar(bool across, double span) {
         grid(digits, {0, listTop}, 2, kNarrow);
         grid(pairs, {0, listTop}, 2, kNarrow);
     }
-    showCount(SpecialBets::kDefaultNeighbours);
+    showCount(CalledBets::kDefaultNeighbours);
 }
 
-Clip* SpecialBetsBar::addButton(const QString& name, const QString& label, double width) {
+Clip* CalledBetsBar::addButton(const QString& name, const QString& label, double width) {
     return addChild(name, TableControls::button(label, width, kButtonHeight));
 }
 
-void SpecialBetsBar::showCount(int value) {
+void CalledBetsBar::showCount(int value) {
     count = value;
     countText->setText(QStringLiteral("N %1").arg(value));
 }
 
-Clip* SpecialBetsBar::button(const QString& name) const {
+Clip* CalledBetsBar::button(const QString& name) const {
     for (const Clip* holder :
          {static_cast<const Clip*>(this), static_cast<const Clip*>(finales), static_cast<const Clip*>(cheval)}) {
         if (auto* found = holder->child<Clip>(name))
@@ -126,27 +126,27 @@ Clip* SpecialBetsBar::button(const QString& name) const {
     return nullptr;
 }
 
-void SpecialBetsBar::setListLeft(double x) {
+void CalledBetsBar::setListLeft(double x) {
     finales->setX(x);
     cheval->setX(x);
 }
 
-bool SpecialBetsBar::finalesOpen() const {
+bool CalledBetsBar::finalesOpen() const {
     return finales->isVisible();
 }
 
-bool SpecialBetsBar::chevalOpen() const {
+bool CalledBetsBar::chevalOpen() const {
     return cheval->isVisible();
 }
 
-void SpecialBetsBar::openList(Clip* list) {
+void CalledBetsBar::openList(Clip* list) {
     const bool open = !list->isVisible();
     finales->setVisible(false);
     cheval->setVisible(false);
     list->setVisible(open);
 }
 
-void SpecialBetsBar::place(const std::vector<int>& spots) {
+void CalledBetsBar::place(const std::vector<int>& spots) {
     if (!spots.empty() && onBet)
         onBet(spots);
 }

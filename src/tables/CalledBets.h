@@ -7,22 +7,22 @@
 
 namespace roulette {
 
-// A special bet of the racetrack, as the player chooses it.
-struct SpecialBet {
+// A called bet of the racetrack, as the player chooses it.
+struct CalledBet {
     enum class Kind { JeuZero, FinaleEnPlein, FinaleACheval };
     Kind kind = Kind::JeuZero;
     int first = 0;   // the final digit (finale en plein) or the first of the two (à cheval)
     int second = 0;  // the second final digit (à cheval)
 
-    friend bool operator==(const SpecialBet&, const SpecialBet&) = default;
+    friend bool operator==(const CalledBet&, const CalledBet&) = default;
 };
 
-// The special bets of the racetrack as the bet spots they put one chip on each,
+// The called bets of the racetrack as the bet spots they put one chip on each,
 // in placement order, and the neighbour bets of a number with a count chosen from 1 to 9.
 // An invalid request (a digit outside 0 to 9, a pair of final digits not in `kChevalPairs`,
 // a count outside 1 to 9, a number outside 0 to 36) yields nothing; a valid one never yields
 // an empty list, and no spot twice.
-class SpecialBets {
+class CalledBets {
 public:
     static constexpr int kMinNeighbours = 1;
     static constexpr int kMaxNeighbours = 9;
@@ -43,7 +43,7 @@ public:
     // partner (the other is past 36 or not beside it) gets a straight-up. Either digit order.
     [[nodiscard]] static std::optional<std::vector<int>> finaleACheval(int first, int second);
     // Any of the three above.
-    [[nodiscard]] static std::optional<std::vector<int>> spots(const SpecialBet& bet);
+    [[nodiscard]] static std::optional<std::vector<int>> spots(const CalledBet& bet);
 
     // The straight-ups of `number` and `count` numbers on each side of it on the wheel, in the
     // order the racetrack shows them (left to right): with the default count, exactly the
