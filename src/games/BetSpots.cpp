@@ -42,12 +42,12 @@ constexpr double kHolderZ = 2;
 constexpr double kMarkerZ = 3;
 constexpr double kRacetrackZ = 4;
 constexpr double kControlZ = 5;
+constexpr double kTipZ = 6;
 // The called bets' buttons: right of the zoomed layout and below the docked betting options;
 // above the main table's row of controls.
 constexpr double kCalledBetsGap = 12;
 constexpr double kCalledBetsTop = 160;
 constexpr double kCalledBetsAbove = 50 + CalledBetsBar::kButtonHeight + 8;
-constexpr double kTipZ = 6;
 // The zoomed view's markers sit smaller beside the zero head, a little below the table's top.
 constexpr double kZoomedMarkerScale = 0.8;
 constexpr double kZoomedMarkerInset = 16;
