@@ -307,6 +307,11 @@ private:
     // cancellation, so that what is reported of a game names it even after the next game's
     // number has arrived.
     std::string gameNumber;
+    // The id of the game under way, as the game channel named it at the game's start or when
+    // its bets were sent, and whether a `game` message has named another game since: then the
+    // next result is that game's, not this one's.
+    std::string gameIdUnderWay;
+    bool laterGameAnnounced = false;
     // A result waiting for the video delay.
     std::optional<XmlMessage> resultDue;
     // The life of the game under way; the next game's start ends it.

@@ -144,6 +144,8 @@ void RouletteMobile::startGame(const EventParams& event) {
     gameNumber = Config::GAME_NUMBER;
     ++gamesStarted;
     gameUnderWay = true;
+    gameIdUnderWay = Config::GAME_ID;
+    laterGameAnnounced = false;
     // The flag belongs to one game: a cancelled game must not leave the next one settling bets
     // it never sent.
     betsAccepted = false;
@@ -219,6 +221,9 @@ void RouletteMobile::sendBets(const std::string& batch) {
     sendBetsLoader.add(url, "sendbets");
     sendBetsLoader.start();
     betsAccepted = false;
+    // The bets name the game they were sent for; its result is the next one.
+    gameIdUnderWay = Config::GAME_ID;
+    laterGameAnnounced = false;
     Config::log("SENDING BETS - " + url);
 }
 
@@ -287,13 +292,15 @@ void RouletteMobile::showResult(const EventParams& event) {
     if (videoMC->videoStopped() && GlobalConfig::MOBILE_PLATFORM != "iOS") {
         videoMC->connectToMainHub();
     }
-    // The result belongs to the game whose number is current when it arrives. A result that
-    // names another game (one that opened while the channel was down) settles nothing here: the
-    // game under way missed its own result, which the casino settled, and ends as missed.
+    // Which game a result settles follows from what the client saw, never from the result's
+    // key (a key of the recent results, which a casino may give a space of its own). After a
+    // newer game was announced (the channel went down and came back after the next game had
+    // opened), the result is that game's: the game under way missed its own, which the casino
+    // settled, and ends as missed.
     gameNumber = Config::GAME_NUMBER;
-    const std::string resultGame = result.attribute("id");
-    if (gameUnderWay && !resultGame.empty() && !Config::GAME_ID.empty() && resultGame != Config::GAME_ID) {
-        Debug::log("RESULT OF ANOTHER GAME: " + resultGame + " (the game under way is " + Config::GAME_ID + ")");
+    if (gameUnderWay && laterGameAnnounced) {
+        Debug::log("RESULT OF ANOTHER GAME: " + result.attribute("id") + " (game " + Config::GAME_ID +
+                   " opened after " + gameIdUnderWay + ")");
         betsAccepted = false;
         gameOutcome = kEndMissed;
     }
@@ -403,6 +410,9 @@ void RouletteMobile::gameEnded(const char* how) {
 }
 
 void RouletteMobile::updateGameID() {
+    if (gameUnderWay && Config::GAME_ID != gameIdUnderWay) {
+        laterGameAnnounced = true;
+    }
     if (!Config::GAME_NUMBER.empty()) {
         taskBarMC->GameID(Config::GAME_NUMBER);
     }

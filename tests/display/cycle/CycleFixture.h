@@ -115,8 +115,13 @@ protected:
         test.scheduler.advance((seconds - 3) * 1000 - 300 + 50);
         test.scheduler.runPending();
     }
-    void result(const std::string& text) { receive("<gameresult id=\"" + gameId + "\">" + text + "</gameresult>"); }
-    void cancel() { receive("<canceled id=\"" + gameId + "\"/>"); }
+    // A result and a cancellation keyed as a casino may key them: in a space of their own, not
+    // by the game's id.
+    void result(const std::string& text) {
+        receive("<gameresult id=\"" + resultKey() + "\">" + text + "</gameresult>");
+    }
+    void cancel() { receive("<canceled id=\"" + resultKey() + "\"/>"); }
+    [[nodiscard]] std::string resultKey() const { return "res-" + gameId; }
 
     [[nodiscard]] std::size_t placeBetsRequests() const { return requestsTo(kPlaceBets); }
     [[nodiscard]] std::string lastPlaceBetsUrl() const {
@@ -133,6 +138,11 @@ protected:
         return static_cast<std::size_t>(std::count_if(actions.begin(), actions.end(), [&line](const std::string& a) {
             return a.size() >= line.size() && a.compare(a.size() - line.size(), line.size(), line) == 0;
         }));
+    }
+    // Trace lines that hold `text`.
+    [[nodiscard]] std::size_t traced(const std::string& text) const {
+        return static_cast<std::size_t>(std::count_if(
+            trace.begin(), trace.end(), [&text](const std::string& t) { return t.find(text) != std::string::npos; }));
     }
     [[nodiscard]] std::vector<std::string> observedOf(const std::string& event) const {
         std::vector<std::string> lines;

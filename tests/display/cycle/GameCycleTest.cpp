@@ -8,6 +8,7 @@
 #include "platform/EventNames.h"
 #include "tables/GameResult.h"
 #include "tables/History.h"
+#include "utilities/Utils.h"
 
 namespace roulette::test {
 namespace {
@@ -342,24 +343,75 @@ TEST_F(Cycle, AGameJoinedAfterItsStartIsNotCountedAsEnded) {
     EXPECT_TRUE(observedOf("game_end").empty());
 }
 
-// The channel is down from just after the bets of game 7 were taken until game 8 has opened: the
-// next result is game 8's. It settles nothing of game 7, which ends as missed with its chips
-// cleared; the result still shows, and the next game plays and settles as usual.
-TEST_F(Cycle, AResultOfAnotherGameSettlesNothingAndTheGameUnderWayEndsAsMissed) {
+// Which game a result settles follows from what the client saw between the bets and the
+// result, never from the result's key: a casino may key its results in a space of their own.
+// 5 on 17 and 10 on red, then "17 BLACK".
+struct ResultOwnerCase {
+    const char* name;
+    const char* resultKey;  // "%" stands for the game's id
+    // What the game channel says between the bets and the result.
+    std::vector<std::string> between;
+    double winnings;
+    const char* how;
+};
+
+class CycleResultOwner : public CycleFixture, public testing::WithParamInterface<ResultOwnerCase> {};
+
+TEST_P(CycleResultOwner, SettlesTheGameUnderWayUnlessALaterGameWasAnnounced) {
+    const ResultOwnerCase& c = GetParam();
+    openGame(7);
+    bet(kStraight17, 5);
+    bet(kRed, 5);
+    bet(kRed, 5);
+    endCountdown();
+    ASSERT_TRUE(shell->betsAccepted);
+    for (const std::string& message : c.between) {
+        receive(message);
+    }
+    const std::string key = Utils::replace(c.resultKey, "%", gameId);
+    receive("<gameresult id=\"" + key + "\">17 BLACK</gameresult>");
+    test.scheduler.advance(2500);
+    EXPECT_DOUBLE_EQ(shell->betSpotsMC->winnings(), c.winnings);
+    EXPECT_EQ(shell->gameResultMC->number(), 17);
+    ASSERT_EQ(observedOf("game_end").size(), 1u);
+    EXPECT_NE(observedOf("game_end")[0].find(std::string("\"how\":\"") + c.how + "\""), std::string::npos);
+    const bool missed = std::string(c.how) == RouletteMobile::kEndMissed;
+    EXPECT_EQ(traced("RESULT OF ANOTHER GAME") > 0, missed);
+    if (missed) {
+        EXPECT_DOUBLE_EQ(shell->betSpotsMC->spot(kStraight17)->chipAmount(), 0);
+        EXPECT_TRUE(observedOf("winnings").empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CycleResultOwner,
+    testing::Values(
+        ResultOwnerCase{"KeyOfItsOwn", "res-%", {}, 180, RouletteMobile::kEndSettled},
+        ResultOwnerCase{"KeyEqualToTheGameId", "%", {}, 180, RouletteMobile::kEndSettled},
+        ResultOwnerCase{"NoKey", "", {}, 180, RouletteMobile::kEndSettled},
+        // A game server that names the game again (a resubscribe) names no other game.
+        ResultOwnerCase{"GameNamedAgain", "res-%", {R"(<game id="g7">7</game>)"}, 180, RouletteMobile::kEndSettled},
+        // The channel was down from after the bets of game 7 until game 8 had opened:
+        // the next result is game 8's, whatever its key.
+        ResultOwnerCase{"LaterGameOpened", "res-g8", {R"(<game id="g8">8</game>)"}, 0, RouletteMobile::kEndMissed},
+        ResultOwnerCase{"LaterGameOpenedResultKeyedLikeTheOldGame",
+                        "res-g7",
+                        {R"(<game id="g8">8</game>)"},
+                        0,
+                        RouletteMobile::kEndMissed}),
+    [](const testing::TestParamInfo<ResultOwnerCase>& param) { return std::string(param.param.name); });
+
+// After a game that missed its result the next one plays and settles as usual, and after a
+// settled game repeat rebuilds its bets.
+TEST_F(Cycle, AfterAMissedResultTheNextGameSettlesAndRepeatRebuildsASettledGame) {
     openGame(7);
     bet(kStraight17, 5);
     endCountdown();
-    ASSERT_TRUE(shell->betsAccepted);
-    gameId = "g8";
+    receive(R"(<game id="g8">8</game>)");
     result("17");
     test.scheduler.advance(2500);
     EXPECT_DOUBLE_EQ(shell->betSpotsMC->winnings(), 0);
-    EXPECT_DOUBLE_EQ(shell->betSpotsMC->spot(kStraight17)->chipAmount(), 0);
-    EXPECT_TRUE(observedOf("winnings").empty());
-    EXPECT_EQ(shell->gameResultMC->number(), 17);
     EXPECT_EQ(shell->historyMC->results().entries().size(), 1u);
-    ASSERT_EQ(observedOf("game_end").size(), 1u);
-    EXPECT_NE(observedOf("game_end")[0].find("\"how\":\"missed\""), std::string::npos);
 
     test.scheduler.advance(5000);  // past the last game's timer
     openGame(9);
@@ -370,6 +422,10 @@ TEST_F(Cycle, AResultOfAnotherGameSettlesNothingAndTheGameUnderWayEndsAsMissed) 
     EXPECT_DOUBLE_EQ(shell->betSpotsMC->winnings(), 180);
     ASSERT_EQ(observedOf("game_end").size(), 2u);
     EXPECT_NE(observedOf("game_end")[1].find("\"how\":\"settled\""), std::string::npos);
+
+    test.scheduler.advance(5000);
+    openGame(10);
+    EXPECT_TRUE(MobileBettingOptions::open(*shell->bettingOptionsMC->repeatMC()));
 }
 
 // The studio at its shortest timings: 11 s of betting, 1 s of spin and 1 s of pause, so the
