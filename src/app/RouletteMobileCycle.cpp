@@ -141,6 +141,7 @@ void RouletteMobile::finishPreviousGame() {
 void RouletteMobile::startGame(const EventParams& event) {
     const int seconds = event.arg.empty() ? 0 : event.argAs<int>(0);
     finishPreviousGame();
+    taskBarMC->releaseBalance();
     gameNumber = Config::GAME_NUMBER;
     ++gamesStarted;
     gameUnderWay = true;
@@ -288,6 +289,9 @@ void RouletteMobile::handlePlaceBetError() {
 
 void RouletteMobile::showResult(const EventParams& event) {
     const XmlMessage result = messageOf(event);
+    // The balance loaded now already holds the winnings: the readout keeps what it shows until
+    // the number and the winnings are on the screen.
+    taskBarMC->holdBalance();
     loadBalance();
     if (videoMC->videoStopped() && GlobalConfig::MOBILE_PLATFORM != "iOS") {
         videoMC->connectToMainHub();
@@ -333,11 +337,12 @@ void RouletteMobile::settle(const XmlMessage& result) {
         betSpotsMC->disableBetting();
         betSpotsZoomInMC->disableBetting();
         if (betsAccepted) {
-            betSpotsMC->calculateWinnings(number);
+            betSpotsMC->calculateWinnings(number);  // the balance shows with the winnings
             betSpotsZoomInMC->calculateWinnings(number);
             betsAccepted = false;
         } else {
             betSpotsMC->clearTable();
+            taskBarMC->releaseBalance();
             gameEnded(gameOutcome == kEndSettled ? kEndRefused : gameOutcome);
         }
     } else {
@@ -351,6 +356,7 @@ void RouletteMobile::settle(const XmlMessage& result) {
         chipsMC->disableChips();
         GameState::state(GameState::GAME_OVER);
         gameStatusMC->updateStatus();
+        taskBarMC->releaseBalance();
         gameEnded(gameOutcome);
     }
     showGameStatus();
@@ -373,6 +379,7 @@ void RouletteMobile::showWinnings() {
         }
         Observer::getInstance().winnings(Utils::shortestDecimal(won), gameNumber);
     }
+    taskBarMC->releaseBalance();  // after the number and the winnings
 }
 
 void RouletteMobile::endGame() {
@@ -386,6 +393,7 @@ void RouletteMobile::gameCancelled(const EventParams& event) {
     gameNumber = Config::GAME_NUMBER;
     GameState::state(GameState::CANCELLED);
     gameStatusMC->updateStatus();
+    taskBarMC->releaseBalance();
     showGameError("game_cancelled", popup_codes::kGameCancelled);
     betSpotsMC->clearTable();
     delayCall(platform.scheduler, kCancelledBalanceDelay, gameToken(), [this] { loadBalance(); });

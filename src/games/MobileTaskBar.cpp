@@ -299,7 +299,7 @@ void MobileTaskBar::updateBet(double amount) {
     currentBet = amount;
     balanceAfterBet =
         TaskBarRules::balanceAfterBet(Utils::toNumber(Balance::getInstance().getProperty("balance")), amount);
-    setField("balanceMC", "value", Utils::formatBalance(balanceAfterBet));
+    showBalance(balanceAfterBet);
     setField("betMC", "value", Utils::formatBalance(amount));
 }
 
@@ -311,7 +311,28 @@ void MobileTaskBar::updateBalance(double totalBet) {
     setField("betMC", "title", TaskBarRules::title(language.getProperty("bet"), currency));
     const double shown =
         TaskBarRules::balanceShown(Utils::toNumber(balance.getProperty("balance")), totalBet, GameState::state());
-    setField("balanceMC", "value", Utils::formatBalance(shown));
+    showBalance(shown);
+}
+
+void MobileTaskBar::holdBalance() {
+    held = true;
+}
+
+void MobileTaskBar::releaseBalance() {
+    held = false;
+    if (balanceDue) {
+        const double due = *balanceDue;
+        balanceDue.reset();
+        showBalance(due);
+    }
+}
+
+void MobileTaskBar::showBalance(double amount) {
+    if (held) {
+        balanceDue = amount;
+        return;
+    }
+    setField("balanceMC", "value", Utils::formatBalance(amount));
 }
 
 double MobileTaskBar::getCurrentBet() const {

@@ -50,6 +50,13 @@ public:
     // Shows the balance document's balance, less `totalBet` while the bets are not sent yet,
     // and the currency code in the titles.
     void updateBalance(double totalBet = 0);
+    // While held, the balance readout keeps what it shows and remembers what it was given: a
+    // balance loaded while a result is on its way to the screen already holds the winnings,
+    // which must not show before the number and the winnings do. Releasing shows the last
+    // balance given meanwhile. Holding twice is holding once.
+    void holdBalance();
+    void releaseBalance();
+    [[nodiscard]] bool balanceHeld() const { return held; }
     // The bet last given to `updateBet`; 0 (no bet) before the first call.
     [[nodiscard]] double getCurrentBet() const;
     [[nodiscard]] bool hasCurrentBet() const { return currentBet.has_value(); }
@@ -71,12 +78,16 @@ private:
     void openCashier();
     [[nodiscard]] TextField* field(const char* panel, const char* part) const;
     void setField(const char* panel, const char* part, const std::string& text);
+    // The balance readout's value, or what it shows once released while it is held.
+    void showBalance(double amount);
 
     Platform& platform;
     // The size given to layOutTall, once it has been called.
     std::optional<std::pair<double, double>> tallSize;
     std::optional<double> currentBet;
     double balanceAfterBet = 0;
+    bool held = false;
+    std::optional<double> balanceDue;
 };
 
 }  // namespace roulette

@@ -401,6 +401,81 @@ INSTANTIATE_TEST_SUITE_P(
                         RouletteMobile::kEndMissed}),
     [](const testing::TestParamInfo<ResultOwnerCase>& param) { return std::string(param.param.name); });
 
+// The balance loaded when the result arrives already holds the winnings: the readout shows it
+// only after the number and the winnings, in that order on the screen, whether the game won or
+// lost and however late the video shows the result.
+struct HeldBalanceCase {
+    const char* name;
+    const char* result;
+    const char* credited;  // the balance answer once the result is in
+    bool won;
+};
+
+class CycleHeldBalance : public CycleFixture, public testing::WithParamInterface<HeldBalanceCase> {};
+
+TEST_P(CycleHeldBalance, TheReadoutChangesOnlyAfterTheNumberAndTheWinnings) {
+    const HeldBalanceCase& c = GetParam();
+    openGame(7);
+    bet(kStraight17, 5);
+    endCountdown();
+    const std::string before = shell->taskBarMC->balanceText();
+    documents[kFreeBalance] = std::string("<balance><balance>") + c.credited + "</balance></balance>";
+    observed.clear();
+    result(c.result);
+    EXPECT_EQ(shell->taskBarMC->balanceText(), before);
+    test.scheduler.advance(2400);
+    EXPECT_EQ(shell->taskBarMC->balanceText(), before);
+    test.scheduler.advance(100);
+    EXPECT_EQ(shell->taskBarMC->balanceText(), c.credited);
+
+    const auto firstOf = [this](const std::string& event) {
+        return std::find_if(observed.begin(), observed.end(),
+                            [&event](const std::string& line) {
+                                return line.find("\"event\":\"" + event + "\"") != std::string::npos;
+                            }) -
+               observed.begin();
+    };
+    const auto credited =
+        std::find_if(observed.begin(), observed.end(),
+                     [&c](const std::string& line) {
+                         return line.find("\"event\":\"readouts\"") != std::string::npos &&
+                                line.find(std::string("\"balance\":\"") + c.credited + "\"") != std::string::npos;
+                     }) -
+        observed.begin();
+    EXPECT_LT(firstOf("result"), credited);
+    if (c.won) {
+        EXPECT_LT(firstOf("winnings"), credited);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, CycleHeldBalance,
+                         testing::Values(HeldBalanceCase{"Win", "17", "270", true},
+                                         HeldBalanceCase{"Loss", "3", "85", false}),
+                         [](const testing::TestParamInfo<HeldBalanceCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST_F(Cycle, AResultWithNoBetsTakenShowsTheBalanceRightAfterTheNumber) {
+    openGame(7);
+    endCountdown();
+    documents[kFreeBalance] = "<balance><balance>77</balance></balance>";
+    result("3");
+    test.scheduler.runPending();
+    EXPECT_EQ(shell->taskBarMC->balanceText(), "77");
+    EXPECT_FALSE(shell->taskBarMC->balanceHeld());
+}
+
+TEST_F(Cycle, ACancellationAfterTheResultArrivedReleasesTheBalance) {
+    openGame(7);
+    bet(kStraight17, 5);
+    endCountdown();
+    documents[kFreeBalance] = "<balance><balance>95</balance></balance>";
+    result("17");
+    cancel();
+    test.scheduler.advance(2100);
+    EXPECT_EQ(shell->taskBarMC->balanceText(), "95");
+}
+
 // After a game that missed its result the next one plays and settles as usual, and after a
 // settled game repeat rebuilds its bets.
 TEST_F(Cycle, AfterAMissedResultTheNextGameSettlesAndRepeatRebuildsASettledGame) {
