@@ -116,6 +116,7 @@ TEST(BotGames, ReadoutsStatusesAndWinningsAgreeWithTheLedger) {
         EXPECT_DOUBLE_EQ(game.betSent, Ledger::of(ledger.betTotal, game.id));
         EXPECT_DOUBLE_EQ(game.winnings, Ledger::of(ledger.winTotal, game.id));
         EXPECT_DOUBLE_EQ(game.winnings, expectedWin[i]);
+        EXPECT_FALSE(creditedBeforeWinnings(game, ledger));
         if (ledger.balanceAfter.count(game.id) != 0) {
             balance = ledger.balanceAfter.at(game.id);
         }
@@ -144,9 +145,13 @@ TEST(BotGames, ReadoutsStatusesAndWinningsAgreeWithTheLedger) {
 const QStringList kShortestTimings = {"--second-ms",    "1000", "--betting-seconds", "11",
                                       "--spin-seconds", "1",    "--pause-seconds",   "1"};
 
-TEST(BotGames, AtTheShortestTimingsEveryGameSendsItsBetAndIsSettledAsItself) {
+// With the camera and without: the result waits for its picture with video, and shows at
+// once without; either way the balance with the winnings shows only after them.
+class BotGamesShortest : public testing::TestWithParam<bool> {};
+
+TEST_P(BotGamesShortest, EveryGameSendsItsBetAndIsSettledAsItself) {
     constexpr int kGames = 4;
-    StudioProcess studio(kShortestTimings);
+    StudioProcess studio(GetParam() ? kShortestTimings : kShortestTimings + QStringList{"--no-camera"});
     studio.start();
     // 17 in every game: 5 on straight 17 wins 180 each time.
     (void)studio.controlPost("/results", QJsonObject{{"results", QJsonArray{17, 17, 17, 17, 17, 17}}});
@@ -176,6 +181,7 @@ TEST(BotGames, AtTheShortestTimingsEveryGameSendsItsBetAndIsSettledAsItself) {
         EXPECT_EQ(game.endedAs, game.number);
         EXPECT_DOUBLE_EQ(Ledger::of(ledger.winTotal, game.id), 180);
         EXPECT_DOUBLE_EQ(game.winnings, 180);
+        EXPECT_FALSE(creditedBeforeWinnings(game, ledger));
         ASSERT_FALSE(game.states.empty());
         EXPECT_EQ(game.states.front(), "BETS_OPEN");
         EXPECT_TRUE(contains(game.states, "BETS_ACCEPTED"));
@@ -183,6 +189,11 @@ TEST(BotGames, AtTheShortestTimingsEveryGameSendsItsBetAndIsSettledAsItself) {
     }
     EXPECT_EQ(studio.stop(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Video, BotGamesShortest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "WithCamera" : "WithoutCamera");
+                         });
 
 // The additions through the window: game 1 saves the main table's 5 on 17 and 5 on red as a
 // favourite; game 2 places that favourite and a jeu zéro of 5 on each of its four spots (the

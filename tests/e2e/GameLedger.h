@@ -33,6 +33,9 @@ struct ObservedGame {
     double balanceAfter = -1;  // the balance readout when the next game opened (or at the end)
     std::vector<std::string> states;
     std::vector<std::string> statuses;
+    // The balance readouts shown in the game before its winnings were (all of them when it won
+    // nothing): none may hold the winnings yet.
+    std::vector<double> balancesBeforeWinnings;
 };
 
 // A readout's amount ("1,234.50").
@@ -52,6 +55,9 @@ inline std::vector<ObservedGame> gamesOf(const std::vector<QJsonObject>& lines) 
         if (event == "readouts") {
             lastBet = line.value("bet").toString();
             lastBalance = line.value("balance").toString();
+            if (!games.empty() && games.back().winnings == 0) {
+                games.back().balancesBeforeWinnings.push_back(number(lastBalance));
+            }
         }
         if (event == "game_start") {
             if (!games.empty()) {
@@ -128,6 +134,17 @@ inline Ledger ledgerOf(StudioProcess& studio) {
         ledger.balanceAfter[game] = balance;
     }
     return ledger;
+}
+
+// Whether the readout showed the balance credited with a game's winnings before the winnings
+// themselves (and so before the number): the ledger's balance after a game that won.
+inline bool creditedBeforeWinnings(const ObservedGame& game, const Ledger& ledger) {
+    if (Ledger::of(ledger.winTotal, game.id) <= 0 || ledger.balanceAfter.count(game.id) == 0) {
+        return false;
+    }
+    const double credited = ledger.balanceAfter.at(game.id);
+    return std::find(game.balancesBeforeWinnings.begin(), game.balancesBeforeWinnings.end(), credited) !=
+           game.balancesBeforeWinnings.end();
 }
 
 }  // namespace roulette::test
