@@ -194,9 +194,12 @@ void Observer::result(int number, std::string_view game, std::optional<std::chro
     record("result", std::move(members));
 }
 
-void Observer::winnings(std::string_view amount, std::string_view game) {
+void Observer::winnings(std::string_view amount, std::string_view game, bool win) {
     JsonLine members;
     members.add("amount", amount);
+    if (!win) {
+        members.add("return", true);
+    }
     if (!game.empty()) {
         members.add("game", game);
     }

@@ -85,7 +85,8 @@ public:
     void readouts(std::string_view balance, std::string_view bet, std::string_view game);
     void gameStart(std::string_view game, std::string_view id, int seconds);
     void result(int number, std::string_view game = {}, std::optional<std::chrono::milliseconds> shown = std::nullopt);
-    void winnings(std::string_view amount, std::string_view game = {});
+    // The amount a game paid; `win` false for a return of no more than the stake.
+    void winnings(std::string_view amount, std::string_view game = {}, bool win = true);
     void balanceLoaded(std::string_view amount);
     void channel(std::string_view state, int attempt);
     void laidOut(double stageWidth, double stageHeight, const std::vector<PanelArea>& panels);

@@ -18,6 +18,7 @@
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
 #include "games/ResultAnnouncer.h"
+#include "games/ResultBanner.h"
 #include "login/MobileStartup.h"
 #include "media/VideoDetails.h"
 #include "media/VideoManager.h"
@@ -245,6 +246,9 @@ void RouletteMobile::createPanels() {
     if (Features::enabled(Feature::Statistics)) {
         statisticsMC = named(new MobileStatistics(platform), "statisticsMC");
     }
+    if (Features::enabled(Feature::ResultBanner)) {
+        resultBannerMC = named(new ResultBanner(platform), "resultBannerMC");
+    }
     popupMC = named(new PopupWindow(language), "popupMC");
     tooltipMC = named(new ToolTip(platform.frames), "tooltipMC");
     popupMC->reportTo(&Observer::getInstance());
@@ -274,6 +278,9 @@ void RouletteMobile::stackPanels() {
     gameStatusMC->addChild(gameResultMC->name(), gameResultMC);
     stageRoot->addChild(bettingOptionsMC->name(), bettingOptionsMC);
     stageRoot->addChild(tableLimitsMC->name(), tableLimitsMC);
+    if (resultBannerMC != nullptr) {
+        stageRoot->addChild(resultBannerMC->name(), resultBannerMC);
+    }
     stageRoot->addChild(helpMC->name(), helpMC);
     stageRoot->addChild(gameHistoryMC->name(), gameHistoryMC);
     if (statisticsMC != nullptr) {
@@ -389,6 +396,20 @@ void RouletteMobile::fitVideoDetails() {
         }
     }
     videoDetailsMC->setPos(panel.topLeft());
+}
+
+void RouletteMobile::placeResultBanner() {
+    if (resultBannerMC == nullptr) {
+        return;
+    }
+    // The studio's camera films the wheel with its hub at 47 % across and 49 % down the picture
+    // and the inner edge of its pockets 20 % of the picture's height from the hub: the banner
+    // sits on the hub, inside that ring, so it never covers the ball's pocket.
+    const QRectF frame = videoMC->videoFrame();
+    const QPointF hub(frame.left() + frame.width() * 0.47, frame.top() + frame.height() * 0.49);
+    const double pocketsInner = frame.height() * 0.20;
+    resultBannerMC->setPos(hub);
+    resultBannerMC->setScale(std::min(1.0, pocketsInner * 0.85 / ResultBanner::kRadius));
 }
 
 void RouletteMobile::setupVideoFrame() {
@@ -531,6 +552,7 @@ void RouletteMobile::layoutScreen() {
     socket->connectToSocket(GlobalConfig::SERVER, static_cast<int>(GlobalConfig::SOCKET_PORT));
     setupVideo();
     fitVideoDetails();
+    placeResultBanner();
 
     // 14. The game screen comes to the front.
     mobileStartupMC->setVisible(false);

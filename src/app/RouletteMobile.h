@@ -39,6 +39,7 @@ class PopupWindow;
 class PressHold;
 class ReconnectSummary;
 class ResultAnnouncer;
+class ResultBanner;
 class ShapeClip;
 class StageClipMask;
 class StageView;
@@ -238,6 +239,9 @@ protected:
     MobileGameHistory* gameHistoryMC = nullptr;
     MobileFavourites* favouritesMC = nullptr;
     Clip* favouritesBtn = nullptr;
+    // The winning number and the payout large over the picture; made only where the
+    // "resultbanner" addition is on.
+    ResultBanner* resultBannerMC = nullptr;
     // The statistics window; made only where the "statistics" addition is on.
     MobileStatistics* statisticsMC = nullptr;
     PopupWindow* popupMC = nullptr;
@@ -272,6 +276,8 @@ private:
     void stackPanels();
     void wireConstruction();
     void setupVideoFrame();
+    // The result banner over the wheel's hub in the picture.
+    void placeResultBanner();
     // The touch area over the video frame and the details panel in its corner.
     void fitVideoDetails();
     void wireVideo();
@@ -302,6 +308,8 @@ private:
     [[nodiscard]] double balanceAmount() const;
 
     std::optional<EventDispatcher::ListenerId> idleListener;
+    // What the game settled had at stake, for telling a win from a return.
+    double stakeSettled = 0;
     bool gameUnderWay = false;
     // The number of the game the cycle plays: taken at its start, at its result and at its
     // cancellation, so that what is reported of a game names it even after the next game's

@@ -16,6 +16,7 @@
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
 #include "games/ResultAnnouncer.h"
+#include "games/ResultBanner.h"
 #include "media/VideoManager.h"
 #include "platform/EventNames.h"
 #include "platform/HttpTransport.h"
@@ -142,6 +143,9 @@ void RouletteMobile::startGame(const EventParams& event) {
     const int seconds = event.arg.empty() ? 0 : event.argAs<int>(0);
     finishPreviousGame();
     taskBarMC->releaseBalance();
+    if (resultBannerMC != nullptr) {
+        resultBannerMC->dismiss();
+    }
     gameNumber = Config::GAME_NUMBER;
     ++gamesStarted;
     gameUnderWay = true;
@@ -325,6 +329,9 @@ void RouletteMobile::settle(const XmlMessage& result) {
         statisticsMC->updateStatistics(result);
     }
     Observer::getInstance().result(number, gameNumber, videoMC->shownTimestamp());
+    if (resultBannerMC != nullptr && number >= 0 && number <= 36) {
+        resultBannerMC->showNumber(number);
+    }
 
     if (GameState::state() >= GameState::BETS_CLOSED) {
         GameState::state(GameState::RESULT);
@@ -337,6 +344,7 @@ void RouletteMobile::settle(const XmlMessage& result) {
         betSpotsMC->disableBetting();
         betSpotsZoomInMC->disableBetting();
         if (betsAccepted) {
+            stakeSettled = betSpotsMC->totalBet();
             betSpotsMC->calculateWinnings(number);  // the balance shows with the winnings
             betSpotsZoomInMC->calculateWinnings(number);
             betsAccepted = false;
@@ -369,16 +377,29 @@ void RouletteMobile::settle(const XmlMessage& result) {
 void RouletteMobile::showWinnings() {
     loadBalance();
     const double won = betSpotsMC->winnings();
-    if (won > 0) {
+    // What pays back no more than the stake is a return, told plainly and never as a win.
+    const bool win = Utils::floatCorrection(won - stakeSettled) > 0;
+    if (won > 0 && win) {
         gameStatusMC->showWinningAmount(won);
+        if (resultBannerMC != nullptr) {
+            resultBannerMC->showWin(won);
+        }
         if (resultAnnouncer) {
             resultAnnouncer->winningsShown(won);
         }
         if (socket) {
             socket->broadcastWinnings(won);
         }
-        Observer::getInstance().winnings(Utils::shortestDecimal(won), gameNumber);
+    } else if (won > 0) {
+        gameStatusMC->showReturnAmount(won);
+        if (resultBannerMC != nullptr) {
+            resultBannerMC->showReturn(won);
+        }
     }
+    if (won > 0) {
+        Observer::getInstance().winnings(Utils::shortestDecimal(won), gameNumber, win);
+    }
+    stakeSettled = 0;
     taskBarMC->releaseBalance();  // after the number and the winnings
 }
 
@@ -394,6 +415,9 @@ void RouletteMobile::gameCancelled(const EventParams& event) {
     GameState::state(GameState::CANCELLED);
     gameStatusMC->updateStatus();
     taskBarMC->releaseBalance();
+    if (resultBannerMC != nullptr) {
+        resultBannerMC->dismiss();
+    }
     showGameError("game_cancelled", popup_codes::kGameCancelled);
     betSpotsMC->clearTable();
     delayCall(platform.scheduler, kCancelledBalanceDelay, gameToken(), [this] { loadBalance(); });

@@ -8,6 +8,7 @@
 #include "display/Tween.h"
 #include "games/BetSpots.h"
 #include "games/GameState.h"
+#include "games/ResultBanner.h"
 #include "games/GameStatus.h"
 #include "games/MobileBettingOptions.h"
 #include "games/MobileChips.h"
@@ -203,10 +204,9 @@ void RouletteMobile::twoFingerTap() {
 
 std::vector<PanelArea> RouletteMobile::panelAreas() const {
     const std::vector<const Clip*> panels = {
-        bgMC,         videoMC,          videoDetailsMC, taskBarMC,        chipsMC,
-        historyMC,    videoRefreshBtn,  betSpotsMC,     betSpotsZoomInMC, gameStatusMC,
-        gameResultMC, bettingOptionsMC, tableLimitsMC,  helpMC,           gameHistoryMC,
-        statisticsMC, mobileStartupMC,  popupMC,        tooltipMC};
+        bgMC,       videoMC,          videoDetailsMC, taskBarMC,       chipsMC,          historyMC,     videoRefreshBtn,
+        betSpotsMC, betSpotsZoomInMC, gameStatusMC,   gameResultMC,    bettingOptionsMC, tableLimitsMC, resultBannerMC,
+        helpMC,     gameHistoryMC,    statisticsMC,   mobileStartupMC, popupMC,          tooltipMC};
     std::vector<PanelArea> areas;
     for (const Clip* panel : panels) {
         if (panel == nullptr) {

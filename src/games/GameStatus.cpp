@@ -170,6 +170,14 @@ void GameStatus::showWinningAmount(double amount) {
     applyFormat(kResultSize);
 }
 
+void GameStatus::showReturnAmount(double amount) {
+    messageBlink.stop();
+    winningColour = false;
+    colour = Style::getInstance().getPropertyAsColor("gameMessagesTxt");
+    setMessage(StatusText::returnText(amount));
+    applyFormat(kResultSize);
+}
+
 void GameStatus::clearBlinking() {
     countdownBlink.stop();
     countdown->setVisible(true);

@@ -57,6 +57,9 @@ public:
     void showGameResult(const std::string& result);
     // Shows the amount won; the blink of `showGameResult` goes on.
     void showWinningAmount(double amount);
+    // Shows what the game paid back that is no more than the stake ("RETURN: €10"), steady in
+    // the message colour: a return is not celebrated as a win.
+    void showReturnAmount(double amount);
     // Stops the countdown blink and shows the countdown.
     void clearBlinking();
 

@@ -12,6 +12,20 @@ namespace roulette {
 
 namespace {
 
+std::string returnTemplate() {
+    const std::string given = Language::getInstance().getProperty("youreturn");
+    return given.empty() ? std::string("RETURN: #winnings#") : given;
+}
+
+// A text with its amount taken out, and the colon and blanks that led to it.
+std::string titleOf(const std::string& withAmount) {
+    std::string title = Utils::trim(Utils::replace(withAmount, "#winnings#", ""));
+    while (!title.empty() && (title.back() == ':' || title.back() == ' ')) {
+        title.pop_back();
+    }
+    return title;
+}
+
 std::string upper(std::string text) {
     for (char& c : text) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -74,9 +88,23 @@ std::optional<std::string> StatusText::resultText(std::string_view result) {
 }
 
 std::string StatusText::winningText(double amount) {
-    const std::string symbol = currencySymbol(State::getInstance().getProperty("currency_code"));
-    return Utils::replace(Language::getInstance().getProperty("youwon"), "#winnings#",
-                          " " + symbol + Utils::formatBalance(amount));
+    return Utils::replace(Language::getInstance().getProperty("youwon"), "#winnings#", " " + amountText(amount));
+}
+
+std::string StatusText::returnText(double amount) {
+    return Utils::replace(returnTemplate(), "#winnings#", " " + amountText(amount));
+}
+
+std::string StatusText::winTitle() {
+    return titleOf(Language::getInstance().getProperty("youwon"));
+}
+
+std::string StatusText::returnTitle() {
+    return titleOf(returnTemplate());
+}
+
+std::string StatusText::amountText(double amount) {
+    return currencySymbol(State::getInstance().getProperty("currency_code")) + Utils::formatBalance(amount);
 }
 
 std::optional<std::string> StatusText::spokenResultText(std::string_view result) {

@@ -23,6 +23,15 @@ public:
     // The language text "youwon" with every "#winnings#" replaced by a space, the currency
     // symbol and the amount in the balance format.
     [[nodiscard]] static std::string winningText(double amount);
+    // What a game paid back that is no more than its stake: the language text "youreturn"
+    // ("RETURN: #winnings#" where the language has none) with the amount put in as above. A
+    // return is not a win, so it is never told as one.
+    [[nodiscard]] static std::string returnText(double amount);
+    // The banner's titles: "youwon" and the return's text without the amount and its colon
+    // ("YOU WIN", "RETURN"), and the amount alone with its currency symbol ("€1,250.50").
+    [[nodiscard]] static std::string winTitle();
+    [[nodiscard]] static std::string returnTitle();
+    [[nodiscard]] static std::string amountText(double amount);
     // The same two texts to be spoken: in lower case, and the amount without currency or
     // thousands separators ("17 black", "you win: 1800.50"). None for a result without a
     // leading digit, as above.

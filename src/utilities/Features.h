@@ -8,7 +8,7 @@
 namespace roulette {
 
 // The client's switchable features.
-enum class Feature { Statistics, Favourites, CalledBets, Connection, Summary, Speech };
+enum class Feature { Statistics, Favourites, CalledBets, Connection, Summary, Speech, ResultBanner };
 
 // Which features are on, read from the registry's FEATURES setting: unset, every feature is
 // on; set, exactly the features it names are on, so an empty setting turns every one off and
@@ -21,12 +21,13 @@ public:
         Feature feature;
         const char* name;
     };
-    static constexpr std::array<Named, 6> kNames = {{{Feature::Statistics, "statistics"},
+    static constexpr std::array<Named, 7> kNames = {{{Feature::Statistics, "statistics"},
                                                      {Feature::Favourites, "favourites"},
                                                      {Feature::CalledBets, "specialbets"},
                                                      {Feature::Connection, "connection"},
                                                      {Feature::Summary, "summary"},
-                                                     {Feature::Speech, "speech"}}};
+                                                     {Feature::Speech, "speech"},
+                                                     {Feature::ResultBanner, "resultbanner"}}};
 
     Features() = delete;
 

@@ -5,10 +5,13 @@
 #include "games/GameStatus.h"
 #include "games/MobileBettingOptions.h"
 #include "games/MobileTaskBar.h"
+#include "games/ResultBanner.h"
 #include "platform/EventNames.h"
 #include "tables/GameResult.h"
 #include "tables/History.h"
 #include "utilities/Utils.h"
+
+#include <set>
 
 namespace roulette::test {
 namespace {
@@ -474,6 +477,88 @@ TEST_F(Cycle, ACancellationAfterTheResultArrivedReleasesTheBalance) {
     cancel();
     test.scheduler.advance(2100);
     EXPECT_EQ(shell->taskBarMC->balanceText(), "95");
+}
+
+// What a game paid: more than its stake is a win, told in gold on the status panel and the
+// banner; no more than its stake is a return, told plainly and steady, never as a win.
+struct PayoutCase {
+    const char* name;
+    std::vector<std::pair<int, double>> bets;
+    const char* result;
+    const char* status;
+    ResultBanner::Showing banner;
+    bool win;
+};
+
+class CyclePayout : public CycleFixture, public testing::WithParamInterface<PayoutCase> {
+protected:
+    void beforeLayout() override {
+        documents["/player/games/languages/en.xml"] =
+            "<language><youwon>YOU WIN: #winnings#</youwon><red>red</red><black>black</black></language>";
+        documents["/player/games/styles/generic.xml"] =
+            "<style><gameMessagesTxt>FFFFFF</gameMessagesTxt><winningMessagesTxt>FFFF00</winningMessagesTxt></style>";
+    }
+};
+
+TEST_P(CyclePayout, AWinIsCelebratedAndAReturnIsToldPlainly) {
+    const PayoutCase& c = GetParam();
+    openGame(7);
+    for (const auto& [index, value] : c.bets) {
+        bet(index, value);
+    }
+    endCountdown();
+    test.scheduler.advance(3000);  // the bets' status has stopped blinking
+    result(c.result);
+    ASSERT_NE(shell->resultBannerMC, nullptr);
+    EXPECT_EQ(shell->resultBannerMC->showing(), ResultBanner::Showing::Number);
+    test.scheduler.advance(2500);
+    EXPECT_EQ(shell->gameStatusMC->messageText(), c.status);
+    EXPECT_EQ(shell->resultBannerMC->showing(), c.banner);
+    ASSERT_EQ(observedOf("winnings").size(), 1u);
+    EXPECT_EQ(observedOf("winnings")[0].find("\"return\":true") == std::string::npos, c.win);
+    // A win blinks in the win colour; a return keeps the message colour through the blink's ticks.
+    std::set<std::uint32_t> colours;
+    for (int tick = 0; tick < 4; ++tick) {
+        colours.insert(shell->gameStatusMC->messageColor());
+        test.scheduler.advance(400);
+    }
+    EXPECT_EQ(colours.size(), c.win ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Payouts, CyclePayout,
+    testing::Values(PayoutCase{"Win", {{kStraight17, 5}}, "17", "YOU WIN:  180", ResultBanner::Showing::Win, true},
+                    PayoutCase{"ReturnBelowTheStake",
+                               {{kRed, 5}, {kStraight17, 5}, {kStraight5, 5}},
+                               "3",
+                               "RETURN:  10",
+                               ResultBanner::Showing::Return,
+                               false},
+                    PayoutCase{"ReturnOfTheWholeStake",
+                               {{kRed, 5}, {kStraight17, 5}},
+                               "3",
+                               "RETURN:  10",
+                               ResultBanner::Showing::Return,
+                               false}),
+    [](const testing::TestParamInfo<PayoutCase>& param) { return std::string(param.param.name); });
+
+TEST_F(Cycle, TheBannerShowsTheNumberThenGoesAndANewGameOrACancellationTakesItAway) {
+    ASSERT_NE(shell->resultBannerMC, nullptr);
+    openGame(7);
+    endCountdown();
+    result("32");
+    EXPECT_EQ(shell->resultBannerMC->showing(), ResultBanner::Showing::Number);
+    EXPECT_EQ(shell->resultBannerMC->text().rfind("32", 0), 0u);
+    test.scheduler.advance(ResultBanner::kNumberTime.count());
+    EXPECT_EQ(shell->resultBannerMC->showing(), ResultBanner::Showing::Nothing);
+    EXPECT_FALSE(shell->resultBannerMC->isVisible());
+
+    test.scheduler.advance(5000);
+    openGame(8);
+    endCountdown();
+    result("5");
+    cancel();
+    EXPECT_FALSE(shell->resultBannerMC->isVisible());
 }
 
 // After a game that missed its result the next one plays and settles as usual, and after a

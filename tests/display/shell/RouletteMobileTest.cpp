@@ -30,8 +30,8 @@ TEST_F(Shell, StacksThePanelsAndCoversThemWithTheStartScreen) {
     }
     EXPECT_EQ(order, (std::vector<QString>{"bgMC", "videoMask", "taskBarMC", "chipsMC", "historyMC", "videoRefreshBtn",
                                            "betSpotsMC", "zoomMask", "statusMask", "bettingOptionsMC", "tableLimitsMC",
-                                           "helpMC", "gameHistoryMC", "statisticsMC", "mobileStartupMC", "popupMC",
-                                           "tooltipMC"}));
+                                           "resultBannerMC", "helpMC", "gameHistoryMC", "statisticsMC",
+                                           "mobileStartupMC", "popupMC", "tooltipMC"}));
     EXPECT_TRUE(shell->startScreen().isVisible());
     EXPECT_FALSE(shell->betSpotsZoomInMC->isVisible());
     EXPECT_FALSE(shell->gameStatusMC->isVisible());

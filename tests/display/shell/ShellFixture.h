@@ -43,6 +43,7 @@ public:
     using RouletteMobile::logoutTouched;
     using RouletteMobile::panelShowing;
     using RouletteMobile::popupMC;
+    using RouletteMobile::resultBannerMC;
     using RouletteMobile::RouletteMobile;
     using RouletteMobile::stageRoot;
     using RouletteMobile::statisticsMC;

@@ -21,8 +21,8 @@ struct FeaturesCase {
     std::set<Feature> on;
 };
 
-const std::set<Feature> kEvery = {Feature::Statistics, Feature::Favourites, Feature::CalledBets,
-                                  Feature::Connection, Feature::Summary,    Feature::Speech};
+const std::set<Feature> kEvery = {Feature::Statistics, Feature::Favourites, Feature::CalledBets,  Feature::Connection,
+                                  Feature::Summary,    Feature::Speech,     Feature::ResultBanner};
 
 // The setting goes the way the program takes it: the settings file, then the registry.
 class FeaturesSetting : public testing::TestWithParam<FeaturesCase> {
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         FeaturesCase{"UnsetTurnsEveryFeatureOn", std::nullopt, kEvery},
         FeaturesCase{"EmptyTurnsEveryFeatureOff", "", {}}, FeaturesCase{"OneName", "statistics", {Feature::Statistics}},
         FeaturesCase{"SpacesAndEmptyItemsAreIgnored", " speech , ,statistics,", {Feature::Statistics, Feature::Speech}},
-        FeaturesCase{"EveryName", "statistics,favourites,specialbets,connection,summary,speech", kEvery},
+        FeaturesCase{"EveryName", "statistics,favourites,specialbets,connection,summary,speech,resultbanner", kEvery},
         FeaturesCase{"AnUnknownNameTurnsNothingOn", "statistic,summary", {Feature::Summary}}),
     [](const testing::TestParamInfo<FeaturesCase>& entry) { return std::string(entry.param.name); });
 
