@@ -636,6 +636,9 @@ void RouletteMobile::wirePanelEvents() {
     betSpotsMC->addEventListener(
         events::kMobileTip,
         [this](const EventParams& e) {
+            // Every table tip is a new message on the same target, the video: hidden first, so a
+            // tip still fading in cannot swallow it.
+            tooltipMC->hideTip();
             tooltipMC->showTip(tipText(e), *videoMC, QStringLiteral("absolute"), QStringLiteral("center"), -50, 20, 0,
                                true);
         },

@@ -243,6 +243,29 @@ TEST(BotGames, AFavouriteAndAJeuZeroAreSentAndSettledAsTheLedgerSays) {
     EXPECT_EQ(studio.stop(), 0);
 }
 
+// The studio's split takes 2 and up and its straight-up 100 at most: 1 on a split shows the
+// minimum reminder, and a second 100 on straight 1 under a second later is refused with its tip.
+TEST(BotGames, ARefusalRightAfterAMinimumReminderShowsItsTip) {
+    StudioProcess studio(kShortestTimings);
+    studio.start();
+    HeadlessClient run;
+    run.start(studio, "chip 5\ntap bs20\nchip 1\ntap bs52\nchip 100\ntap bs4\ntap bs4\n", 1);
+    if (HasFatalFailure()) {
+        return;
+    }
+    QProcess& client = run.process;
+    ASSERT_TRUE(waitUntil([&client] { return client.state() == QProcess::NotRunning; }, 60s));
+    EXPECT_EQ(client.exitCode(), 0);
+    QStringList tips;
+    for (const QJsonObject& line : readObservation(run.observePath)) {
+        if (line.value("event").toString() == "tip") {
+            tips.append(line.value("text").toString());
+        }
+    }
+    EXPECT_EQ(tips.join(" / ").toStdString(), "MINIMUM BET IS 2 / MAXIMUM BET IS 100");
+    EXPECT_EQ(studio.stop(), 0);
+}
+
 // The casino paths a headless run asked for, in order, and the panels its screen was laid out
 // with.
 struct RunRecord {
