@@ -148,6 +148,8 @@ protected:
     // The variant's own places for the panels, once they are built (at layout, before the
     // panels' events are wired).
     virtual void fitPanelsToStage() {}
+    // The result banner over the wheel's hub in the picture, inside its ring of pockets.
+    virtual void placeResultBanner();
     // Where the betting options dock while the zoomed table is in front, and while the main
     // table is.
     [[nodiscard]] virtual QPointF zoomedOptionsDock() const;
@@ -276,8 +278,6 @@ private:
     void stackPanels();
     void wireConstruction();
     void setupVideoFrame();
-    // The result banner over the wheel's hub in the picture.
-    void placeResultBanner();
     // The touch area over the video frame and the details panel in its corner.
     void fitVideoDetails();
     void wireVideo();

@@ -9,6 +9,8 @@
 #include "games/MobileBettingOptions.h"
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
+#include "games/ResultBanner.h"
+#include "games/ResultBanner.h"
 #include "login/MobileStartup.h"
 #include "media/VideoManager.h"
 #include "stores/TableConfig.h"
@@ -98,6 +100,18 @@ void RouletteMobileAndroid::layoutForPhone() {
             loader->setX((drawnArea(*historyMC).left() - loader->width()) / 2);
         }
     }
+}
+
+void RouletteMobileAndroid::placeResultBanner() {
+    if (resultBannerMC == nullptr) {
+        return;
+    }
+    // The result wheel already lies over the picture's hub here: the banner takes its place
+    // while it shows, covering it whole, rather than half of it.
+    const QRectF wheel =
+        gameResultMC->mapRectToItem(gameStatusMC, gameResultMC->drawnBounds()).translated(gameStatusMC->x(), 0);
+    resultBannerMC->setPos(wheel.center());
+    resultBannerMC->setScale((std::max(wheel.width(), wheel.height()) / 2 + 4) / ResultBanner::kRadius);
 }
 
 void RouletteMobileAndroid::fitPanelsToStage() {

@@ -33,6 +33,7 @@ public:
 protected:
     void setupVideo() override;
     void fitPanelsToStage() override;
+    void placeResultBanner() override;
     [[nodiscard]] QPointF zoomedOptionsDock() const override;
     [[nodiscard]] QPointF mainOptionsDock() const override;
 

@@ -5,7 +5,7 @@
 #include "games/StatusText.h"
 #include "platform/Platform.h"
 #include "platform/Timer.h"
-#include "tables/RecentResults.h"
+#include "utilities/Utils.h"
 
 #include <QPainterPath>
 
@@ -13,6 +13,9 @@ namespace roulette {
 
 namespace {
 
+constexpr std::uint32_t kRedPocket = 0xC8102E;
+constexpr std::uint32_t kBlackPocket = 0x111111;
+constexpr std::uint32_t kGreenPocket = 0x0A8A3A;
 constexpr std::uint32_t kWinDisc = 0x14110A;
 constexpr std::uint32_t kGold = 0xFFD54A;
 constexpr std::uint32_t kReturnDisc = 0x1E2A24;
@@ -48,7 +51,9 @@ void ResultBanner::showNumber(int number) {
     const std::string said = StatusText::resultText(std::to_string(number)).value_or(std::to_string(number));
     const std::size_t space = said.find(' ');
     const std::string name = space == std::string::npos ? std::string() : said.substr(space + 1);
-    show(Showing::Number, RecentResults::look(number).color, kWhite, said.substr(0, space), name, false, kNumberTime);
+    const std::string pocket = Utils::findRouletteBetspotColor(number);
+    const std::uint32_t disc = pocket == "RED" ? kRedPocket : pocket == "BLACK" ? kBlackPocket : kGreenPocket;
+    show(Showing::Number, disc, kWhite, said.substr(0, space), name, false, kNumberTime);
 }
 
 void ResultBanner::showWin(double amount) {
