@@ -52,8 +52,8 @@ void ResultBanner::showNumber(int number) {
     const std::size_t space = said.find(' ');
     const std::string name = space == std::string::npos ? std::string() : said.substr(space + 1);
     const std::string pocket = Utils::findRouletteBetspotColor(number);
-    const std::uint32_t disc = pocket == "RED" ? kRedPocket : pocket == "BLACK" ? kBlackPocket : kGreenPocket;
-    show(Showing::Number, disc, kWhite, said.substr(0, space), name, false, kNumberTime);
+    const std::uint32_t pocketColour = pocket == "RED" ? kRedPocket : pocket == "BLACK" ? kBlackPocket : kGreenPocket;
+    show(Showing::Number, pocketColour, kWhite, said.substr(0, space), name, false, kNumberTime);
 }
 
 void ResultBanner::showWin(double amount) {
