@@ -4,6 +4,7 @@
 #include "app/MobileFavourites.h"
 #include "app/RouletteMobile.h"
 #include "display/Clip.h"
+#include "display/PointerRouter.h"
 #include "games/BetSpot.h"
 #include "games/BetSpots.h"
 #include "games/CalledBetsBar.h"
@@ -26,6 +27,7 @@
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QPainterPath>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +47,21 @@ constexpr double kOffStage = 100;
 
 bool shown(const QGraphicsItem* item) {
     return item != nullptr && item->isVisible();
+}
+
+// The names from the stage down to the item, "stage.zoomMask.betSpotsZoomInMC.neighbourBetsMC.nb17",
+// so that a trace tells which of two alike items (the two tables' racetracks) a touch reached.
+std::string pathOf(const QGraphicsItem* item) {
+    if (item == nullptr) {
+        return "nothing";
+    }
+    QStringList names;
+    for (; item != nullptr; item = item->parentItem()) {
+        if (const QString name = Clip::nameOf(*item); !name.isEmpty()) {
+            names.prepend(name);
+        }
+    }
+    return names.join('.').toStdString();
 }
 
 }  // namespace
@@ -259,14 +276,20 @@ bool BotPlayer::tap(QGraphicsItem* item, const std::string& what, Lift lift) {
         return false;
     }
     const QPointF at = item->mapToScene(pointOn(*item));
+    // What takes the touch (a clip at opacity 0 too, as a racetrack area is), and what is drawn there.
+    std::string landing;
     std::string under;
     if (view.scene() != nullptr) {
+        const Clip* reached = PointerRouter::hitTest(*view.scene(), at).target;
+        landing =
+            " on " + pathOf(reached) + (reached == item || item->isAncestorOf(reached) ? "" : ", which covers it,");
         for (QGraphicsItem* hit : view.scene()->items(at)) {
             under += ' ';
             under += Clip::nameOf(*hit).toStdString();
         }
     }
-    Debug::log("BOT: tap " + what + " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + " over" + under);
+    Debug::log("BOT: tap " + what + " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + landing + " over" +
+               under);
     sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
     sendMouse(view, QEvent::MouseButtonRelease, lift == Lift::OnTarget ? at : QPointF(-kOffStage, -kOffStage),
               Qt::NoButton);

@@ -13,6 +13,8 @@
 #include "tables/BetSpotCatalogue.h"
 #include "tables/BetSpotHighlights.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -144,6 +146,71 @@ TEST_P(RacetrackTouch, EveryBotTapOnAnAreaPlacesThatAreasBet) {
         EXPECT_EQ(placed, betOf(k)) << "tap nb" << k << " placed" << describe(placed);
     }
     EXPECT_EQ(bot->actionsRun(), parsed.actions.size());
+}
+
+// A neighbour count set with the racetrack's buttons, then a racetrack area tapped by the bot,
+// and the numbers that take a chip. Area k of a number carries its straight-up index: area 2
+// is 0, areas 4 to 39 the numbers 1 to 36; area 0 is the tiers, whatever the count.
+struct CountedTap {
+    int neighbours;
+    int area;
+    std::set<int> numbers;
+};
+
+const CountedTap kCountedTaps[] = {
+    {2, 17, {1, 20, 14, 31, 9}},                             // 14, with the default count: the area's own entry
+    {2, 2, {3, 26, 0, 32, 15}},                              // 0
+    {2, 0, {5, 8, 10, 11, 13, 16, 23, 24, 27, 30, 33, 36}},  // the tiers
+    {1, 20, {25, 17, 34}},                                   // 17
+    {3, 39, {6, 27, 13, 36, 11, 30, 8}},                     // 36
+    {1, 4, {33, 1, 20}},                                     // 1
+    {1, 0, {5, 8, 10, 11, 13, 16, 23, 24, 27, 30, 33, 36}},  // the tiers still
+};
+
+// One chip of 1 on the straight-up spot of each number.
+Stakes straightsOf(const std::set<int>& numbers) {
+    Stakes bet;
+    for (int number : numbers) {
+        bet[BetSpotCatalogue::STRAIGHTS[static_cast<std::size_t>(number)]] = 1;
+    }
+    return bet;
+}
+
+// The bot aims at the racetrack of the table a player sees: every tap lands on that table's
+// area and places the numbers around the area's number with the count in force.
+TEST_P(RacetrackTouch, EveryBotTapAfterANeighbourCountPlacesTheNumbersAroundIt) {
+    const std::string tableName = GetParam().table == Table::Main ? "betSpotsMC" : "betSpotsZoomInMC";
+    std::string plan = GetParam().table == Table::Main ? "zoom\n" : "";
+    plan += "chip 1\nracetrack\n";
+    for (const CountedTap& row : kCountedTaps) {
+        plan += "neighbours " + std::to_string(row.neighbours) + "\ntap nb" + std::to_string(row.area) + "\n";
+    }
+    const BotPlan::Parsed parsed = BotPlan::parse(plan);
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    bot = std::make_unique<BotPlayer>(*client, *view, platform, parsed.actions);
+    client->onBettingOpened = [this](int game) { bot->bettingOpened(game); };
+    openGame(1, kBettingSeconds);
+    std::size_t run = parsed.actions.size() - 2 * std::size(kCountedTaps);
+    ASSERT_NO_FATAL_FAILURE(untilRun(run));
+    ASSERT_TRUE(table().racetrack()->isVisible());
+    for (const CountedTap& row : kCountedTaps) {
+        const std::string tapped = "nb" + std::to_string(row.area);
+        SCOPED_TRACE("neighbours " + std::to_string(row.neighbours) + ", tap " + tapped);
+        ASSERT_NO_FATAL_FAILURE(untilRun(++run));
+        EXPECT_EQ(table().neighbourCount(), row.neighbours);
+        const Stakes earlier = stakesOn(table());
+        trace.clear();
+        ASSERT_NO_FATAL_FAILURE(untilRun(++run));
+        const Stakes placed = added(earlier, stakesOn(table()));
+        EXPECT_EQ(placed, straightsOf(row.numbers)) << "placed" << describe(placed);
+        const std::string landing = "." + tableName + ".neighbourBetsMC." + tapped + " over";
+        EXPECT_TRUE(std::any_of(trace.begin(), trace.end(),
+                                [&](const std::string& line) {
+                                    return line.rfind("BOT: tap " + tapped + " at", 0) == 0 &&
+                                           line.find(landing) != std::string::npos;
+                                }))
+            << "no trace of the tap on " << tableName << "'s " << tapped;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, RacetrackTouch, kEveryTable, caseName);
