@@ -106,7 +106,14 @@ BetSpots::BetSpots(Platform& services) : platform(services) {
         addChild(name, control);
         control->setZValue(kControlZ);
     };
-    addControl(QStringLiteral("placeBetsBlink"), new BlinkMarker(QStringLiteral("PLACE YOUR BETS"), 22));
+    auto* placeBets = new BlinkMarker(QStringLiteral("PLACE YOUR BETS"), 22);
+    // It asks for bets while betting is open and goes down with it, however the betting ended:
+    // a game cancelled or settled before its countdown ran out must not go on asking.
+    placeBets->shownWhile = [] {
+        const int state = GameState::state();
+        return state >= GameState::BETS_OPEN && state < GameState::BETS_CLOSED;
+    };
+    addControl(QStringLiteral("placeBetsBlink"), placeBets);
     addControl(QStringLiteral("gameProgressBlink"), new BlinkMarker(QStringLiteral("GAME IN PROGRESS"), 18));
     // Until the game cycle says otherwise, a game is in progress and no bets are asked for.
     placeBetsBlink()->setVisible(false);
@@ -155,6 +162,11 @@ void BetSpots::layoutControls() {
 }
 
 void BetSpots::initialize() {
+    // The language document is in by now; the marker says what the status panel says.
+    const std::string placeBetsText = Language::getInstance().getProperty("placebets");
+    if (!placeBetsText.empty()) {
+        child<BlinkMarker>(QStringLiteral("placeBetsBlink"))->setText(QString::fromStdString(placeBetsText));
+    }
     // The racetrack of the frame shown comes out of the art so that it can lie over the stacks.
     panel = tableArt->neighbourBetsMC();
     if (panel != nullptr) {

@@ -12,23 +12,37 @@ BlinkMarker::BlinkMarker(const QString& label, double size, QGraphicsItem* paren
     format.bold = true;
     format.color = 0xFFD54A;
     format.align = TextAlign::Center;
-    auto* field = new TextField(label, format);
-    // As wide as its text and centred on the marker's position, so its bounds are what is drawn.
-    const double width = std::ceil(field->naturalWidth()) + 2;
-    field->setFieldWidth(width);
-    field->setPos(-width / 2, 0);
-    text = addChild(QStringLiteral("text"), field);
+    field = addChild(QStringLiteral("text"), new TextField(QString(), format));
+    setText(label);
     setTotalFrames(kFrames);
     setMouseEnabled(false);
     setMouseChildren(false);
 }
 
+void BlinkMarker::setText(const QString& label) {
+    // As wide as its text and centred on the marker's position, so its bounds are what is drawn.
+    field->setFieldWidth(0);
+    field->setText(label);
+    const double width = std::ceil(field->naturalWidth()) + 2;
+    field->setFieldWidth(width);
+    field->setPos(-width / 2, 0);
+}
+
+QString BlinkMarker::text() const {
+    return field->text();
+}
+
 bool BlinkMarker::textShown() const {
-    return text->isVisible();
+    return field->isVisible();
 }
 
 void BlinkMarker::frameChanged(int frameNumber) {
-    text->setVisible(frameNumber <= kFrames / 2);
+    if (shownWhile && !shownWhile()) {
+        field->setVisible(false);
+        stop();
+        return;
+    }
+    field->setVisible(frameNumber <= kFrames / 2);
 }
 
 }  // namespace roulette

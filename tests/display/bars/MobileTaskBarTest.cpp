@@ -53,7 +53,7 @@ TEST_F(TaskBarTest, InitializeSetsTitlesColoursAndButtonFrames) {
     initialize();
     EXPECT_EQ(bar->balanceTitle(), "BALANCE");
     EXPECT_EQ(bar->betTitle(), "TOTAL BET");
-    EXPECT_EQ(bar->child<TextField>(QStringLiteral("gameidMC.title"))->text(), "GAME TIME");
+    EXPECT_EQ(bar->child<TextField>(QStringLiteral("gameidMC.title"))->text(), "GAME NO.");
     EXPECT_EQ(bar->child<TextField>(QStringLiteral("balanceMC.title"))->format().color, 0xFFFF00U);
     EXPECT_EQ(bar->child<TextField>(QStringLiteral("betMC.value"))->format().color, 0xFFFFFFU);
     for (const char* button : {"history", "help", "cashier"}) {

@@ -2,11 +2,13 @@
 // the document table, the panels real.
 #include "display/cycle/CycleFixture.h"
 
+#include "games/BlinkMarker.h"
 #include "games/GameStatus.h"
 #include "games/MobileBettingOptions.h"
 #include "games/MobileTaskBar.h"
 #include "games/ResultBanner.h"
 #include "platform/EventNames.h"
+#include "platform/FrameTicker.h"
 #include "tables/GameResult.h"
 #include "tables/History.h"
 #include "utilities/Utils.h"
@@ -326,6 +328,53 @@ TEST_F(Cycle, CancellationDuringBettingStopsTheCountdownAndSendsNothing) {
     ASSERT_EQ(observedOf("game_end").size(), 1u);
     EXPECT_NE(observedOf("game_end")[0].find("\"how\":\"cancelled\""), std::string::npos);
 }
+
+// The zoomed table's "PLACE YOUR BETS" goes down with betting however betting ended, though
+// the zoomed table may stay in front, and comes up again when the next game opens.
+class PlaceBetsMarker : public CycleFixture {
+public:
+    void cancelGame() { cancel(); }
+    void earlyResult() { result("17"); }
+
+protected:
+    // Whether the marker's text is drawn on any frame of the next `ms` milliseconds.
+    bool drawnWithin(int ms) {
+        const auto* marker = dynamic_cast<BlinkMarker*>(shell->betSpotsZoomInMC->placeBetsBlink());
+        bool drawn = false;
+        for (int elapsed = 0; elapsed < ms; elapsed += kFrameMs) {
+            test.scheduler.advance(kFrameMs);
+            drawn = drawn || (marker->isVisible() && marker->textShown());
+        }
+        return drawn;
+    }
+    static constexpr int kFrameMs = 1000 / FrameTicker::kFramesPerSecond;
+};
+
+struct BettingEndCase {
+    const char* name;
+    void (PlaceBetsMarker::*end)();
+};
+
+class PlaceBetsMarkerAfter : public PlaceBetsMarker, public testing::WithParamInterface<BettingEndCase> {};
+
+TEST_P(PlaceBetsMarkerAfter, GoesDownAtOnceAndComesBackWithTheNextGame) {
+    openGame(7);
+    ASSERT_TRUE(drawnWithin(1000));
+    (this->*GetParam().end)();
+    ASSERT_GE(GameState::state(), GameState::BETS_CLOSED) << "betting has ended";
+    EXPECT_FALSE(drawnWithin(3000));
+    EXPECT_FALSE(shell->betSpotsZoomInMC->placeBetsBlink()->isPlaying());
+    shell->popupMC->popupClose();
+    test.scheduler.advance(11000);  // the channel's own timer of game 7 has run out
+    openGame(8);
+    EXPECT_TRUE(drawnWithin(1000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, PlaceBetsMarkerAfter,
+    testing::Values(BettingEndCase{"Cancellation", &PlaceBetsMarker::cancelGame},
+                    BettingEndCase{"ResultBeforeTheCountdownRanOut", &PlaceBetsMarker::earlyResult}),
+    [](const testing::TestParamInfo<BettingEndCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Cycle, ChipsPlacedAfterACancellationAreClearedByTheNextGame) {
     openGame(7);

@@ -57,6 +57,23 @@ public:
     using RouletteMobile::videoTouchArea;
 };
 
+// The panels of a shell of either variant (RouletteMobile or RouletteMobileAndroid) in reach.
+template <class Shell>
+class ExposedShell : public Shell {
+public:
+    using Shell::betSpotsMC;
+    using Shell::betSpotsZoomInMC;
+    using Shell::chipsMC;
+    using Shell::gameResultMC;
+    using Shell::gameStatusMC;
+    using Shell::historyMC;
+    using Shell::Shell;
+    using Shell::stageRoot;
+    using Shell::tableLimitsMC;
+    using Shell::taskBarMC;
+    using Shell::videoRefreshBtn;
+};
+
 inline const std::string kServer = "https://casino.test:8443";
 
 // A shell on the test platform against a fake casino that answers each request from a table of

@@ -40,19 +40,7 @@ constexpr double kTabletTouchTarget = touchTarget(768, 150);  // 35.8
 constexpr double kPhoneMinimumTarget = 24.0 / 160 * 25.4 * 480 / 65;
 
 template <class Shell>
-class Exposed : public Shell {
-public:
-    using Shell::betSpotsMC;
-    using Shell::betSpotsZoomInMC;
-    using Shell::chipsMC;
-    using Shell::gameResultMC;
-    using Shell::gameStatusMC;
-    using Shell::historyMC;
-    using Shell::Shell;
-    using Shell::tableLimitsMC;
-    using Shell::taskBarMC;
-    using Shell::videoRefreshBtn;
-};
+using Exposed = ExposedShell<Shell>;
 
 enum class Table { Main, Zoomed };
 

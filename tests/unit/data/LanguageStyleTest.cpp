@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TextCase{"error", "Error (#id#)"}, TextCase{"information", "Information (#id#)"},
         TextCase{"warning", "Warning (#id#)"}, TextCase{"error_ok", "OK"}, TextCase{"trio", "STREET"},
-        TextCase{"six_number", "SIX NUMBER"}, TextCase{"bet", "TOTAL BET"}, TextCase{"gameid", "GAME TIME"},
+        TextCase{"six_number", "SIX NUMBER"}, TextCase{"bet", "TOTAL BET"}, TextCase{"gameid", "GAME NO."},
         TextCase{"neighbourbets3", "Voisins Du Zero"}, TextCase{"youwon", "YOU WIN: #winnings#"},
         TextCase{"maxtablebetis", "MAXIMUM TABLE BET IS #bet#"}, TextCase{"optimizingvideo", "Optimising Video..."},
         TextCase{"generic_placebets_error",
