@@ -320,6 +320,9 @@ private:
     // next result is that game's, not this one's.
     std::string gameIdUnderWay;
     bool laterGameAnnounced = false;
+    // The game channel closed while the game was under way and has not named that game again
+    // since: its result may have gone by.
+    bool channelLostInGame = false;
     // A result waiting for the video delay.
     std::optional<XmlMessage> resultDue;
     // The life of the game under way; the next game's start ends it.

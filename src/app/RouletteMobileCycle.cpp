@@ -103,6 +103,15 @@ void RouletteMobile::wireGameChannel() {
         events::kUpdateGameId, [this](const EventParams&) { updateGameID(); }, owner);
     socket->addEventListener(
         events::kSocketClosed, [this](const EventParams&) { videoMC->stopVideo(); }, owner);
+    // The channel opens first before any game, so an open in a game is a return after a drop.
+    socket->addEventListener(
+        events::kSocketOpen,
+        [this](const EventParams&) {
+            if (gameUnderWay) {
+                channelLostInGame = true;
+            }
+        },
+        owner);
     socket->addEventListener(
         events::kConnectionProgress,
         [](const EventParams& e) {
@@ -151,6 +160,7 @@ void RouletteMobile::startGame(const EventParams& event) {
     gameUnderWay = true;
     gameIdUnderWay = Config::GAME_ID;
     laterGameAnnounced = false;
+    channelLostInGame = false;
     // The flag belongs to one game: a cancelled game must not leave the next one settling bets
     // it never sent.
     betsAccepted = false;
@@ -302,13 +312,20 @@ void RouletteMobile::showResult(const EventParams& event) {
     }
     // Which game a result settles follows from what the client saw, never from the result's
     // key (a key of the recent results, which a casino may give a space of its own). After a
-    // newer game was announced (the channel went down and came back after the next game had
-    // opened), the result is that game's: the game under way missed its own, which the casino
-    // settled, and ends as missed.
+    // newer game was announced, the result is that game's. After the channel went down in the
+    // game, the game's own result may have gone by while it was down, unless the channel has
+    // named the game under way again since. Either way the result settles nothing here: the game ends as missed,
+    // and the casino, which settled it, tells the rest (the balance and the summary after the
+    // return).
     gameNumber = Config::GAME_NUMBER;
     if (gameUnderWay && laterGameAnnounced) {
         Debug::log("RESULT OF ANOTHER GAME: " + result.attribute("id") + " (game " + Config::GAME_ID +
                    " opened after " + gameIdUnderWay + ")");
+        betsAccepted = false;
+        gameOutcome = kEndMissed;
+    } else if (gameUnderWay && channelLostInGame) {
+        Debug::log("RESULT AFTER THE CHANNEL CAME BACK: " + result.attribute("id") + " (game " + gameIdUnderWay +
+                   " may have missed its own)");
         betsAccepted = false;
         gameOutcome = kEndMissed;
     }
@@ -444,6 +461,8 @@ void RouletteMobile::gameEnded(const char* how) {
 void RouletteMobile::updateGameID() {
     if (gameUnderWay && Config::GAME_ID != gameIdUnderWay) {
         laterGameAnnounced = true;
+    } else if (gameUnderWay) {
+        channelLostInGame = false;  // the channel, back, names the game under way again
     }
     if (!Config::GAME_NUMBER.empty()) {
         taskBarMC->GameID(Config::GAME_NUMBER);

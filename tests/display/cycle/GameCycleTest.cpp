@@ -401,7 +401,9 @@ TEST_F(Cycle, AGameJoinedAfterItsStartIsNotCountedAsEnded) {
 struct ResultOwnerCase {
     const char* name;
     const char* resultKey;  // "%" stands for the game's id
-    // What the game channel says between the bets and the result.
+    // Whether the game channel goes down after the bets and comes back, and what it says
+    // between the bets (or its return) and the result.
+    bool dropped;
     std::vector<std::string> between;
     double winnings;
     const char* how;
@@ -417,6 +419,13 @@ TEST_P(CycleResultOwner, SettlesTheGameUnderWayUnlessALaterGameWasAnnounced) {
     bet(kRed, 5);
     endCountdown();
     ASSERT_TRUE(shell->betsAccepted);
+    if (c.dropped) {
+        test.lastSocket()->peerClose();
+        test.scheduler.runPending();
+        test.scheduler.advance(SocketManager::kRetryPeriod);
+        test.lastSocket()->acceptConnect();
+        settle();
+    }
     for (const std::string& message : c.between) {
         receive(message);
     }
@@ -428,7 +437,7 @@ TEST_P(CycleResultOwner, SettlesTheGameUnderWayUnlessALaterGameWasAnnounced) {
     ASSERT_EQ(observedOf("game_end").size(), 1u);
     EXPECT_NE(observedOf("game_end")[0].find(std::string("\"how\":\"") + c.how + "\""), std::string::npos);
     const bool missed = std::string(c.how) == RouletteMobile::kEndMissed;
-    EXPECT_EQ(traced("RESULT OF ANOTHER GAME") > 0, missed);
+    EXPECT_EQ(traced("RESULT OF ANOTHER GAME") + traced("RESULT AFTER THE CHANNEL CAME BACK") > 0, missed);
     if (missed) {
         EXPECT_DOUBLE_EQ(shell->betSpotsMC->spot(kStraight17)->chipAmount(), 0);
         EXPECT_TRUE(observedOf("winnings").empty());
@@ -438,17 +447,32 @@ TEST_P(CycleResultOwner, SettlesTheGameUnderWayUnlessALaterGameWasAnnounced) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, CycleResultOwner,
     testing::Values(
-        ResultOwnerCase{"KeyOfItsOwn", "res-%", {}, 180, RouletteMobile::kEndSettled},
-        ResultOwnerCase{"KeyEqualToTheGameId", "%", {}, 180, RouletteMobile::kEndSettled},
-        ResultOwnerCase{"NoKey", "", {}, 180, RouletteMobile::kEndSettled},
+        ResultOwnerCase{"KeyOfItsOwn", "res-%", false, {}, 180, RouletteMobile::kEndSettled},
+        ResultOwnerCase{"KeyEqualToTheGameId", "%", false, {}, 180, RouletteMobile::kEndSettled},
+        ResultOwnerCase{"NoKey", "", false, {}, 180, RouletteMobile::kEndSettled},
         // A game server that names the game again (a resubscribe) names no other game.
-        ResultOwnerCase{"GameNamedAgain", "res-%", {R"(<game id="g7">7</game>)"}, 180, RouletteMobile::kEndSettled},
+        ResultOwnerCase{
+            "GameNamedAgain", "res-%", false, {R"(<game id="g7">7</game>)"}, 180, RouletteMobile::kEndSettled},
         // The channel was down from after the bets of game 7 until game 8 had opened:
         // the next result is game 8's, whatever its key.
-        ResultOwnerCase{"LaterGameOpened", "res-g8", {R"(<game id="g8">8</game>)"}, 0, RouletteMobile::kEndMissed},
+        ResultOwnerCase{
+            "LaterGameOpened", "res-g8", false, {R"(<game id="g8">8</game>)"}, 0, RouletteMobile::kEndMissed},
         ResultOwnerCase{"LaterGameOpenedResultKeyedLikeTheOldGame",
                         "res-g7",
+                        false,
                         {R"(<game id="g8">8</game>)"},
+                        0,
+                        RouletteMobile::kEndMissed},
+        // Back after a drop, the channel names the game under way: its result is its own.
+        ResultOwnerCase{
+            "BackNamingTheSameGame", "res-%", true, {R"(<game id="g7">7</game>)"}, 180, RouletteMobile::kEndSettled},
+        ResultOwnerCase{
+            "BackNamingALaterGame", "res-g8", true, {R"(<game id="g8">8</game>)"}, 0, RouletteMobile::kEndMissed},
+        // Back naming no game: the game's own result may have gone by while it was down.
+        ResultOwnerCase{"BackNamingNoGame",
+                        "res-g8",
+                        true,
+                        {R"(<gamestate id="g8">BETS_CLOSED</gamestate>)"},
                         0,
                         RouletteMobile::kEndMissed}),
     [](const testing::TestParamInfo<ResultOwnerCase>& param) { return std::string(param.param.name); });
