@@ -294,6 +294,8 @@ int main(int argc, char** argv) {
     const std::chrono::milliseconds second(options.secondMs);
     QJsonArray rounds;
     std::vector<std::string> games;
+    // The measured games by the key their result or cancellation came with.
+    std::map<std::string, std::string> gameOfResult;
     while (static_cast<int>(games.size()) < options.games) {
         // A whole game from its first message on.
         std::string gameId;
@@ -327,15 +329,18 @@ int main(int argc, char** argv) {
         for (std::thread& bettor : bettors)
             bettor.join();
 
-        // The ledger once the game is settled.
+        // The ledger once the game is settled. The game's end is the first result or
+        // cancellation after its start; it carries the result's key, not the game id.
         const auto endDeadline = Clock::now() + 120 * second;
         for (;;) {
             const auto next = listeners.nextOfFirst(endDeadline);
             if (!next)
                 fail("game " + gameId + " ended neither with a result nor cancelled");
             const std::string name = elementName(next->message);
-            if ((name == "gameresult" || name == "canceled") && attribute(next->message, "id") == gameId)
+            if (name == "gameresult" || name == "canceled") {
+                gameOfResult[attribute(next->message, "id")] = gameId;
                 break;
+            }
         }
         const std::map<std::string, int> debits = debitsOf(options, token, gameId);
 
@@ -401,15 +406,17 @@ int main(int argc, char** argv) {
     for (const std::vector<Arrival>* received : listeners.arrivals()) {
         for (const Arrival& arrival : *received) {
             const std::string id = attribute(arrival.message, "id");
-            if (std::find(games.begin(), games.end(), id) != games.end())
+            if (std::find(games.begin(), games.end(), id) != games.end() || gameOfResult.count(id) != 0)
                 times[arrival.message].push_back(arrival.ns);
         }
     }
     for (const auto& [message, stamps] : times) {
         const auto [first, last] = std::minmax_element(stamps.begin(), stamps.end());
         const std::string name = elementName(message);
+        const std::string id = attribute(message, "id");
+        const auto ofResult = gameOfResult.find(id);
         messages.append(QJsonObject{
-            {"game", QString::fromStdString(attribute(message, "id"))},
+            {"game", QString::fromStdString(ofResult == gameOfResult.end() ? id : ofResult->second)},
             {"message", QString::fromStdString(name == "gamestate" ? name + ":" + elementText(message) : name)},
             {"receivers", static_cast<int>(stamps.size())},
             {"spread_ms", static_cast<double>(*last - *first) / 1e6}});

@@ -6,6 +6,7 @@
 #include "camera/TableCamera.h"
 #include "control/ControlRoutes.h"
 #include "game/GameServer.h"
+#include "game/ResultKey.h"
 #include "game/TableRound.h"
 #include "platform/qt/QtScheduler.h"
 #include "security/OperatorSecrets.h"
@@ -256,6 +257,7 @@ bool Studio::startControl(QString* error) {
     table.phase = [this] {
         return QJsonObject{{QStringLiteral("phase"), round->phaseName()},
                            {QStringLiteral("game_id"), round->gameId()},
+                           {QStringLiteral("result_id"), ResultKey::forGame(round->gameId())},
                            {QStringLiteral("game_number"), round->gameNumber()},
                            {QStringLiteral("betting_open"), round->bettingOpen()}};
     };
@@ -269,6 +271,7 @@ bool Studio::startControl(QString* error) {
                                            {QStringLiteral("height"), stream.size.height()}});
             for (const TableCamera::RestFrame& rest : camera->restFrames())
                 rests.append(QJsonObject{{QStringLiteral("game_id"), rest.gameId},
+                                         {QStringLiteral("result_id"), ResultKey::forGame(rest.gameId)},
                                          {QStringLiteral("game_number"), rest.gameNumber},
                                          {QStringLiteral("number"), rest.number},
                                          {QStringLiteral("timestamp_ms"), rest.timestampMs}});
@@ -277,6 +280,14 @@ bool Studio::startControl(QString* error) {
                            {QStringLiteral("rtmp"), rtmpUrl},
                            {QStringLiteral("streams"), streams},
                            {QStringLiteral("rest_frames"), rests}};
+    };
+    table.games = [this](int count) {
+        QJsonArray games;
+        for (const BetBook::GameResult& game : bets->recentResults(count))
+            games.append(QJsonObject{{QStringLiteral("game_id"), game.gameId},
+                                     {QStringLiteral("result_id"), game.resultKey},
+                                     {QStringLiteral("result"), game.result}});
+        return games;
     };
     table.queueResults = [this](const QList<int>& numbers) { round->queueResults(numbers); };
     table.cancelGame = [this] { round->cancelCurrentGame(); };

@@ -66,6 +66,8 @@ HttpReply ControlRoutes::handle(const HttpRequest& request) {
     const bool remove = request.method == QLatin1String("DELETE");
     if (get && path == QLatin1String("/phase"))
         return ok(table.phase());
+    if (get && path == QLatin1String("/games"))
+        return games(request);
     if (get && path == QLatin1String("/camera"))
         return ok(table.camera());
     if (post && path == QLatin1String("/results"))
@@ -135,6 +137,14 @@ HttpReply ControlRoutes::results(const QJsonObject& body) {
         return failure(400, QStringLiteral("\"results\" must list at least one number"));
     table.queueResults(numbers);
     return ok();
+}
+
+HttpReply ControlRoutes::games(const HttpRequest& request) {
+    constexpr int kDefaultGames = 15;
+    constexpr int kMostGames = 10000;
+    bool valid = false;
+    const int limit = request.value(QStringLiteral("limit")).toInt(&valid);
+    return ok(table.games(valid && limit > 0 ? std::min(limit, kMostGames) : kDefaultGames));
 }
 
 HttpReply ControlRoutes::connections(const QJsonObject& body) {

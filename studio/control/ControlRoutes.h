@@ -2,6 +2,7 @@
 
 #include "web/HttpExchange.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -21,10 +22,15 @@ class Wallet;
 // Every request must carry "Authorization: Bearer <token>" with the control token of the
 // data folder; without it nothing is answered but 401.
 //
-//   GET    /phase                      the table's phase, game id and number, betting open
+//   GET    /phase                      the table's phase, game id ("game_id") and number, betting
+//                                      open, and the key its result is announced and listed by
+//                                      ("result_id")
+//   GET    /games?limit=N              the last N games played (15 unless given, at most 10000),
+//                                      newest first: "game_id", "result_id", "result" (-1 cancelled)
 //   GET    /camera                     the camera: "camera" (on or not), "rtmp" (its application
-//                                      URL), "streams", and "rest_frames": per game the stream
-//                                      timestamp (ms) of the first picture with the ball at rest
+//                                      URL), "streams", and "rest_frames": per game ("game_id",
+//                                      "result_id") the stream timestamp (ms) of the first picture
+//                                      with the ball at rest
 //   POST   /results      {"results":[17,3]}   the next results, in order
 //   POST   /cancel                     cancel the game under way
 //   POST   /cancel       {"game_id":ID}       cancel game ID if it is the one under way
@@ -53,6 +59,8 @@ public:
     struct Table {
         std::function<QJsonObject()> phase;
         std::function<QJsonObject()> camera;
+        // The last `count` games played, newest first.
+        std::function<QJsonArray(int count)> games;
         std::function<void(const QList<int>&)> queueResults;
         std::function<void()> cancelGame;
         std::function<void()> dropConnections;
@@ -71,6 +79,7 @@ public:
 
 private:
     HttpReply results(const QJsonObject& body);
+    HttpReply games(const HttpRequest& request);
     HttpReply connections(const QJsonObject& body);
     HttpReply rtmpServer(const QJsonObject& body);
     HttpReply fault(const QJsonObject& body);

@@ -117,12 +117,12 @@ QByteArray GameMessages::timer(const QString& gameId, int seconds) {
     return element("timer", "id", gameId, std::to_string(seconds));
 }
 
-QByteArray GameMessages::gameResult(const QString& gameId, int number) {
-    return element("gameresult", "id", gameId, std::to_string(number));
+QByteArray GameMessages::gameResult(const QString& resultKey, int number) {
+    return element("gameresult", "id", resultKey, std::to_string(number));
 }
 
-QByteArray GameMessages::canceled(const QString& gameId) {
-    return element("canceled", "id", gameId, {});
+QByteArray GameMessages::canceled(const QString& resultKey) {
+    return element("canceled", "id", resultKey, {});
 }
 
 QByteArray GameMessages::kickout(const QString& userId) {

@@ -41,8 +41,9 @@ public:
     [[nodiscard]] static QByteArray game(const QString& gameId, const QString& number);
     [[nodiscard]] static QByteArray gameState(const QString& gameId, const char* state);
     [[nodiscard]] static QByteArray timer(const QString& gameId, int seconds);
-    [[nodiscard]] static QByteArray gameResult(const QString& gameId, int number);
-    [[nodiscard]] static QByteArray canceled(const QString& gameId);
+    // A result and a cancellation carry the key of the game's result (ResultKey), not its id.
+    [[nodiscard]] static QByteArray gameResult(const QString& resultKey, int number);
+    [[nodiscard]] static QByteArray canceled(const QString& resultKey);
     [[nodiscard]] static QByteArray kickout(const QString& userId);
     // The winnings broadcast as relayed to the table: the colour follows the amount, the
     // name is cut to 10 characters and "..", the user id is left empty. `message.win` must

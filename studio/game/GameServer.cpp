@@ -3,6 +3,7 @@
 #include "game/GameConnection.h"
 #include "game/GameMessages.h"
 #include "game/PlayerDirectory.h"
+#include "game/ResultKey.h"
 #include "game/TableRound.h"
 
 #include <QHostAddress>
@@ -47,10 +48,12 @@ GameServer::GameServer(TableRound& table, const PlayerDirectory& directory, QObj
             [this](const QString& gameId) { broadcast(GameMessages::gameState(gameId, "BETS_CLOSING_SOON")); });
     connect(&round, &TableRound::bettingClosed, this,
             [this](const QString& gameId) { broadcast(GameMessages::gameState(gameId, "BETS_CLOSED")); });
-    connect(&round, &TableRound::resultDrawn, this,
-            [this](const QString& gameId, int number) { broadcast(GameMessages::gameResult(gameId, number)); });
+    // A result and a cancellation are named by the result's key, not by the game id.
+    connect(&round, &TableRound::resultDrawn, this, [this](const QString& gameId, int number) {
+        broadcast(GameMessages::gameResult(ResultKey::forGame(gameId), number));
+    });
     connect(&round, &TableRound::gameCancelled, this,
-            [this](const QString& gameId) { broadcast(GameMessages::canceled(gameId)); });
+            [this](const QString& gameId) { broadcast(GameMessages::canceled(ResultKey::forGame(gameId))); });
 }
 
 GameServer::~GameServer() = default;

@@ -4,6 +4,8 @@ target_sources(roulette_studio PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/RoundPolicy.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResultDrawer.h
     ${CMAKE_CURRENT_LIST_DIR}/ResultDrawer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ResultKey.h
+    ${CMAKE_CURRENT_LIST_DIR}/ResultKey.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TableRound.h
     ${CMAKE_CURRENT_LIST_DIR}/TableRound.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameMessages.h

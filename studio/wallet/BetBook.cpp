@@ -1,5 +1,6 @@
 #include "wallet/BetBook.h"
 
+#include "game/ResultKey.h"
 #include "wallet/Wallet.h"
 #include "wallet/WalletDatabase.h"
 
@@ -184,6 +185,7 @@ std::vector<BetBook::HistoryItem> BetBook::history(const QString& playerId, int 
         HistoryItem item;
         item.time = query.value(0).toString();
         item.gameId = query.value(1).toString();
+        item.resultKey = ResultKey::forGame(item.gameId);
         item.stake = Money::fromUnits(query.value(2).toLongLong());
         item.payoff = Money::fromUnits(query.value(3).toLongLong());
         item.result = query.value(5).toString() == QLatin1String("refunded") ? -1 : query.value(4).toInt();
@@ -201,8 +203,10 @@ std::vector<BetBook::GameResult> BetBook::recentResults(int count, Games games) 
     std::vector<GameResult> out;
     if (!query.exec())
         return out;
-    while (query.next())
-        out.push_back({query.value(0).toString(), query.value(1).toInt()});
+    while (query.next()) {
+        const QString gameId = query.value(0).toString();
+        out.push_back({gameId, ResultKey::forGame(gameId), query.value(1).toInt()});
+    }
     return out;
 }
 

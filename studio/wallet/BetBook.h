@@ -44,6 +44,7 @@ public:
     struct HistoryItem {
         QString time;
         QString gameId;
+        QString resultKey;  // the key of the game's result (ResultKey)
         Money stake;
         Money payoff;
         int result = -1;  // -1 for a cancelled game
@@ -51,7 +52,8 @@ public:
 
     struct GameResult {
         QString gameId;
-        int result = -1;  // -1 for a cancelled game
+        QString resultKey;  // the key of the game's result (ResultKey)
+        int result = -1;    // -1 for a cancelled game
     };
 
     BetBook(WalletDatabase& database, Wallet& wallet, TableRules rules);

@@ -141,7 +141,7 @@ QByteArray CasinoDocuments::recentResults(const char* rootName, const std::vecto
     auto list = document.append_child(rootName).append_child("recentresults");
     for (const auto& result : results) {
         auto item = list.append_child("result");
-        item.append_attribute("id").set_value(result.gameId.toStdString().c_str());
+        item.append_attribute("id").set_value(result.resultKey.toStdString().c_str());
         item.text().set(std::to_string(result.result).c_str());
     }
     return serialise(document);
@@ -158,7 +158,9 @@ QByteArray CasinoDocuments::gameHistory(const std::vector<BetBook::HistoryItem>&
         item.append_attribute("time").set_value(time.c_str());
         item.append_attribute("amount").set_value(entry.stake.text().c_str());
         item.append_attribute("payoff").set_value(entry.payoff.text().c_str());
-        item.append_attribute("game_id").set_value(entry.gameId.toStdString().c_str());
+        // The game is named as the recent results name it, by its result's key, so that a
+        // client can find the player's games among them.
+        item.append_attribute("game_id").set_value(entry.resultKey.toStdString().c_str());
         item.append_attribute("result").set_value(entry.result);
     }
     return serialise(document);

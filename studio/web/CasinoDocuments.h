@@ -35,10 +35,11 @@ public:
     [[nodiscard]] static QByteArray betsAccepted(Money balance);
     // A document holding only the common error element with `id`.
     [[nodiscard]] static QByteArray error(const char* rootName, const QString& id);
-    // The results, in their order, under `recentresults` in a root named `rootName`: the
-    // history ("history") and the statistics ("statistics") documents.
+    // The results, in their order, under `recentresults` in a root named `rootName`, each by
+    // its result's key: the history ("history") and the statistics ("statistics") documents.
     [[nodiscard]] static QByteArray recentResults(const char* rootName,
                                                   const std::vector<BetBook::GameResult>& results);
+    // The player's games, each with its result's key as `game_id` and its winning number.
     [[nodiscard]] static QByteArray gameHistory(const std::vector<BetBook::HistoryItem>& items);
     [[nodiscard]] static QByteArray mobileSettings();
     [[nodiscard]] static QByteArray help();

@@ -75,6 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            {QStringLiteral("game_id"), QStringLiteral("42")}};
     };
     table.camera = [] { return QJsonObject{{QStringLiteral("camera"), false}}; };
+    table.games = [](int count) {
+        roulette::fuzz::require(count >= 1 && count <= 10000, "the games asked for are bounded");
+        return QJsonArray{};
+    };
     table.queueResults = [&](const QList<int>& results) { queued = results; };
     table.cancelGame = [] {};
     table.dropConnections = [] {};

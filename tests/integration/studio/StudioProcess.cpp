@@ -232,13 +232,15 @@ bool StudioProcess::waitForBettingClosed(const QString& gameId) {
 }
 
 bool StudioProcess::waitForGameRecorded(const QString& gameId) {
-    Casino casino(*this);
-    return waitUntil(
-        [&] {
-            const Reply reply = casino.get(QStringLiteral("/cgibin/roulette/history.jsp?count=15&table_id=1"));
-            return reply.body.contains("id=\"" + gameId.toUtf8() + "\"");
-        },
-        20s);
+    return waitUntil([&] { return !resultKeyOf(gameId).isEmpty(); }, 20s);
+}
+
+QString StudioProcess::resultKeyOf(const QString& gameId) {
+    for (const QJsonValue& game : controlGet(QStringLiteral("/games?limit=100")).array()) {
+        if (game.toObject().value(QStringLiteral("game_id")).toString() == gameId)
+            return game.toObject().value(QStringLiteral("result_id")).toString();
+    }
+    return {};
 }
 
 qint64 StudioProcess::pid() const {

@@ -92,6 +92,9 @@ public:
     [[nodiscard]] bool waitForBettingClosed(const QString& gameId);
     // Waits until the wallet has recorded a result or cancellation for `gameId`.
     [[nodiscard]] bool waitForGameRecorded(const QString& gameId);
+    // The key the studio announced and lists game `gameId`'s result by, once the game was
+    // recorded; empty before.
+    [[nodiscard]] QString resultKeyOf(const QString& gameId);
 
 private:
     [[nodiscard]] Reply controlRequest(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body,

@@ -166,13 +166,14 @@ TEST_F(StudioSessions, BetsForTheOtherAreRefusedAndTheSameBatchIsEachPlayersOwn)
     EXPECT_EQ(childText(bobBets, "balance"), "195");
 
     ASSERT_TRUE(studio.waitForGameRecorded(gameId));
+    const std::string resultKey = studio.resultKeyOf(gameId).toStdString();
     for (Player* player : {&ann, &bob}) {
         pugi::xml_document document;
         ASSERT_EQ(root(document, history(*player, player->userId)), "gamehistory");
         int items = 0;
         for (const pugi::xml_node item : document.document_element().children("item")) {
             ++items;
-            EXPECT_STREQ(item.attribute("game_id").value(), gameId.toStdString().c_str());
+            EXPECT_EQ(item.attribute("game_id").value(), resultKey);
             EXPECT_STREQ(item.attribute("amount").value(), "5");
         }
         EXPECT_EQ(items, 1) << player->name.toStdString();

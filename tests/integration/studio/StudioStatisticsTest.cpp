@@ -85,6 +85,7 @@ TEST_F(StudioStatistics, ResultsComeNewestFirstWithoutCancelledGames) {
     ASSERT_FALSE(cancelled.isEmpty());
     (void)studio->controlPost(QStringLiteral("/cancel"), {{QStringLiteral("game_id"), cancelled}});
     ASSERT_TRUE(studio->waitForGameRecorded(cancelled));
+    const std::string cancelledKey = studio->resultKeyOf(cancelled).toStdString();
 
     // The games go on: read the documents between two equal histories, so no game ended meanwhile.
     std::vector<RecentResult> games;
@@ -100,7 +101,7 @@ TEST_F(StudioStatistics, ResultsComeNewestFirstWithoutCancelledGames) {
     ASSERT_TRUE(steady);
     ASSERT_FALSE(all.refused());
 
-    const auto isCancelled = [&](const RecentResult& game) { return game.id == cancelled.toStdString(); };
+    const auto isCancelled = [&](const RecentResult& game) { return game.id == cancelledKey; };
     const auto listed = std::find_if(games.begin(), games.end(), isCancelled);
     ASSERT_NE(listed, games.end());
     EXPECT_EQ(listed->value, RecentResult::kCancelled);
@@ -108,7 +109,7 @@ TEST_F(StudioStatistics, ResultsComeNewestFirstWithoutCancelledGames) {
     const auto raw = casino->get(QStringLiteral("/cgibin/roulette/statistics.jsp?table_id=%1&count=%2")
                                      .arg(kTable)
                                      .arg(StatisticsDocument::kMaxCount));
-    EXPECT_FALSE(raw.body.contains(cancelled.toUtf8())) << raw.body.toStdString();
+    EXPECT_FALSE(raw.body.contains(QByteArray::fromStdString(cancelledKey))) << raw.body.toStdString();
     EXPECT_TRUE(std::none_of(all.results.begin(), all.results.end(), isCancelled));
 
     // The statistics are the history less its cancelled games, in the same order.

@@ -133,7 +133,7 @@ TEST_F(StudioWallet, BatchIsDebitedThenSettledForAScriptedResult) {
 
     const auto recent = read(player.get(QStringLiteral("/cgibin/roulette/history.jsp?count=15&table_id=") + tableId));
     const auto first = recent->document.document_element().child("recentresults").child("result");
-    EXPECT_EQ(first.attribute("id").value(), gameId.toStdString());
+    EXPECT_EQ(first.attribute("id").value(), studio.resultKeyOf(gameId).toStdString());
     EXPECT_STREQ(first.text().get(), "17");
 }
 
@@ -267,7 +267,7 @@ TEST_F(StudioWallet, BalanceAndSettledGamesSurviveARestart) {
     const auto history = read(player.get(QStringLiteral("/player/audit/mobileXML.jsp")));
     EXPECT_STREQ(history->document.document_element().child("item").attribute("payoff").value(), "180");
     const auto recent = read(player.get(QStringLiteral("/cgibin/roulette/history.jsp?count=15&table_id=") + tableId));
-    EXPECT_TRUE(recent->body.find(gameId.toStdString()) != std::string::npos);
+    EXPECT_TRUE(recent->body.find(studio.resultKeyOf(gameId).toStdString()) != std::string::npos);
 }
 
 // A game runs for seconds here, so it is surely still open when the studio stops.

@@ -29,9 +29,12 @@ TEST_F(StudioGameServer, WholeGameSeenOnTheSocketInOrder) {
 
     const std::string firstId = m[2].id();
     EXPECT_FALSE(firstId.empty());
-    for (std::size_t i = 2; i < 8; ++i) {
+    for (std::size_t i = 2; i < 7; ++i) {
         EXPECT_EQ(m[i].id(), firstId) << m[i].raw;
     }
+    // The result goes by a key of its own.
+    EXPECT_FALSE(m[7].id().empty());
+    EXPECT_NE(m[7].id(), firstId);
     EXPECT_EQ(m[2].text, "1");   // the game number
     EXPECT_EQ(m[4].text, "11");  // the betting seconds, over 10
     EXPECT_EQ(m[7].text, "17");  // the scripted result
@@ -43,6 +46,7 @@ TEST_F(StudioGameServer, WholeGameSeenOnTheSocketInOrder) {
     const int result = client.waitFor("gameresult", static_cast<std::size_t>(second));
     ASSERT_GE(result, 0);
     EXPECT_EQ(m[static_cast<std::size_t>(result)].text, "1");
+    EXPECT_NE(m[static_cast<std::size_t>(result)].id(), m[7].id());
 }
 
 // A broadcast is framed once and written by several threads at a table this size: every
@@ -90,7 +94,8 @@ TEST_F(StudioGameServer, CancelledGameEndsWithCanceledAndTheNextGameFollows) {
     ASSERT_GE(cancelled, 0);
     const auto& m = client.messages();
     const ServerMessage& canceled = m[static_cast<std::size_t>(cancelled)];
-    EXPECT_EQ(canceled.id(), m[2].id());
+    EXPECT_FALSE(canceled.id().empty());  // the result's key, not the game id
+    EXPECT_NE(canceled.id(), m[2].id());
     EXPECT_TRUE(canceled.text.empty());  // the results strip shows a cancelled game
 
     const int next = client.waitFor("game", static_cast<std::size_t>(cancelled));
@@ -117,7 +122,9 @@ TEST_F(StudioGameServer, LateJoinerGetsTheCurrentGameFromItsNextMessageOn) {
         EXPECT_EQ(message.name, "gamestate") << message.raw;  // no game or timer of a game under way
         EXPECT_EQ(message.id(), current);
     }
-    EXPECT_EQ(m[static_cast<std::size_t>(result)].id(), current);
+    const int earlyResult = early.waitFor("gameresult", 2, 3000ms);
+    ASSERT_GE(earlyResult, 0);
+    EXPECT_EQ(m[static_cast<std::size_t>(result)].id(), early.messages()[static_cast<std::size_t>(earlyResult)].id());
     const int next = late.waitFor("game", static_cast<std::size_t>(result), 3000ms);
     ASSERT_GE(next, 0);
     EXPECT_NE(m[static_cast<std::size_t>(next)].id(), current);

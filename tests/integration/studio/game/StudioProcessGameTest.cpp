@@ -73,7 +73,9 @@ TEST_F(StudioProcessGame, LaunchedPlayerSeesWholeGamesAndTheScriptedResult) {
     for (int i = opened; i < next; ++i) {
         const ServerMessage& message = m[static_cast<std::size_t>(i)];
         names.push_back(message.name == "gamestate" ? "gamestate:" + message.text : message.name);
-        EXPECT_EQ(message.id(), m[static_cast<std::size_t>(opened)].id());
+        // The result goes by its own key; every other message names the game.
+        EXPECT_EQ(message.id() == m[static_cast<std::size_t>(opened)].id(), message.name != "gameresult")
+            << message.raw;
     }
     EXPECT_EQ(names, (std::vector<std::string>{"game", "gamestate:BETS_OPEN", "timer", "gamestate:BETS_CLOSING_SOON",
                                                "gamestate:BETS_CLOSED", "gameresult"}));
