@@ -173,6 +173,11 @@ void GameServer::subscribeTable(GameConnection* connection, const ClientMessage&
                          message.userId == connection->sessionUser;
     connection->onTable = allowed;
     connection->send(GameMessages::subscribeAnswer(message.channel, allowed));
+    // A player who joins, or comes back after a drop, learns which game is under way: without
+    // it a client back in the middle of a game cannot tell whether the next result is its own.
+    if (allowed && !round.gameId().isEmpty()) {
+        connection->send(GameMessages::game(round.gameId(), round.gameNumber()));
+    }
 }
 
 void GameServer::relayWinnings(GameConnection* connection, const ClientMessage& message) {

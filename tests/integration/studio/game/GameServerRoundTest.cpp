@@ -106,6 +106,7 @@ TEST_F(StudioGameServer, CancelledGameEndsWithCanceledAndTheNextGameFollows) {
     EXPECT_GE(client.waitFor("gameresult", static_cast<std::size_t>(next)), 0);
 }
 
+// A late joiner is told the game under way at once, then sees it from its next message on.
 TEST_F(StudioGameServer, LateJoinerGetsTheCurrentGameFromItsNextMessageOn) {
     round.setMillisecondsPerSecond(50);  // 550 ms of betting to join in
     GameTestClient& early = subscribedClient("alice");
@@ -117,9 +118,12 @@ TEST_F(StudioGameServer, LateJoinerGetsTheCurrentGameFromItsNextMessageOn) {
     const int result = late.waitFor("gameresult", 2, 3000ms);
     ASSERT_GE(result, 0);
     const auto& m = late.messages();
-    for (int i = 2; i < result; ++i) {
+    ASSERT_GT(result, 2);
+    EXPECT_EQ(m[2].name, "game");
+    EXPECT_EQ(m[2].id(), current);
+    for (int i = 3; i < result; ++i) {
         const ServerMessage& message = m[static_cast<std::size_t>(i)];
-        EXPECT_EQ(message.name, "gamestate") << message.raw;  // no game or timer of a game under way
+        EXPECT_EQ(message.name, "gamestate") << message.raw;  // no timer of a game under way
         EXPECT_EQ(message.id(), current);
     }
     const int earlyResult = early.waitFor("gameresult", 2, 3000ms);
