@@ -10,7 +10,6 @@
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
 #include "games/ResultBanner.h"
-#include "games/ResultBanner.h"
 #include "login/MobileStartup.h"
 #include "media/VideoManager.h"
 #include "stores/TableConfig.h"
