@@ -49,6 +49,13 @@ TableCamera::TableCamera(TableRound& tableRound, QString url, QList<Stream> stre
         scene.gameNumber = round.gameNumber();
         scene.phase = QStringLiteral("PLACE YOUR BETS");
     });
+    // Players' clients close betting a little before the table does and show the picture a
+    // little late: the board stops asking for bets once betting is closing, so it never asks
+    // beside a client that says the bets are in.
+    connect(&round, &TableRound::bettingClosingSoon, this, [this](const QString&) {
+        std::lock_guard guard(lock);
+        scene.phase = QStringLiteral("BETS CLOSING");
+    });
     connect(&round, &TableRound::bettingClosed, this, [this](const QString&) {
         std::lock_guard guard(lock);
         scene.phase = QStringLiteral("NO MORE BETS");

@@ -1,6 +1,7 @@
 #include "camera/TablePainter.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -135,7 +136,12 @@ void TablePainter::paint(QImage& picture, const TableScene& scene, WheelMotion::
     p.setPen(Qt::white);
     const QString game = scene.gameNumber.isEmpty() ? QString() : QStringLiteral("GAME ") + scene.gameNumber;
     p.drawText(QRectF(board.left(), board.top(), board.width(), gameLine), Qt::AlignCenter, game);
-    font.setPixelSize(std::max(6, static_cast<int>(phaseLine * 0.75)));
+    // The phase whole on the board: a long one ("GAME CANCELLED") in a smaller size.
+    int phaseSize = std::max(6, static_cast<int>(phaseLine * 0.75));
+    font.setPixelSize(phaseSize);
+    while (phaseSize > 6 && QFontMetricsF(font).horizontalAdvance(scene.phase) > board.width() * 0.94) {
+        font.setPixelSize(--phaseSize);
+    }
     p.setFont(font);
     p.drawText(QRectF(board.left(), board.top() + gameLine, board.width(), phaseLine), Qt::AlignCenter, scene.phase);
     if (scene.lastNumber) {

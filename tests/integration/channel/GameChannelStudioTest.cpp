@@ -71,9 +71,14 @@ protected:
             trace.begin(), trace.end(), [&](const std::string& line) { return line.starts_with(prefix); }));
     }
     // The events from the first `from` on, in order, up to and including the first `last`.
-    [[nodiscard]] std::vector<std::string> sequenceFrom(const std::string& from, const std::string& last) const {
+    // The events from the first `from` that `then` follows at once, up to `last`.
+    [[nodiscard]] std::vector<std::string> sequenceFrom(const std::string& from, const std::string& then,
+                                                        const std::string& last) const {
         std::vector<std::string> seen;
-        auto start = std::find(events.begin(), events.end(), from);
+        auto start = events.begin();
+        while (start != events.end() && !(*start == from && start + 1 != events.end() && *(start + 1) == then)) {
+            ++start;
+        }
         for (auto it = start; it != events.end(); ++it) {
             seen.push_back(*it);
             if (*it == last) {
@@ -104,14 +109,15 @@ TEST_F(GameChannelStudio, SubscribesThenRaisesTheEventsOfARoundInOrder) {
     ASSERT_TRUE(waitUntil([&] { return traceCount("[SOCKET] GAME SUBSCRIBE TO CHANNEL XML: ") == 1; }))
         << "the studio confirms the session of a launched player";
 
-    // A round that began before the subscription may end first; the next whole one counts.
+    // A round that began before the subscription may end first (the studio names it at the
+    // subscription); the next whole one counts.
     ASSERT_TRUE(waitUntil(
         [&] {
-            const auto round = sequenceFrom("UpdateGameID", "ShowResult");
+            const auto round = sequenceFrom("UpdateGameID", "StartGame", "ShowResult");
             return !round.empty() && round.back() == "ShowResult";
         },
         10s));
-    const auto round = sequenceFrom("UpdateGameID", "ShowResult");
+    const auto round = sequenceFrom("UpdateGameID", "StartGame", "ShowResult");
     EXPECT_EQ(round, (std::vector<std::string>{"UpdateGameID", "StartGame", "ShowResult"}));
     EXPECT_FALSE(Config::GAME_ID.empty());
     EXPECT_NE(Config::GAME_NUMBER, "N/A");

@@ -148,5 +148,35 @@ INSTANTIATE_TEST_SUITE_P(Pockets, TablePainterPocket,
                                          PocketCase{17, QColor(0x1a, 0x1a, 0x1a)},
                                          PocketCase{3, QColor(0xc0, 0x1b, 0x1b)}));
 
+// Every phase the board says is drawn whole: no word runs to the board's edges, where it would
+// be cut (a wide one in a smaller size), and the words are there.
+class TableBoardPhase : public testing::TestWithParam<const char*> {};
+
+TEST_P(TableBoardPhase, IsDrawnWholeInsideTheBoard) {
+    const TablePainter painter(QSize(640, 480));
+    QImage picture(painter.size(), QImage::Format_RGB32);
+    TableScene scene;
+    scene.gameNumber = QStringLiteral("815");
+    scene.phase = QString::fromLatin1(GetParam());
+    painter.paint(picture, scene, 0s);
+    const QRectF board(640 * 0.07, 480 * 0.375, 640 * 0.17, 480 * 0.16);
+    const int top = static_cast<int>(board.top() + board.height() * 0.32);
+    const int bottom = static_cast<int>(board.top() + board.height() * 0.54);
+    const auto white = [&picture](int x, int y) { return QColor(picture.pixel(x, y)).lightness() > 200; };
+    int inside = 0;
+    for (int y = top; y < bottom; ++y) {
+        EXPECT_FALSE(white(static_cast<int>(std::ceil(board.left())), y)) << "cut at the left, row " << y;
+        EXPECT_FALSE(white(static_cast<int>(board.right()) - 1, y)) << "cut at the right, row " << y;
+        for (int x = static_cast<int>(board.left()); x < static_cast<int>(board.right()); ++x) {
+            inside += white(x, y);
+        }
+    }
+    EXPECT_GT(inside, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, TableBoardPhase,
+                         testing::Values("WELCOME", "PLACE YOUR BETS", "BETS CLOSING", "NO MORE BETS", "GAME CANCELLED",
+                                         "17 BLACK"));
+
 }  // namespace
 }  // namespace roulette::studio
