@@ -17,6 +17,14 @@ std::string returnTemplate() {
     return given.empty() ? std::string("RETURN: #winnings#") : given;
 }
 
+// The amount after a space, as the texts put it. Appended rather than added to a literal,
+// which gcc 12 at -O3 warns of wrongly (-Wrestrict).
+std::string spaced(const std::string& amount) {
+    std::string text(1, ' ');
+    text += amount;
+    return text;
+}
+
 // A text with its amount taken out, and the colon and blanks that led to it.
 std::string titleOf(const std::string& withAmount) {
     std::string title = Utils::trim(Utils::replace(withAmount, "#winnings#", ""));
@@ -88,11 +96,11 @@ std::optional<std::string> StatusText::resultText(std::string_view result) {
 }
 
 std::string StatusText::winningText(double amount) {
-    return Utils::replace(Language::getInstance().getProperty("youwon"), "#winnings#", " " + amountText(amount));
+    return Utils::replace(Language::getInstance().getProperty("youwon"), "#winnings#", spaced(amountText(amount)));
 }
 
 std::string StatusText::returnText(double amount) {
-    return Utils::replace(returnTemplate(), "#winnings#", " " + amountText(amount));
+    return Utils::replace(returnTemplate(), "#winnings#", spaced(amountText(amount)));
 }
 
 std::string StatusText::winTitle() {
