@@ -380,7 +380,7 @@ def games_of(lines):
     return games
 
 
-def check_client(client, ledger, game_of_result, faults, checks):
+def check_client(client, ledger, faults, checks):
     who = "client %d" % client.index
     for line in client.broken:
         checks.check("observe", False, "%s wrote a line that is not JSON: %s" % (who, line))
@@ -397,13 +397,13 @@ def check_client(client, ledger, game_of_result, faults, checks):
         elif entry["kind"] == "refund":
             refunds[entry["game_id"]] += amount
     games = games_of(client.lines)
-    missed = {}  # game id: the payoff a summary after a return showed (it names games by result key)
+    missed = {}  # game id: the payoff a summary after a return showed
     for _, line in client.lines:
         if line.get("event") == "summary" and line.get("games"):
             for entry in line["games"].split(","):
                 parts = entry.split(":")
                 if len(parts) == 4:
-                    missed[game_of_result.get(parts[0], parts[0])] = money(parts[3])
+                    missed[parts[0]] = money(parts[3])
     for game in games:
         if not game.how:
             continue  # the run ended in it
@@ -566,13 +566,12 @@ def main():
         studio_alive = studio.process.poll() is None
         checks.check("exit", studio_alive, "the studio ended during the run")
         all_games = 0
-        game_of_result = {g["result_id"]: g["game_id"] for g in studio.control("GET", "/games?limit=10000")}
         for c in clients:
             if c.user_id is None:
                 checks.check("exit", False, "client %d kept no player id" % c.index)
                 continue
             ledger = list(reversed(studio.control("GET", "/ledger?user_id=%s&limit=10000" % c.user_id)))
-            games = check_client(c, ledger, game_of_result, faults.done, checks)
+            games = check_client(c, ledger, faults.done, checks)
             all_games += sum(1 for g in games if g.how)
         studio_code = studio.stop()
         checks.check("exit", studio_code == 0, "the studio exited %s" % studio_code)

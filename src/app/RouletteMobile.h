@@ -107,6 +107,9 @@ public:
     // The zoomed betting panel; the modes are "start", "end" or empty.
     void showBetSpotsZoomInMC(const std::string& mode = {});
     void hideBetSpotsZoomInMC(const std::string& mode = {});
+    // The zoomed table's "PLACE YOUR BETS" goes down: betting has ended, by its countdown, a
+    // cancellation or a result that came first.
+    void stopAskingForBets();
 
     // How a game ended: bets taken and settled, bets refused (by the server, by their
     // minimums, by a failed request or an expired session), no bet, cancelled, or missed (its

@@ -151,7 +151,7 @@ void RouletteMobile::finishPreviousGame() {
 void RouletteMobile::startGame(const EventParams& event) {
     const int seconds = event.arg.empty() ? 0 : event.argAs<int>(0);
     finishPreviousGame();
-    taskBarMC->releaseBalance();
+    taskBarMC->releaseBalance();  // a game that never ended holds nothing into the next one
     if (resultBannerMC != nullptr) {
         resultBannerMC->dismiss();
     }
@@ -318,14 +318,11 @@ void RouletteMobile::showResult(const EventParams& event) {
     // and the casino, which settled it, tells the rest (the balance and the summary after the
     // return).
     gameNumber = Config::GAME_NUMBER;
-    if (gameUnderWay && laterGameAnnounced) {
-        Debug::log("RESULT OF ANOTHER GAME: " + result.attribute("id") + " (game " + Config::GAME_ID +
-                   " opened after " + gameIdUnderWay + ")");
-        betsAccepted = false;
-        gameOutcome = kEndMissed;
-    } else if (gameUnderWay && channelLostInGame) {
-        Debug::log("RESULT AFTER THE CHANNEL CAME BACK: " + result.attribute("id") + " (game " + gameIdUnderWay +
-                   " may have missed its own)");
+    if (gameUnderWay && (laterGameAnnounced || channelLostInGame)) {
+        Debug::log(laterGameAnnounced ? "RESULT OF ANOTHER GAME: " + result.attribute("id") + " (game " +
+                                            Config::GAME_ID + " opened after " + gameIdUnderWay + ")"
+                                      : "RESULT AFTER THE CHANNEL CAME BACK: " + result.attribute("id") + " (game " +
+                                            gameIdUnderWay + " may have missed its own)");
         betsAccepted = false;
         gameOutcome = kEndMissed;
     }
@@ -367,7 +364,6 @@ void RouletteMobile::settle(const XmlMessage& result) {
             betsAccepted = false;
         } else {
             betSpotsMC->clearTable();
-            taskBarMC->releaseBalance();
             gameEnded(gameOutcome == kEndSettled ? kEndRefused : gameOutcome);
         }
     } else {
@@ -381,7 +377,7 @@ void RouletteMobile::settle(const XmlMessage& result) {
         chipsMC->disableChips();
         GameState::state(GameState::GAME_OVER);
         gameStatusMC->updateStatus();
-        taskBarMC->releaseBalance();
+        stopAskingForBets();
         gameEnded(gameOutcome);
     }
     showGameStatus();
@@ -417,7 +413,6 @@ void RouletteMobile::showWinnings() {
         Observer::getInstance().winnings(Utils::shortestDecimal(won), gameNumber, win);
     }
     stakeSettled = 0;
-    taskBarMC->releaseBalance();  // after the number and the winnings
 }
 
 void RouletteMobile::endGame() {
@@ -431,7 +426,7 @@ void RouletteMobile::gameCancelled(const EventParams& event) {
     gameNumber = Config::GAME_NUMBER;
     GameState::state(GameState::CANCELLED);
     gameStatusMC->updateStatus();
-    taskBarMC->releaseBalance();
+    stopAskingForBets();
     if (resultBannerMC != nullptr) {
         resultBannerMC->dismiss();
     }
@@ -447,6 +442,9 @@ void RouletteMobile::gameCancelled(const EventParams& event) {
 }
 
 void RouletteMobile::gameEnded(const char* how) {
+    // Whatever ended the game, its number and payout are on the screen now (the winnings come
+    // right before its end), so the balance shows; also for a game joined under way.
+    taskBarMC->releaseBalance();
     if (!gameUnderWay) {
         return;
     }

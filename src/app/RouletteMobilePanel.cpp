@@ -123,10 +123,14 @@ void RouletteMobile::hideBetSpotsZoomInMC(const std::string& mode) {
     cloneDirection = CloneDirection::MainToZoomed;
     betSpotsMC->disableNSBets();
     if (mode == "end") {
-        if (Clip* blink = betSpotsZoomInMC->placeBetsBlink()) {
-            blink->stop();
-            blink->setVisible(false);
-        }
+        stopAskingForBets();
+    }
+}
+
+void RouletteMobile::stopAskingForBets() {
+    if (Clip* blink = betSpotsZoomInMC->placeBetsBlink()) {
+        blink->stop();
+        blink->setVisible(false);
     }
 }
 

@@ -106,14 +106,7 @@ BetSpots::BetSpots(Platform& services) : platform(services) {
         addChild(name, control);
         control->setZValue(kControlZ);
     };
-    auto* placeBets = new BlinkMarker(QStringLiteral("PLACE YOUR BETS"), 22);
-    // It asks for bets while betting is open and goes down with it, however the betting ended:
-    // a game cancelled or settled before its countdown ran out must not go on asking.
-    placeBets->shownWhile = [] {
-        const int state = GameState::state();
-        return state >= GameState::BETS_OPEN && state < GameState::BETS_CLOSED;
-    };
-    addControl(QStringLiteral("placeBetsBlink"), placeBets);
+    addControl(QStringLiteral("placeBetsBlink"), new BlinkMarker(QStringLiteral("PLACE YOUR BETS"), 22));
     addControl(QStringLiteral("gameProgressBlink"), new BlinkMarker(QStringLiteral("GAME IN PROGRESS"), 18));
     // Until the game cycle says otherwise, a game is in progress and no bets are asked for.
     placeBetsBlink()->setVisible(false);

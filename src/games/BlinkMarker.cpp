@@ -37,11 +37,6 @@ bool BlinkMarker::textShown() const {
 }
 
 void BlinkMarker::frameChanged(int frameNumber) {
-    if (shownWhile && !shownWhile()) {
-        field->setVisible(false);
-        stop();
-        return;
-    }
     field->setVisible(frameNumber <= kFrames / 2);
 }
 

@@ -9,9 +9,11 @@ GameHistoryEntries GameHistoryEntries::read(const pugi::xml_document& document) 
     const pugi::xml_node root = document.document_element();
     entries.currency = root.attribute("currency").value();
     for (const pugi::xml_node item : root.children("item")) {
+        const pugi::xml_attribute key = item.attribute("result_id");
         entries.items.push_back({shortenedTime(item.attribute("time").value()), item.attribute("amount").value(),
                                  item.attribute("payoff").value(), item.attribute("game_id").value(),
-                                 item.attribute("result").value()});
+                                 item.attribute("result").value(),
+                                 key ? key.value() : item.attribute("game_id").value()});
     }
     return entries;
 }

@@ -29,7 +29,7 @@ int historyResult(const std::string& text) {
 }
 
 bool taken(const GameHistoryEntry& entry) {
-    return !entry.gameId.empty() && Utils::toNumber(entry.bet) > 0;
+    return !entry.resultKey.empty() && Utils::toNumber(entry.bet) > 0;
 }
 
 }  // namespace
@@ -53,23 +53,24 @@ MissedGames MissedGamesSummary::make(const Before& before, const After& after) {
     if (summary.earlierMissed) {
         const auto firstKnown =
             std::find_if(after.history.begin(), after.history.end(),
-                         [&known](const GameHistoryEntry& e) { return known.count(e.gameId) != 0; });
+                         [&known](const GameHistoryEntry& e) { return known.count(e.resultKey) != 0; });
         if (firstKnown != after.history.end()) {
             for (auto entry = after.history.begin(); entry != firstKnown; ++entry) {
-                beyond.insert(entry->gameId);
+                beyond.insert(entry->resultKey);
             }
         }
     }
 
     std::set<std::string> listed;
     for (auto entry = after.history.rbegin(); entry != after.history.rend(); ++entry) {
-        const bool ofMissedGame = missed.count(entry->gameId) != 0 || beyond.count(entry->gameId) != 0;
-        if (!ofMissedGame || !taken(*entry) || !listed.insert(entry->gameId).second) {
+        // History entries meet the recent results by the result's key.
+        const bool ofMissedGame = missed.count(entry->resultKey) != 0 || beyond.count(entry->resultKey) != 0;
+        if (!ofMissedGame || !taken(*entry) || !listed.insert(entry->resultKey).second) {
             continue;
         }
         MissedGame game{entry->gameId, entry->time, historyResult(entry->result), entry->bet, entry->win};
         const auto inList = std::find_if(summary.results.begin(), summary.results.end(),
-                                         [&entry](const RecentResult& r) { return r.id == entry->gameId; });
+                                         [&entry](const RecentResult& r) { return r.id == entry->resultKey; });
         if (inList != summary.results.end()) {
             game.result = inList->value;
         }

@@ -158,9 +158,10 @@ QByteArray CasinoDocuments::gameHistory(const std::vector<BetBook::HistoryItem>&
         item.append_attribute("time").set_value(time.c_str());
         item.append_attribute("amount").set_value(entry.stake.text().c_str());
         item.append_attribute("payoff").set_value(entry.payoff.text().c_str());
-        // The game is named as the recent results name it, by its result's key, so that a
+        // The game by its id, and by the key the recent results list its result by, so that a
         // client can find the player's games among them.
-        item.append_attribute("game_id").set_value(entry.resultKey.toStdString().c_str());
+        item.append_attribute("game_id").set_value(entry.gameId.toStdString().c_str());
+        item.append_attribute("result_id").set_value(entry.resultKey.toStdString().c_str());
         item.append_attribute("result").set_value(entry.result);
     }
     return serialise(document);

@@ -89,7 +89,7 @@ TEST(ReconnectSummary, TheGameSettledWhileDisconnectedIsSummarisedWithTheLedgers
     ASSERT_EQ(games.size(), 1);
     const QStringList parts = games[0].split(':');
     ASSERT_EQ(parts.size(), 4);
-    EXPECT_EQ(parts[0], studio.resultKeyOf(game));  // named as the recent results name it
+    EXPECT_EQ(parts[0], game);
     EXPECT_EQ(parts[1], "17");
     EXPECT_DOUBLE_EQ(amount(parts[2]), 5);
     EXPECT_DOUBLE_EQ(amount(parts[3]), 180);

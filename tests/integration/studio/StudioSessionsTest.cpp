@@ -173,7 +173,8 @@ TEST_F(StudioSessions, BetsForTheOtherAreRefusedAndTheSameBatchIsEachPlayersOwn)
         int items = 0;
         for (const pugi::xml_node item : document.document_element().children("item")) {
             ++items;
-            EXPECT_EQ(item.attribute("game_id").value(), resultKey);
+            EXPECT_STREQ(item.attribute("game_id").value(), gameId.toStdString().c_str());
+            EXPECT_EQ(item.attribute("result_id").value(), resultKey);
             EXPECT_STREQ(item.attribute("amount").value(), "5");
         }
         EXPECT_EQ(items, 1) << player->name.toStdString();

@@ -11,7 +11,8 @@
 namespace roulette {
 namespace {
 
-// Results written "id=number", newest first; a history entry "id:stake:payoff:result".
+// Results written "id=number", newest first; a history entry "id:stake:payoff:result", where
+// the id is "game/key" for a game whose result has a key of its own, else both.
 std::vector<RecentResult> results(const std::vector<std::string>& items) {
     std::vector<RecentResult> out;
     for (const std::string& item : items) {
@@ -34,7 +35,10 @@ std::vector<GameHistoryEntry> history(const std::vector<std::string>& items) {
             start = colon + 1;
         }
         parts.resize(4);
-        out.push_back({"2026-12-24 10:00:00", parts[1], parts[2], parts[0], parts[3]});
+        const std::size_t slash = parts[0].find('/');
+        const std::string game = parts[0].substr(0, slash);
+        const std::string key = slash == std::string::npos ? game : parts[0].substr(slash + 1);
+        out.push_back({"2026-12-24 10:00:00", parts[1], parts[2], game, parts[3], key});
     }
     return out;
 }
@@ -137,6 +141,14 @@ INSTANTIATE_TEST_SUITE_P(
              {"g2=4", "g3=8"},
              false,
              {}},
+        // The history meets the recent results by the result's key, and names the game by its id.
+        Case{"AGameWhoseResultHasAKeyOfItsOwn",
+             {"r1=17"},
+             {"r2=4", "r1=17"},
+             {"g2/r2:5:10:4"},
+             {"r2=4"},
+             false,
+             {"g2:4:5:10"}},
         Case{"AnEntryWithoutAGameIsNeverMatched", {"g1=17"}, {"g2=4", "g1=17"}, {":5:10:4"}, {"g2=4"}, false, {}},
         Case{"MoreMissedThanTheStripHolds",
              strip(15),

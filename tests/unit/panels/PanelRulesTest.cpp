@@ -85,6 +85,19 @@ TEST(GameHistoryEntries, ItemsInOrderWithTheTimeShortenedByTwoCharacters) {
     EXPECT_EQ(GameHistoryEntries::shortenedTime("abcé12"), "abcé");
 }
 
+// A game's result key is its `result_id`, or its game id where the server gives none.
+TEST(GameHistoryEntries, TheResultKeyIsItsOwnAttributeOrElseTheGameId) {
+    pugi::xml_document document;
+    ASSERT_TRUE(parseXml(document, R"(<gamehistory><item game_id="815" result_id="R815"/><item game_id="816"/>)"
+                                   R"(<item/></gamehistory>)"));
+    const GameHistoryEntries entries = GameHistoryEntries::read(document);
+    ASSERT_EQ(entries.items.size(), 3u);
+    EXPECT_EQ(entries.items[0].gameId, "815");
+    EXPECT_EQ(entries.items[0].resultKey, "R815");
+    EXPECT_EQ(entries.items[1].resultKey, "816");
+    EXPECT_EQ(entries.items[2].resultKey, "");
+}
+
 TEST(GameHistoryEntries, DocumentWithoutItemsKeepsItsCurrency) {
     pugi::xml_document document;
     ASSERT_TRUE(parseXml(document, R"(<gamehistory currency="USD"/>)"));

@@ -121,4 +121,14 @@ int GameTestClient::waitFor(const std::string& name, std::size_t from, std::chro
     return waitFor([&name](const ServerMessage& message) { return message.name == name; }, from, timeout);
 }
 
+int GameTestClient::waitForOpening(std::size_t from, std::chrono::milliseconds timeout) {
+    const int opened =
+        waitFor([](const ServerMessage& message) { return message.name == "gamestate" && message.text == "BETS_OPEN"; },
+                from + 1, timeout);
+    if (opened < 1 || received[static_cast<std::size_t>(opened) - 1].name != "game") {
+        return -1;
+    }
+    return opened - 1;
+}
+
 }  // namespace roulette::test::gameserver

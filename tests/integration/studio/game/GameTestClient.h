@@ -63,6 +63,11 @@ public:
                               std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
     [[nodiscard]] int waitFor(const std::string& name, std::size_t from = 0,
                               std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    // Waits for a game that opens after the first `from` messages: the index of its `game`
+    // message, the one before its "BETS_OPEN", or -1. The `game` that names the game under way
+    // at the table subscription opens nothing.
+    [[nodiscard]] int waitForOpening(std::size_t from = 0,
+                                     std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
 private:
     std::unique_ptr<QTcpSocket> socket;

@@ -63,12 +63,9 @@ TEST_F(StudioProcessGame, LaunchedPlayerSeesWholeGamesAndTheScriptedResult) {
     (void)studio.controlPost(QStringLiteral("/results"), QJsonObject{{"results", QJsonArray{33}}});
     const std::size_t queuedAt = client.messages().size();
 
-    // From the next game that opens on (its timer two messages after its game; the game under
-    // way at the subscription was named at once): every message of it, in order, then the next game.
-    const int timer = client.waitFor("timer", 2);
-    ASSERT_GE(timer, 4);
-    const int opened = timer - 2;
-    ASSERT_EQ(client.messages()[static_cast<std::size_t>(opened)].name, "game");
+    // From the next game that opens on: every message of it, in order, then the next game.
+    const int opened = client.waitForOpening(2);
+    ASSERT_GE(opened, 0);
     const int next = client.waitFor("game", static_cast<std::size_t>(opened) + 1);
     ASSERT_GE(next, 0);
     const auto& m = client.messages();

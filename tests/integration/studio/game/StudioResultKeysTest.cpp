@@ -60,7 +60,7 @@ TEST_P(StudioResultKeys, TheResultsKeyIsNotTheGameIdAndEveryDocumentListsTheGame
     ASSERT_TRUE(channel.subscribe(userId));
 
     // A game seen from its start: its own messages carry its id, its end the result's key.
-    const int opened = channel.waitFor("game");
+    const int opened = channel.waitForOpening();
     ASSERT_GE(opened, 0);
     const std::string game = channel.messages()[static_cast<std::size_t>(opened)].id();
     const QString gameId = QString::fromStdString(game);
@@ -100,7 +100,8 @@ TEST_P(StudioResultKeys, TheResultsKeyIsNotTheGameIdAndEveryDocumentListsTheGame
         load(player.get(QStringLiteral("/player/audit/mobileXML.jsp?user_id=") + QString::fromStdString(userId)))
             .document_element()
             .child("item");
-    EXPECT_EQ(std::string(item.attribute("game_id").value()), key);
+    EXPECT_EQ(std::string(item.attribute("game_id").value()), game);
+    EXPECT_EQ(std::string(item.attribute("result_id").value()), key);
     EXPECT_EQ(std::string(item.attribute("result").value()), value);
     EXPECT_STREQ(item.attribute("amount").value(), "5");
 }
