@@ -53,16 +53,15 @@ void ResultBanner::showNumber(int number) {
     const std::string name = space == std::string::npos ? std::string() : said.substr(space + 1);
     const std::string pocket = Utils::findRouletteBetspotColor(number);
     const std::uint32_t pocketColour = pocket == "RED" ? kRedPocket : pocket == "BLACK" ? kBlackPocket : kGreenPocket;
-    show(Showing::Number, pocketColour, kWhite, said.substr(0, space), name, false, kNumberTime);
+    show(Showing::Number, pocketColour, said.substr(0, space), name);
 }
 
 void ResultBanner::showWin(double amount) {
-    show(Showing::Win, kWinDisc, kGold, StatusText::amountText(amount), StatusText::winTitle(), true, kPayoutTime);
+    show(Showing::Win, kWinDisc, StatusText::amountText(amount), StatusText::winTitle());
 }
 
 void ResultBanner::showReturn(double amount) {
-    show(Showing::Return, kReturnDisc, kWhite, StatusText::amountText(amount), StatusText::returnTitle(), true,
-         kPayoutTime);
+    show(Showing::Return, kReturnDisc, StatusText::amountText(amount), StatusText::returnTitle());
 }
 
 void ResultBanner::dismiss() {
@@ -78,8 +77,9 @@ std::string ResultBanner::text() const {
     return smallLine->text().toStdString() + " " + bigLine->text().toStdString();
 }
 
-void ResultBanner::show(Showing what, std::uint32_t discColour, std::uint32_t ink, const std::string& big,
-                        const std::string& small, bool smallFirst, Milliseconds time) {
+void ResultBanner::show(Showing what, std::uint32_t discColour, const std::string& big, const std::string& small) {
+    const bool number = what == Showing::Number;
+    const std::uint32_t ink = what == Showing::Win ? kGold : kWhite;
     dismiss();
     current = what;
     disc->clear();
@@ -94,20 +94,19 @@ void ResultBanner::show(Showing what, std::uint32_t discColour, std::uint32_t in
     }
     bigLine->setText(QString::fromStdString(big));
     smallLine->setText(QString::fromStdString(small));
-    const double bigSize = what == Showing::Number ? kNumberSize : kAmountSize;
-    const double smallSize = what == Showing::Number ? kColourSize : kTitleSize;
-    fit(*bigLine, bigSize);
-    fit(*smallLine, smallSize);
-    // The two lines centred on the disc as one block, the small one above or below the big one.
+    fit(*bigLine, number ? kNumberSize : kAmountSize);
+    fit(*smallLine, number ? kColourSize : kTitleSize);
+    // The two lines centred on the disc as one block: the colour's name under the number, the
+    // payout's title above its amount.
     const double gap = 2;
     const double block = bigLine->textHeight() + gap + smallLine->textHeight();
     const double top = -block / 2;
-    TextField& first = smallFirst ? *smallLine : *bigLine;
-    TextField& second = smallFirst ? *bigLine : *smallLine;
+    TextField& first = number ? *bigLine : *smallLine;
+    TextField& second = number ? *smallLine : *bigLine;
     first.setPos(-kLineWidth / 2, top);
     second.setPos(-kLineWidth / 2, top + first.textHeight() + gap);
     setVisible(true);
-    delayCall(platform.scheduler, time, shown->token(), [this] { dismiss(); });
+    delayCall(platform.scheduler, number ? kNumberTime : kPayoutTime, shown->token(), [this] { dismiss(); });
 }
 
 void ResultBanner::fit(TextField& field, double size) {

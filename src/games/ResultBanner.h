@@ -39,8 +39,9 @@ public:
     [[nodiscard]] std::string text() const;
 
 private:
-    void show(Showing what, std::uint32_t disc, std::uint32_t ink, const std::string& big, const std::string& small,
-              bool smallFirst, Milliseconds time);
+    // The disc in `discColour` with the big and the small line; the ink, the sizes, the order of
+    // the lines and how long it stays follow from `what`.
+    void show(Showing what, std::uint32_t discColour, const std::string& big, const std::string& small);
     // The text at `size` or smaller, so that it fits the disc's width at its height.
     static void fit(TextField& field, double size);
 
