@@ -1,6 +1,7 @@
 #include "app/RouletteMobileAndroid.h"
 
 #include "app/StageClipMask.h"
+#include "display/ShapeClip.h"
 #include "display/StageView.h"
 #include "games/BetSpots.h"
 #include "games/BetTableArt.h"
@@ -106,11 +107,17 @@ void RouletteMobileAndroid::placeResultBanner() {
         return;
     }
     // The result wheel already lies over the picture's hub here: the banner takes its place
-    // while it shows, covering it whole, rather than half of it.
+    // while it shows, as wide as the wheel and clear of the message plate above it, so it
+    // covers no more of the picture than the wheel does.
     const QRectF wheel =
         gameResultMC->mapRectToItem(gameStatusMC, gameResultMC->drawnBounds()).translated(gameStatusMC->x(), 0);
+    double radius = std::min(wheel.width(), wheel.height()) / 2;
+    if (const ShapeClip* plate = gameStatusMC->messagePlate()) {
+        const double plateBottom = plate->mapRectToItem(gameStatusMC, plate->boundingRect()).bottom();
+        radius = std::min(radius, wheel.center().y() - plateBottom - kGap);
+    }
     resultBannerMC->setPos(wheel.center());
-    resultBannerMC->setScale((std::max(wheel.width(), wheel.height()) / 2 + 4) / ResultBanner::kRadius);
+    resultBannerMC->setScale(radius / ResultBanner::kRadius);
 }
 
 void RouletteMobileAndroid::fitPanelsToStage() {
