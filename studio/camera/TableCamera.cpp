@@ -3,6 +3,7 @@
 #include "camera/StreamPublisher.h"
 #include "camera/TablePainter.h"
 #include "camera/TableSound.h"
+#include "game/GameMessages.h"
 #include "game/TableRound.h"
 
 extern "C" {
@@ -24,14 +25,6 @@ constexpr Milliseconds kMaxLag{200};
 
 std::int64_t sampleAt(WheelMotion::Time t) {
     return t.count() * TableSound::kSampleRate / 1000;
-}
-
-QString colourWord(int number) {
-    if (number == 0)
-        return QStringLiteral("GREEN");
-    static constexpr int kReds[] = {1, 3, 5, 7, 9, 12, 14, 16, 18, 19, 21, 23, 25, 27, 30, 32, 34, 36};
-    return std::find(std::begin(kReds), std::end(kReds), number) != std::end(kReds) ? QStringLiteral("RED")
-                                                                                    : QStringLiteral("BLACK");
 }
 
 }  // namespace
@@ -70,7 +63,7 @@ TableCamera::TableCamera(TableRound& tableRound, QString url, QList<Stream> stre
     });
     connect(&round, &TableRound::resultDrawn, this, [this](const QString&, int number) {
         std::lock_guard guard(lock);
-        scene.phase = QString::number(number) + QLatin1Char(' ') + colourWord(number);
+        scene.phase = GameMessages::resultText(number);
         scene.lastNumber = number;
     });
     connect(&round, &TableRound::gameCancelled, this, [this](const QString&) {

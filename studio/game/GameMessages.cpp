@@ -1,5 +1,7 @@
 #include "game/GameMessages.h"
 
+#include "utilities/Utils.h"
+
 #include <QRegularExpression>
 
 #include <pugixml.hpp>
@@ -118,7 +120,11 @@ QByteArray GameMessages::timer(const QString& gameId, int seconds) {
 }
 
 QByteArray GameMessages::gameResult(const QString& resultKey, int number) {
-    return element("gameresult", "id", resultKey, std::to_string(number));
+    return element("gameresult", "id", resultKey, resultText(number).toStdString());
+}
+
+QString GameMessages::resultText(int number) {
+    return QString::number(number) + QLatin1Char(' ') + QString::fromStdString(Utils::findRouletteBetspotColor(number));
 }
 
 QByteArray GameMessages::canceled(const QString& resultKey) {

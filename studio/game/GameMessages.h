@@ -42,7 +42,10 @@ public:
     [[nodiscard]] static QByteArray gameState(const QString& gameId, const char* state);
     [[nodiscard]] static QByteArray timer(const QString& gameId, int seconds);
     // A result and a cancellation carry the key of the game's result (ResultKey), not its id.
+    // A result's text is the number and more, as a casino may send it: "17 BLACK".
     [[nodiscard]] static QByteArray gameResult(const QString& resultKey, int number);
+    // "17 BLACK", "0 GREEN": the number and its pocket's colour, as the table announces it.
+    [[nodiscard]] static QString resultText(int number);
     [[nodiscard]] static QByteArray canceled(const QString& resultKey);
     [[nodiscard]] static QByteArray kickout(const QString& userId);
     // The winnings broadcast as relayed to the table: the colour follows the amount, the

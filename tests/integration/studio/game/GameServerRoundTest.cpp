@@ -35,9 +35,9 @@ TEST_F(StudioGameServer, WholeGameSeenOnTheSocketInOrder) {
     // The result goes by a key of its own.
     EXPECT_FALSE(m[7].id().empty());
     EXPECT_NE(m[7].id(), firstId);
-    EXPECT_EQ(m[2].text, "1");   // the game number
-    EXPECT_EQ(m[4].text, "11");  // the betting seconds, over 10
-    EXPECT_EQ(m[7].text, "17");  // the scripted result
+    EXPECT_EQ(m[2].text, "1");         // the game number
+    EXPECT_EQ(m[4].text, "11");        // the betting seconds, over 10
+    EXPECT_EQ(m[7].text, "17 BLACK");  // the scripted result, with more after its number
     EXPECT_EQ(m[8].text, "2");
     EXPECT_NE(m[8].id(), firstId);
     EXPECT_EQ(QString::fromStdString(m[8].id()), round.gameId());
@@ -45,7 +45,7 @@ TEST_F(StudioGameServer, WholeGameSeenOnTheSocketInOrder) {
     // The next game draws from the seeded sequence.
     const int result = client.waitFor("gameresult", static_cast<std::size_t>(second));
     ASSERT_GE(result, 0);
-    EXPECT_EQ(m[static_cast<std::size_t>(result)].text, "1");
+    EXPECT_EQ(m[static_cast<std::size_t>(result)].text, "1 RED");
     EXPECT_NE(m[static_cast<std::size_t>(result)].id(), m[7].id());
 }
 

@@ -86,12 +86,12 @@ TEST_F(StudioProcessGame, LaunchedPlayerSeesWholeGamesAndTheScriptedResult) {
     const int firstResult = client.waitFor("gameresult", queuedAt);
     ASSERT_GE(firstResult, 0);
     std::string drawn = m[static_cast<std::size_t>(firstResult)].text;
-    if (drawn != "33") {
+    if (drawn != "33 BLACK") {
         const int secondResult = client.waitFor("gameresult", static_cast<std::size_t>(firstResult) + 1);
         ASSERT_GE(secondResult, 0);
         drawn = m[static_cast<std::size_t>(secondResult)].text;
     }
-    EXPECT_EQ(drawn, "33");
+    EXPECT_EQ(drawn, "33 BLACK");
 }
 
 TEST_F(StudioProcessGame, ControlDropsAndRefusesGameConnections) {

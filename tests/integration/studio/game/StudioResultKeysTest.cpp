@@ -88,7 +88,8 @@ TEST_P(StudioResultKeys, TheResultsKeyIsNotTheGameIdAndEveryDocumentListsTheGame
     ASSERT_TRUE(studio.waitForGameRecorded(gameId));
     EXPECT_EQ(studio.resultKeyOf(gameId).toStdString(), key);
 
-    const std::string value = GetParam().cancelled ? "-1" : end.text;
+    // The channel says "25 RED"; the documents list the number alone.
+    const std::string value = GetParam().cancelled ? "-1" : end.text.substr(0, end.text.find(' '));
     const QString recent = QStringLiteral("/cgibin/roulette/history.jsp?count=15&table_id=1");
     EXPECT_EQ(listed(recent, key), key + "=" + value + "\n");
     EXPECT_EQ(listed(recent, game), "");
