@@ -7,9 +7,14 @@ namespace {
 
 constexpr std::chrono::milliseconds kLongestInterval{1000};
 
+std::size_t bytesOf(const VideoFrame& picture) {
+    return picture.pixels ? picture.pixels->size() : 0;
+}
+
 }  // namespace
 
-PlayoutBuffer::PlayoutBuffer(Seconds fillTo, Seconds mostBehind) : bufferTime(fillTo), bufferMax(mostBehind) {}
+PlayoutBuffer::PlayoutBuffer(Seconds fillTo, Seconds mostBehind, Bounds most)
+    : bufferTime(fillTo), bufferMax(mostBehind), bounds(most) {}
 
 PlayoutBuffer::Change PlayoutBuffer::add(VideoFrame picture, Clock::time_point now) {
     // A timestamp that went back (the publisher started again) begins a new run of pictures:
@@ -32,20 +37,22 @@ PlayoutBuffer::Change PlayoutBuffer::add(VideoFrame picture, Clock::time_point n
         }
     }
     lastReceived = picture.timestamp;
+    heldBytes += bytesOf(picture);
     pictures.push_back(std::move(picture));
     // Past the maximum, or while playing past the catch-up margin (a late burst after a stall),
     // the oldest go: each burst would otherwise add its stall to the lag for good.
     const bool catchUp = playing && !paused && length() > bufferTime + kCatchUpMargin;
     if (length() > bufferMax || catchUp) {
         while (pictures.size() > 1 && length() > bufferTime) {
-            pictures.pop_front();
+            (void)takeOldest();
             ++droppedCount;
         }
         if (playing) {
             anchor(now);
         }
     }
-    if (!playing && length() >= bufferTime) {
+    const bool bounded = keepWithinBounds();
+    if (!playing && (length() >= bufferTime || bounded)) {
         playing = true;
         anchor(now);
         return Change::Full;
@@ -62,8 +69,7 @@ PlayoutBuffer::Taken PlayoutBuffer::take(Clock::time_point now) {
         if (taken.picture) {
             ++droppedCount;
         }
-        taken.picture = std::move(pictures.front());
-        pictures.pop_front();
+        taken.picture = takeOldest();
     }
     if (taken.picture && pictures.empty()) {
         playing = false;
@@ -96,10 +102,28 @@ void PlayoutBuffer::resume(Clock::time_point now) {
 
 void PlayoutBuffer::clear() {
     pictures.clear();
+    heldBytes = 0;
     lastReceived.reset();
     timelineZero.reset();
     transit = Clock::duration::zero();
     playing = false;
+}
+
+VideoFrame PlayoutBuffer::takeOldest() {
+    VideoFrame oldest = std::move(pictures.front());
+    pictures.pop_front();
+    heldBytes -= bytesOf(oldest);
+    return oldest;
+}
+
+bool PlayoutBuffer::keepWithinBounds() {
+    bool dropped = false;
+    while (pictures.size() > 1 && (pictures.size() > bounds.pictures || heldBytes > bounds.bytes)) {
+        (void)takeOldest();
+        ++droppedCount;
+        dropped = true;
+    }
+    return dropped;
 }
 
 void PlayoutBuffer::anchor(Clock::time_point now) {

@@ -3,11 +3,18 @@
 #include "platform/NetConnection.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
 
 namespace roulette::ffmpeg {
+
+// The most pictures a PlayoutBuffer holds, by count and by their pixel bytes.
+struct PlayoutBounds {
+    std::size_t pictures = 250;                  // the buffer maximum of 5 s at 50 pictures a second
+    std::size_t bytes = std::size_t{256} << 20;  // 18 pictures of 2560 x 1440 at 4 bytes a pixel
+};
 
 // The pictures received and not yet shown, and when each is due. It fills to the buffer time
 // before it plays (Full), then hands out pictures at the pace of their timestamps until it runs
@@ -22,6 +29,11 @@ namespace roulette::ffmpeg {
 // lag from the camera to the screen is the buffer time whatever the network adds (up to the
 // buffer time). A timeline that puts a picture's arrival before its filming or past the buffer
 // maximum (the clocks disagree) is not used. Pure logic: the time is an argument.
+//
+// Whatever the timestamps say, it never holds more than Bounds::pictures pictures nor more than
+// Bounds::bytes of them: past either, the oldest are dropped, and a buffer still filling plays
+// what it holds. Timestamps that do not move on (all stamped 0) cover no time, and would
+// otherwise pile up for good.
 class PlayoutBuffer {
 public:
     using Clock = std::chrono::steady_clock;
@@ -31,8 +43,9 @@ public:
         std::optional<VideoFrame> picture;  // the newest picture due, when one is
         Change change = Change::None;
     };
+    using Bounds = PlayoutBounds;
 
-    PlayoutBuffer(Seconds fillTo, Seconds mostBehind);
+    PlayoutBuffer(Seconds fillTo, Seconds mostBehind, Bounds most = {});
 
     [[nodiscard]] Change add(VideoFrame picture, Clock::time_point now);
     // The picture to show at `now`; due pictures older than it count as dropped.
@@ -42,6 +55,9 @@ public:
     // The time the pictures held cover; on a timeline, and the time the newest took to arrive.
     [[nodiscard]] Seconds length() const;
     [[nodiscard]] std::int64_t dropped() const { return droppedCount; }
+    [[nodiscard]] std::size_t pictureCount() const { return pictures.size(); }
+    // The pixel bytes of the pictures held.
+    [[nodiscard]] std::size_t bytes() const { return heldBytes; }
 
     // Picture timestamp zero was filmed at `zero` (on this clock), until clear().
     void timeline(Clock::time_point zero) { timelineZero = zero; }
@@ -53,11 +69,16 @@ public:
 
 private:
     void anchor(Clock::time_point now);
+    VideoFrame takeOldest();
+    // Drops the oldest past the count and byte bounds; true when one was dropped.
+    bool keepWithinBounds();
     [[nodiscard]] Clock::time_point due(const VideoFrame& picture) const;
 
     Seconds bufferTime;
     Seconds bufferMax;
+    Bounds bounds;
     std::deque<VideoFrame> pictures;
+    std::size_t heldBytes = 0;
     std::chrono::milliseconds interval{40};  // between pictures, as last received
     std::optional<std::chrono::milliseconds> lastReceived;
     std::optional<Clock::time_point> timelineZero;

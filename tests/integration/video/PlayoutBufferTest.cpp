@@ -1,9 +1,16 @@
-// The playout buffer's pacing, full and empty changes and catch-up bound, on made-up times.
+// The playout buffer's pacing, full and empty changes, catch-up bound and its bounds by count
+// and by bytes, on made-up times.
 #include "media/ffmpeg/PlayoutBuffer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <vector>
 
 namespace roulette::test {
 namespace {
@@ -203,6 +210,57 @@ TEST_F(PlayoutBufferTest, ATimestampThatGoesBackDropsWhatIsHeldAndFillsAgain) {
     EXPECT_EQ(changes.back(), Change::Full);
     EXPECT_EQ(buffer.take(now).picture->timestamp, 0ms);
 }
+
+// A server that sends pictures faster than their timestamps move on, or huge ones: the buffer
+// holds no more than its bounds by count and by bytes, whatever the timestamps say, and a buffer
+// still filling when it reaches one plays what it holds.
+struct Flood {
+    const char* name;
+    std::chrono::milliseconds step;  // between timestamps; 0: every picture stamped 0
+    std::size_t pictureBytes;
+    int count;
+    PlayoutBuffer::Bounds bounds;
+};
+
+void PrintTo(const Flood& flood, std::ostream* out) {
+    *out << flood.name;
+}
+
+class PlayoutBufferFloodTest : public ::testing::TestWithParam<Flood> {};
+
+TEST_P(PlayoutBufferFloodTest, HoldsNoMoreThanItsBoundsAndPlaysWhatItHolds) {
+    const Flood& flood = GetParam();
+    PlayoutBuffer buffer(1s, 5s, flood.bounds);
+    const auto pixels = std::make_shared<const std::vector<std::uint8_t>>(flood.pictureBytes);
+    const PlayoutBuffer::Clock::time_point now{};
+    int full = 0;
+    for (int i = 0; i < flood.count; ++i) {
+        VideoFrame picture{1, 1, 4, pixels, i * flood.step};
+        full += buffer.add(std::move(picture), now) == Change::Full ? 1 : 0;
+        ASSERT_LE(buffer.pictureCount(), flood.bounds.pictures) << "after picture " << i;
+        ASSERT_LE(buffer.bytes(), std::max(flood.bounds.bytes, flood.pictureBytes)) << "after picture " << i;
+    }
+    EXPECT_EQ(full, 1) << "the buffer never played";
+    EXPECT_EQ(buffer.dropped(), flood.count - static_cast<std::int64_t>(buffer.pictureCount()));
+    EXPECT_EQ(buffer.bytes(), buffer.pictureCount() * flood.pictureBytes);
+    // The newest picture is kept: play goes on from the live end.
+    EXPECT_EQ(buffer.take(now + 1h).picture->timestamp, (flood.count - 1) * flood.step);
+}
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+INSTANTIATE_TEST_SUITE_P(Floods, PlayoutBufferFloodTest,
+                         ::testing::Values(
+                             // Stamped 0: no time ever passes in the buffer, and only the count bounds it.
+                             Flood{"AllStampedZeroToTheCount", 0ms, 1, 1000, {10, 100 * kMiB}},
+                             Flood{"AllStampedZeroWithTheBuiltInBounds", 0ms, 16, 10000, {}},
+                             // A second of 64 MiB pictures (8192 x 2048) where 256 MiB may be held.
+                             Flood{"HugePicturesToTheBytes", 40ms, 64 * kMiB, 25, {250, 256 * kMiB}},
+                             // Pictures of 40 MB under the built-in byte bound: six fit, well before the buffer time.
+                             Flood{"LargePicturesWithTheBuiltInBounds", 40ms, 40 * kMiB, 25, {}},
+                             // A picture past the byte bound on its own is still shown, one at a time.
+                             Flood{"APictureLargerThanTheByteBound", 40ms, 2 * kMiB, 5, {250, 1 * kMiB}}),
+                         [](const ::testing::TestParamInfo<Flood>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace roulette::test
