@@ -19,11 +19,15 @@ inline constexpr const char* kConnectFailed = "NetConnection.Connect.Failed";
 inline constexpr const char* kPlayStreamNotFound = "NetStream.Play.StreamNotFound";
 inline constexpr const char* kPlayStart = "NetStream.Play.Start";
 inline constexpr const char* kPlayStop = "NetStream.Play.Stop";
+inline constexpr const char* kPlayFailed = "NetStream.Play.Failed";
 inline constexpr const char* kBufferFull = "NetStream.Buffer.Full";
 inline constexpr const char* kBufferEmpty = "NetStream.Buffer.Empty";
 }  // namespace net_status
 
 using Seconds = std::chrono::duration<double>;
+
+// The most pixels a picture of any stream may have (2560 x 1440): a larger one fails the play.
+inline constexpr std::int64_t kLargestPictureCeiling = std::int64_t{2560} * 1440;
 
 // One decoded picture, 32-bit pixels 0xAARRGGBB in rows of `stride` bytes, shared read-only
 // between the decoder and whoever shows it. `timestamp` is the picture's time in the stream.
@@ -71,7 +75,9 @@ struct StreamReadings {
 //   "NetStream.Buffer.Full" when the buffer time is reached and "NetStream.Buffer.Empty" when
 //   it runs dry; "NetStream.Play.StreamNotFound" when the server has no stream of that name;
 //   "NetStream.Play.Stop" when the server ends the play while the connection stays up (its
-//   publisher went away); nothing more follows until the next play();
+//   publisher went away); "NetStream.Play.Failed" when the stream sends what the client refuses
+//   to play (a picture larger than it accepts, one it has no memory for); nothing more follows
+//   until the next play();
 // - onMetaData(values): the stream's metadata, once per play (before or with its first picture).
 // After close() nothing more is reported and no picture reaches the surface.
 class NetStream {

@@ -78,7 +78,7 @@ std::unique_ptr<NetStream> FfmpegNetConnection::createStream(Seconds bufferTime,
                                            lost(ofAttempt);
                                        }
                                    }};
-    return std::make_unique<FfmpegNetStream>(std::move(source), bufferTime, bufferMax);
+    return std::make_unique<FfmpegNetStream>(std::move(source), bufferTime, bufferMax, kLargestPictureCeiling);
 }
 
 }  // namespace roulette::ffmpeg

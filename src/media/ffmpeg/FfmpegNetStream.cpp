@@ -18,9 +18,10 @@ constexpr std::chrono::seconds kSoundHeld{6};
 
 }  // namespace
 
-FfmpegNetStream::FfmpegNetStream(Source from, Seconds fillTo, Seconds mostBehind)
+FfmpegNetStream::FfmpegNetStream(Source from, Seconds fillTo, Seconds mostBehind, std::int64_t mostPixels)
     : source(std::move(from)),
       bufferTime(fillTo),
+      largestPicture(mostPixels),
       buffer(fillTo + kFillMargin, mostBehind),
       receiver(new QObject()),
       audio(std::make_unique<AudioOutput>()) {}
@@ -45,8 +46,8 @@ void FfmpegNetStream::play(const std::string& name) {
     shownTimes.clear();
     byteSamples.clear();
     handoff = std::make_shared<EventThreadHandoff>(receiver.get());
-    decoder = std::make_unique<StreamDecoder>(source.url + "/" + name, source.arguments, bufferTime, handoff,
-                                              decoderOutput());
+    decoder = std::make_unique<StreamDecoder>(source.url + "/" + name, source.arguments, bufferTime, largestPicture,
+                                              handoff, decoderOutput());
     decoder->setAudioWanted(!audio->silent());
 }
 
@@ -216,6 +217,8 @@ void FfmpegNetStream::ended(StreamEnd end) {
         (void)raise(net_status::kPlayStreamNotFound);
     } else if (end == StreamEnd::Stopped) {
         (void)raise(net_status::kPlayStop);
+    } else if (end == StreamEnd::Refused) {
+        (void)raise(net_status::kPlayFailed);
     } else if (source.connectionLost) {
         // A copy: the connection's listener may destroy this stream.
         const auto tell = source.connectionLost;

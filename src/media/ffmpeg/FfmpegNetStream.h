@@ -34,7 +34,9 @@ class EventThreadHandoff;
 // when the buffer is filled (the first picture is shown then), "NetStream.Buffer.Empty"
 // when the last picture held was shown; "NetStream.Play.StreamNotFound" when the server has no
 // such stream; "NetStream.Play.Stop" when the server ends the play (its publisher went away)
-// and the connection stays up. When the server cannot be reached or goes away, the stream
+// and the connection stays up; "NetStream.Play.Failed" when a picture has more than
+// `largestPicture` pixels or no memory can be had for it: the play ends there, as a stream that
+// shows nothing. When the server cannot be reached or goes away, the stream
 // stops and its connection reports "NetConnection.Connect.Closed". Live streams cannot seek: seek() does
 // nothing. pause() holds the picture; pictures go on arriving, within the buffer maximum.
 // After close() nothing more is reported until a later play() starts the stream again.
@@ -48,7 +50,7 @@ public:
 
     static constexpr std::chrono::milliseconds kFillMargin{150};
 
-    FfmpegNetStream(Source source, Seconds bufferTime, Seconds bufferMax);
+    FfmpegNetStream(Source source, Seconds bufferTime, Seconds bufferMax, std::int64_t largestPicture);
     FfmpegNetStream(const FfmpegNetStream&) = delete;
     FfmpegNetStream& operator=(const FfmpegNetStream&) = delete;
     ~FfmpegNetStream() override;
@@ -80,6 +82,7 @@ private:
 
     Source source;
     Seconds bufferTime;
+    std::int64_t largestPicture;
     PlayoutBuffer buffer;
     LaterPtr<QObject> receiver;
     std::shared_ptr<EventThreadHandoff> handoff;

@@ -13,9 +13,11 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -30,6 +32,7 @@ struct StreamDecoder::Shared {
     std::string url;
     std::vector<std::string> arguments;
     Seconds bufferTime;
+    std::int64_t largestPicture = kLargestPictureCeiling;
     std::shared_ptr<EventThreadHandoff> handoff;
     DecoderOutput output;
     std::atomic<bool> stop{false};
@@ -110,9 +113,14 @@ public:
     explicit Run(StreamDecoder::Shared& state) : shared(state) {}
 
     void play() {
-        std::optional<StreamEnd> end = open();
-        if (!end && !shared.stop) {
-            end = read();
+        std::optional<StreamEnd> end;
+        try {
+            end = open();
+            if (!end && !shared.stop) {
+                end = read();
+            }
+        } catch (const std::bad_alloc&) {
+            end = StreamEnd::Refused;
         }
         if (end && !shared.stop) {
             hand([end = *end](const DecoderOutput& output) { output.ended(end); });
@@ -170,8 +178,11 @@ private:
                 return result == AVERROR_EOF ? StreamEnd::Stopped : StreamEnd::Lost;
             }
             shared.heard();
-            decode(*packet);
+            const bool refused = !decode(*packet);
             av_packet_unref(packet.get());
+            if (refused) {
+                return StreamEnd::Refused;
+            }
         }
         return std::nullopt;
     }
@@ -196,6 +207,9 @@ private:
         context->flags |= AV_CODEC_FLAG_LOW_DELAY;
         // Slice threads only: frame threads hold pictures back.
         context->thread_type = FF_THREAD_SLICE;
+        // libavcodec counts a picture's width rounded up to its row alignment: some room over
+        // the limit, which handPicture() applies exactly.
+        context->max_pixels = shared.largestPicture + shared.largestPicture / 8;
         if (avcodec_open2(context.get(), codec, nullptr) < 0) {
             return nullptr;
         }
@@ -204,27 +218,35 @@ private:
         return &made;
     }
 
-    void decode(const AVPacket& packet) {
+    // False when the packet holds a picture past the largest accepted.
+    bool decode(const AVPacket& packet) {
         const AVStream& stream = *input->streams[packet.stream_index];
         const bool video = stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
         if (video) {
             shared.videoBytes += packet.size;
         } else if (!shared.audioWanted) {
-            return;
+            return true;
+        }
+        if (video && std::int64_t{stream.codecpar->width} * stream.codecpar->height > shared.largestPicture) {
+            return false;
         }
         Decoder* decoder = decoderFor(stream);
         if (decoder == nullptr || avcodec_send_packet(decoder->context.get(), &packet) < 0) {
-            return;
+            // libavcodec tells a picture past max_pixels, at its open or at a packet, only in its
+            // error text.
+            return !(video && log.saw("exceeds specified max pixel count"));
         }
-        while (!shared.stop && avcodec_receive_frame(decoder->context.get(), frame.get()) == 0) {
+        bool accepted = true;
+        while (accepted && !shared.stop && avcodec_receive_frame(decoder->context.get(), frame.get()) == 0) {
             const auto timestamp = toMilliseconds(frame->best_effort_timestamp, stream.time_base);
             if (decoder->type == AVMEDIA_TYPE_VIDEO) {
-                handPicture(timestamp);
+                accepted = handPicture(timestamp);
             } else {
                 handSound(timestamp);
             }
             av_frame_unref(frame.get());
         }
+        return accepted;
     }
 
     // The FLV metadata arrives before the streams exist; it goes with the first picture, when
@@ -252,19 +274,23 @@ private:
         hand([values = std::move(values)](const DecoderOutput& output) { output.metadata(values); });
     }
 
-    void handPicture(std::chrono::milliseconds timestamp) {
+    // False when the picture is past the largest accepted.
+    bool handPicture(std::chrono::milliseconds timestamp) {
         const int width = frame->width;
         const int height = frame->height;
+        if (std::int64_t{width} * height > shared.largestPicture) {
+            return false;
+        }
         // An event thread that falls behind gets no more pictures until it takes those on their
         // way (they would only pile up, unseen by the buffer, and be dropped late); the skipped
         // ones are never converted.
         if (width <= 0 || height <= 0 || shared.picturesInFlight->load() >= StreamDecoder::kMostPicturesInFlight) {
-            return;
+            return true;
         }
         scaler.reset(sws_getCachedContext(scaler.release(), width, height, static_cast<AVPixelFormat>(frame->format),
                                           width, height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!scaler) {
-            return;
+            return true;
         }
         const int stride = width * 4;
         auto pixels = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(stride) * height);
@@ -278,6 +304,7 @@ private:
             --*inFlight;
             output.picture(picture);
         });
+        return true;
     }
 
     void handSound(std::chrono::milliseconds timestamp) {
@@ -323,19 +350,23 @@ private:
 }  // namespace
 
 StreamDecoder::StreamDecoder(std::string url, std::vector<std::string> arguments, Seconds bufferTime,
-                             std::shared_ptr<EventThreadHandoff> handoff, DecoderOutput output)
+                             std::int64_t largestPicture, std::shared_ptr<EventThreadHandoff> handoff,
+                             DecoderOutput output)
     : shared(std::make_shared<Shared>()) {
     shared->url = std::move(url);
     shared->arguments = std::move(arguments);
     shared->bufferTime = bufferTime;
+    shared->largestPicture = std::clamp<std::int64_t>(largestPicture, 1, kLargestPictureCeiling);
     shared->handoff = std::move(handoff);
     shared->output = std::move(output);
     shared->heard();
     ++running;
     worker = std::thread([state = shared, done = finished] {
-        {
+        // Nothing may leave the thread: an exception there would end the process.
+        try {
             Run run(*state);
             run.play();
+        } catch (...) {
         }
         --running;
         *done = true;

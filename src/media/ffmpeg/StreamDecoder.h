@@ -27,6 +27,7 @@ enum class StreamEnd {
     NotFound,  // the server has no stream of that name
     Stopped,   // the server ended the play (its publisher went away); the connection is up
     Lost,      // the connection failed to open or ended (server gone, refused, timed out)
+    Refused,   // the stream sent a picture past the largest one accepted, or one with no memory for it
 };
 
 // What a decoder hands over. Each function runs on the event thread.
@@ -44,13 +45,18 @@ struct DecoderOutput {
 // sound into kAudioSampleRate stereo. Metadata (FLV onMetaData, with the picture's size) is handed over once, with the
 // first picture. Every wait of the worker is interruptible: destroying the decoder returns at once,
 // the worker stops within about 100 ms on its own and hands over nothing more.
+//
+// A picture of more than `largestPicture` pixels ends the play as Refused before anything of it
+// is handed over: libavcodec is given the same limit (max_pixels), so it allocates nothing for
+// such a picture, and a decoder that makes one anyway is caught before it is converted. Nothing
+// the worker allocates throws out of it: memory that cannot be had ends the play as Refused.
 class StreamDecoder {
 public:
     // Pictures on their way to the event thread at most; further ones are skipped until it
     // catches up, so an event thread that falls behind neither piles up memory nor lag.
     static constexpr int kMostPicturesInFlight = 8;
 
-    StreamDecoder(std::string url, std::vector<std::string> arguments, Seconds bufferTime,
+    StreamDecoder(std::string url, std::vector<std::string> arguments, Seconds bufferTime, std::int64_t largestPicture,
                   std::shared_ptr<EventThreadHandoff> handoff, DecoderOutput output);
     StreamDecoder(const StreamDecoder&) = delete;
     StreamDecoder& operator=(const StreamDecoder&) = delete;

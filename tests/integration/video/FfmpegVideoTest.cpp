@@ -274,8 +274,8 @@ TEST_F(FfmpegVideoTest, AnEventThreadThatFallsBehindIsHandedNoMoreThanTheMostPic
     output.picture = [&pictures](const VideoFrame&) { ++pictures; };
     output.audio = [](const ffmpeg::AudioChunk&) {};
     output.ended = [](ffmpeg::StreamEnd) {};
-    auto decoder =
-        std::make_unique<StreamDecoder>(server.url() + "/table", std::vector<std::string>{}, 1s, handoff, output);
+    auto decoder = std::make_unique<StreamDecoder>(server.url() + "/table", std::vector<std::string>{}, 1s,
+                                                   kLargestPictureCeiling, handoff, output);
     ASSERT_TRUE(waitUntil([&pictures] { return pictures > 0; }));
 
     std::this_thread::sleep_for(2s);

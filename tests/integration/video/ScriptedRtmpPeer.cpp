@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -350,33 +351,30 @@ std::vector<RtmpMessage> flvMessages(const QString& path, std::uint32_t offsetMs
     return list;
 }
 
-void writeTestFlv(const QString& path, const char* codec, QSize size, int seconds) {
+namespace {
+
+// Runs the ffmpeg command line on a lavfi source to write `path`, FLV with pictures in yuv420p.
+void writeFlv(const QString& path, const QStringList& source, const QStringList& coding) {
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-hide_banner",
-                  "-loglevel",
-                  "error",
-                  "-nostdin",
-                  "-y",
-                  "-f",
-                  "lavfi",
-                  "-i",
-                  QStringLiteral("testsrc=size=%1x%2:rate=25").arg(size.width()).arg(size.height()),
-                  "-t",
-                  QString::number(seconds),
-                  "-c:v",
-                  codec,
-                  "-g",
-                  "25",
-                  "-pix_fmt",
-                  "yuv420p",
-                  "-f",
-                  "flv",
-                  path});
+                 QStringList{"-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i"} + source +
+                     coding + QStringList{"-pix_fmt", "yuv420p", "-f", "flv", path});
     if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0) {
         throw std::runtime_error("ffmpeg could not write " + path.toStdString());
     }
+}
+
+}  // namespace
+
+void writeTestFlv(const QString& path, const char* codec, QSize size, int seconds) {
+    writeFlv(path, {QStringLiteral("testsrc=size=%1x%2:rate=25").arg(size.width()).arg(size.height())},
+             {"-t", QString::number(seconds), "-c:v", codec, "-g", "25"});
+}
+
+void writeFlatFlv(const QString& path, QSize size, int frames) {
+    writeFlv(path, {QStringLiteral("color=c=0x2050a0:size=%1x%2:rate=25").arg(size.width()).arg(size.height())},
+             {"-frames:v", QString::number(frames), "-c:v", "libx264", "-preset", "ultrafast", "-g", "25"});
 }
 
 }  // namespace roulette::test

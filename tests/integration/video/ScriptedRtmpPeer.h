@@ -28,6 +28,9 @@ struct RtmpMessage {
 // `seconds` of a test picture of `size` at 25 frames a second in `codec` ("libx264", "flv1")
 // as an FLV file made by the ffmpeg command line; throws std::runtime_error when it cannot.
 void writeTestFlv(const QString& path, const char* codec, QSize size, int seconds);
+// `frames` pictures of one flat colour of `size` at 25 frames a second in H.264, the first a
+// key frame: cheap to make and to send at any size the encoder takes. Throws as writeTestFlv.
+void writeFlatFlv(const QString& path, QSize size, int frames);
 
 // An RTMP server of ours on 127.0.0.1 and a free port that plays a script to its players,
 // for the faults a real server never makes on purpose. It answers the plain handshake, the

@@ -4,10 +4,9 @@
 // through each one with its own status codes (the connection closed, the loading indicator
 // shown, a new play) or go on playing, and never crash or hold the event thread.
 #include "integration/video/ScriptedRtmpPeer.h"
-#include "integration/video/VideoManagerFixture.h"
+#include "integration/video/ScriptedVideoManagerFixture.h"
 #include "media/VideoLoader.h"
 #include "media/VideoManager.h"
-#include "media/VideoReport.h"
 #include "media/ffmpeg/StreamDecoder.h"
 #include "platform/NetConnection.h"
 #include "support/EventLoopWatch.h"
@@ -33,15 +32,6 @@ namespace {
 using namespace std::chrono_literals;
 using ffmpeg::StreamDecoder;
 using Step = ScriptedRtmpPeer::Step;
-
-class RecordedCodes : public VideoReport {
-public:
-    void video(std::string_view status) override { codes.emplace_back(status); }
-    [[nodiscard]] bool saw(std::string_view code) const {
-        return std::find(codes.begin(), codes.end(), code) != codes.end();
-    }
-    std::vector<std::string> codes;
-};
 
 // Three seconds of H.264 and two of Sorenson H.263 of another size, made once for the suite.
 struct TestMedia {
@@ -103,15 +93,7 @@ struct BrokenCase {
     QSize lastPicture{320, 240};
 };
 
-class VideoManagerBrokenRtmp : public VideoManagerFixture, public ::testing::WithParamInterface<BrokenCase> {
-protected:
-    VideoManagerBrokenRtmp() : VideoManagerFixture(Seconds(1)) {
-        manager->application("live");
-        manager->reportTo(&report);
-    }
-
-    RecordedCodes report;
-};
+class VideoManagerBrokenRtmp : public ScriptedVideoManagerFixture, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(VideoManagerBrokenRtmp, ComesThroughWithItsStatusCodes) {
     const TestMedia& media = TestMedia::get();
