@@ -164,7 +164,8 @@ bool VideoController::openStream() {
     if (!connection || !connection->connected()) {
         return false;
     }
-    stream = connection->createStream(buffering, kBufferLimit);
+    stream =
+        connection->createStream(buffering, kBufferLimit, config ? config->largestPicture : kLargestPictureCeiling);
     if (!stream) {
         return false;
     }

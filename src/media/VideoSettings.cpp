@@ -19,6 +19,17 @@ Milliseconds millisecondsOf(const pugi::xml_node& element) {
     return Milliseconds(std::llround(capped));
 }
 
+// Twice the announced width and height, within the ceiling.
+std::int64_t largestPictureOf(const pugi::xml_node& element) {
+    const double width = Utils::toNumber(element.attribute("width").value());
+    const double height = Utils::toNumber(element.attribute("height").value());
+    if (!(width > 0 && height > 0)) {
+        return kLargestPictureCeiling;
+    }
+    const double pixels = (2 * width) * (2 * height);
+    return pixels < static_cast<double>(kLargestPictureCeiling) ? std::llround(pixels) : kLargestPictureCeiling;
+}
+
 }  // namespace
 
 std::vector<std::string> VideoSettings::split(const std::string& list) {
@@ -38,6 +49,7 @@ VideoSettings VideoSettings::read(const pugi::xml_document& document) {
     settings.bufferMax = Seconds(Utils::toNumber(root.child("buffer_max").text().get()));
     settings.streamWaitingTime = millisecondsOf(root.child("stream_waiting_time"));
     settings.waitingTime = millisecondsOf(root.child("waiting_time"));
+    settings.largestPicture = largestPictureOf(root.child("largest_picture"));
     settings.videoServers = split(root.child("videoservers").text().get());
     if (const pugi::xml_node hubs = root.child("mainhub_videoservers")) {
         settings.mainHub =

@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ namespace roulette {
 // a missing or empty number reads 0, text that is no number reads 0 as a time and
 // not-a-number as the buffer base, a time longer than kLongestTime reads kLongestTime; a
 // missing list is one empty entry.
+//
+// The settings may also announce the size of the largest picture the table's streams carry
+// ("largest_picture" with the attributes "width" and "height"): a stream may then send pictures
+// up to twice as wide and twice as high, and never past kLargestPictureCeiling, which is also
+// the limit where nothing (or no size above 0) is announced.
 struct VideoSettings {
     struct MainHub {
         std::vector<std::string> hosts;
@@ -39,6 +45,7 @@ struct VideoSettings {
     [[nodiscard]] std::string directServer(bool demoTable, const std::string& requested) const;
 
     Seconds bufferMax{0};
+    std::int64_t largestPicture = kLargestPictureCeiling;  // in pixels
     Milliseconds streamWaitingTime{0};
     Milliseconds waitingTime{0};
     std::vector<std::string> videoServers;

@@ -120,8 +120,10 @@ public:
     virtual void close() = 0;
     [[nodiscard]] virtual bool connected() const = 0;
     // A stream on the open connection, buffering `bufferTime` before it plays and never more
-    // than `bufferMax` behind live (older pictures are dropped and counted as dropped).
-    [[nodiscard]] virtual std::unique_ptr<NetStream> createStream(Seconds bufferTime, Seconds bufferMax) = 0;
+    // than `bufferMax` behind live (older pictures are dropped and counted as dropped), whose
+    // play fails at a picture of more than `largestPicture` pixels (kLargestPictureCeiling at most).
+    [[nodiscard]] virtual std::unique_ptr<NetStream> createStream(Seconds bufferTime, Seconds bufferMax,
+                                                                  std::int64_t largestPicture) = 0;
 
     std::function<void(std::string_view code)> onStatus;
 };

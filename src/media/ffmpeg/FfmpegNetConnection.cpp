@@ -72,13 +72,14 @@ void FfmpegNetConnection::report(const char* code) {
     });
 }
 
-std::unique_ptr<NetStream> FfmpegNetConnection::createStream(Seconds bufferTime, Seconds bufferMax) {
+std::unique_ptr<NetStream> FfmpegNetConnection::createStream(Seconds bufferTime, Seconds bufferMax,
+                                                             std::int64_t largestPicture) {
     FfmpegNetStream::Source source{url, arguments, [this, self = lifetime.token(), ofAttempt = attempt] {
                                        if (!self.expired()) {
                                            lost(ofAttempt);
                                        }
                                    }};
-    return std::make_unique<FfmpegNetStream>(std::move(source), bufferTime, bufferMax, kLargestPictureCeiling);
+    return std::make_unique<FfmpegNetStream>(std::move(source), bufferTime, bufferMax, largestPicture);
 }
 
 }  // namespace roulette::ffmpeg

@@ -34,7 +34,8 @@ public:
     void connect(const std::string& url, const std::vector<std::string>& arguments) override;
     void close() override;
     [[nodiscard]] bool connected() const override { return state == State::Open; }
-    [[nodiscard]] std::unique_ptr<NetStream> createStream(Seconds bufferTime, Seconds bufferMax) override;
+    [[nodiscard]] std::unique_ptr<NetStream> createStream(Seconds bufferTime, Seconds bufferMax,
+                                                          std::int64_t largestPicture) override;
 
 private:
     enum class State { Idle = 1, Connecting, Open };

@@ -20,11 +20,12 @@ void FakeNetConnection::close() {
     }
 }
 
-std::unique_ptr<NetStream> FakeNetConnection::createStream(Seconds bufferTime, Seconds bufferMax) {
+std::unique_ptr<NetStream> FakeNetConnection::createStream(Seconds bufferTime, Seconds bufferMax,
+                                                           std::int64_t largestPicture) {
     if (state != State::Connected) {
         return nullptr;
     }
-    auto made = std::make_unique<FakeNetStream>(scheduler, bufferTime, bufferMax);
+    auto made = std::make_unique<FakeNetStream>(scheduler, bufferTime, bufferMax, largestPicture);
     stream = made.get();
     streamAlive = made->token();
     ++streamCount;

@@ -35,7 +35,8 @@ public:
     void close() override;
     [[nodiscard]] bool connected() const override { return state == State::Connected; }
     // A FakeNetStream; nullptr while not connected.
-    [[nodiscard]] std::unique_ptr<NetStream> createStream(Seconds bufferTime, Seconds bufferMax) override;
+    [[nodiscard]] std::unique_ptr<NetStream> createStream(Seconds bufferTime, Seconds bufferMax,
+                                                          std::int64_t largestPicture) override;
 
     // The pending connect succeeds: "NetConnection.Connect.Success".
     void acceptConnect();

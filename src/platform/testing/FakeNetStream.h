@@ -4,6 +4,7 @@
 #include "platform/NetConnection.h"
 #include "platform/Scheduler.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,8 +18,8 @@ namespace roulette {
 // what the stream measures with `setReadings` and `setTime`. A closed stream reads zero.
 class FakeNetStream : public NetStream {
 public:
-    FakeNetStream(Scheduler& clock, Seconds bufferTime, Seconds bufferMax)
-        : scheduler(clock), buffering(bufferTime), bufferLimit(bufferMax) {}
+    FakeNetStream(Scheduler& clock, Seconds bufferTime, Seconds bufferMax, std::int64_t largestPicture)
+        : scheduler(clock), buffering(bufferTime), bufferLimit(bufferMax), pictureLimit(largestPicture) {}
     FakeNetStream(const FakeNetStream&) = delete;
     FakeNetStream& operator=(const FakeNetStream&) = delete;
 
@@ -46,6 +47,7 @@ public:
     [[nodiscard]] VideoSurface* surface() const { return shownOn; }
     [[nodiscard]] Seconds bufferTime() const { return buffering; }
     [[nodiscard]] Seconds bufferMax() const { return bufferLimit; }
+    [[nodiscard]] std::int64_t largestPicture() const { return pictureLimit; }
     [[nodiscard]] double volume() const { return level; }
     [[nodiscard]] OwnerToken token() const { return lifetime.token(); }
 
@@ -55,6 +57,7 @@ private:
     Scheduler& scheduler;
     Seconds buffering;
     Seconds bufferLimit;
+    std::int64_t pictureLimit;
     VideoSurface* shownOn = nullptr;
     StreamReadings measured;
     Seconds playTime{0};

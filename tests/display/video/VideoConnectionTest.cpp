@@ -51,11 +51,25 @@ TEST_F(VideoConnection, SuccessAttachesAStreamToThePictureAndPlaysTheNameWithout
                                    "[VIDEO] CONNECTION SUCCESS", "[VIDEO] CONNECT TO STREAM: high "));
     EXPECT_EQ(stream().bufferTime(), Seconds(1));
     EXPECT_EQ(stream().bufferMax(), Seconds(5));
+    EXPECT_EQ(stream().largestPicture(), kLargestPictureCeiling);
     EXPECT_EQ(stream().surface(), video->video());
     EXPECT_THAT(stream().plays(), ElementsAre("high"));
     EXPECT_TRUE(video->waiting());
     EXPECT_FALSE(video->videoClosed());
     EXPECT_FALSE(video->streamAvailable());
+}
+
+TEST_F(VideoConnection, EveryStreamRefusesPicturesPastTwiceTheSizeTheSettingsAnnounce) {
+    start(R"(<settings><videoservers>v1</videoservers><largest_picture width="640" height="480"/></settings>)");
+    connection().acceptConnect();
+    deliver();
+    EXPECT_EQ(stream().largestPicture(), 1280 * 960);
+
+    // A stream made by a switch after a stop is bound the same way.
+    video->stopVideo();
+    video->switchStream("down", false);
+    EXPECT_EQ(connection().streamsMade(), 2u);
+    EXPECT_EQ(stream().largestPicture(), 1280 * 960);
 }
 
 TEST_F(VideoConnection, EveryStatusIsTracedAndAFullBufferEnablesClicks) {

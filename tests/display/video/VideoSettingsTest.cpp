@@ -3,6 +3,8 @@
 #include "VideoFixture.h"
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include <ostream>
 
@@ -69,6 +71,36 @@ INSTANTIATE_TEST_SUITE_P(VideoSettingsTest, VideoTimes,
                                          TimeCase{"86400001", VideoSettings::kLongestTime},
                                          TimeCase{"9223372036854775807", VideoSettings::kLongestTime},
                                          TimeCase{"1e30", VideoSettings::kLongestTime}));
+
+// A picture may be twice as wide and twice as high as the largest announced, within the ceiling
+// that also holds where no size is announced.
+struct PictureCase {
+    const char* element;
+    std::int64_t largestPicture;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* out) {
+    *out << '"' << c.element << '"';
+}
+
+class LargestPictures : public testing::TestWithParam<PictureCase> {};
+
+TEST_P(LargestPictures, AreTwiceTheAnnouncedSizeEachWayWithinTheCeiling) {
+    const std::string text = std::string("<settings>") + GetParam().element + "</settings>";
+    EXPECT_EQ(read(text.c_str()).largestPicture, GetParam().largestPicture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VideoSettingsTest, LargestPictures,
+    testing::Values(PictureCase{"", kLargestPictureCeiling},
+                    PictureCase{R"(<largest_picture width="640" height="480"/>)", 1280 * 960},
+                    PictureCase{R"(<largest_picture width="1280" height="720"/>)", 2560 * 1440},
+                    PictureCase{R"(<largest_picture width="1281" height="720"/>)", kLargestPictureCeiling},
+                    PictureCase{R"(<largest_picture width="8192" height="8192"/>)", kLargestPictureCeiling},
+                    PictureCase{R"(<largest_picture width="1e300" height="1e300"/>)", kLargestPictureCeiling},
+                    PictureCase{R"(<largest_picture width="640"/>)", kLargestPictureCeiling},
+                    PictureCase{R"(<largest_picture width="-640" height="-480"/>)", kLargestPictureCeiling},
+                    PictureCase{R"(<largest_picture width="wide" height="480"/>)", kLargestPictureCeiling}));
 
 struct HubCase {
     double random;

@@ -58,7 +58,7 @@ protected:
     }
 
     void play(const std::string& name, Seconds bufferTime = 1s, Seconds bufferMax = 5s) {
-        stream = connection->createStream(bufferTime, bufferMax);
+        stream = connection->createStream(bufferTime, bufferMax, kLargestPictureCeiling);
         stream->onStatus = [this](std::string_view code) {
             codes.emplace_back(code);
             if (code == net_status::kPlayStart) {
@@ -213,7 +213,7 @@ TEST_F(FfmpegVideoTest, CloseInterruptsAnOpenThatGetsNoAnswer) {
     connect(server.url());
     auto other = std::make_unique<FfmpegNetConnection>();
     other->connect("rtmp://127.0.0.1:" + std::to_string(silent.port()) + "/live", {});
-    stream = other->createStream(1s, 5s);
+    stream = other->createStream(1s, 5s, kLargestPictureCeiling);
     stream->play("table");
     ASSERT_TRUE(waitUntil([&silent] { return silent.connections() > 0 && !silent.received().empty(); }));
 

@@ -113,6 +113,7 @@ struct Hostile {
     const char* name;
     std::vector<Step> (*script)(const HugeMedia&);
     bool sanePicturesFirst;
+    std::int64_t largestPicture = kLargestPictureCeiling;  // what the settings let through
 };
 
 void PrintTo(const Hostile& hostile, std::ostream* out) {
@@ -145,7 +146,7 @@ TEST_P(HugePictureStreamTest, EndsThePlayAsFailedBeforeAHugePictureIsShownOrHeld
 
     LargestPictureSurface surface;
     int metadata = 0;
-    stream = connection->createStream(1s, 5s);
+    stream = connection->createStream(1s, 5s, GetParam().largestPicture);
     stream->onStatus = [&codes](std::string_view code) { codes.emplace_back(code); };
     stream->onMetaData = [&metadata](const StreamMetadata&) { ++metadata; };
     stream->attach(&surface);
@@ -167,7 +168,7 @@ TEST_P(HugePictureStreamTest, EndsThePlayAsFailedBeforeAHugePictureIsShownOrHeld
     ASSERT_TRUE(ended) << "the play went on";
     EXPECT_TRUE(failed()) << "the play was not failed";
     EXPECT_LT(most - before, 200 * kMiB);
-    EXPECT_LE(surface.largest, kLargestPictureCeiling);
+    EXPECT_LE(surface.largest, GetParam().largestPicture);
     if (GetParam().sanePicturesFirst) {
         EXPECT_EQ(surface.largest, 320 * 240);
         EXPECT_EQ(metadata, 1);
@@ -193,7 +194,10 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const HugeMedia& media) {
                     return then(ScriptedRtmpPeer::messages(media.sane), repeated(media.huge8192, 10, false, 3000));
                 },
-                true}),
+                true},
+        // A sane size, but past twice the 100 x 100 the settings announce.
+        Hostile{"PicturesPastTheAnnouncedSize",
+                [](const HugeMedia& media) { return ScriptedRtmpPeer::messages(media.sane); }, false, 200 * 200}),
     [](const ::testing::TestParamInfo<Hostile>& param) { return param.param.name; });
 
 using HugePictureManagerTest = ScriptedVideoManagerFixture;

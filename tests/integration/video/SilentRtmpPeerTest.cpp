@@ -71,7 +71,7 @@ TEST_P(SilentRtmpPeer, TheWaitEndsWithinItsDeadlineAndTheEventThreadRunsOn) {
     ASSERT_TRUE(waitUntil([this] { return !codes.empty(); }, 15s)) << "the connection check never ended";
     if (quiet.from != QuietFrom::Check) {
         ASSERT_EQ(codes.front(), net_status::kConnectSuccess);
-        stream = connection->createStream(1s, 5s);
+        stream = connection->createStream(1s, 5s, kLargestPictureCeiling);
         stream->onStatus = record;
         if (quiet.from == QuietFrom::Open) {
             proxy.goSilent();
