@@ -3,6 +3,7 @@
 // ends its play with "NetStream.Play.Failed" before such a picture is decoded or shown, the
 // process's memory stays near where it was, and the video manager falls back to the next
 // stream as it does for any stream that shows nothing.
+#include "integration/video/FailingAllocations.h"
 #include "integration/video/ScriptedRtmpPeer.h"
 #include "integration/video/ScriptedVideoManagerFixture.h"
 #include "media/VideoController.h"
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -120,7 +122,9 @@ void PrintTo(const Hostile& hostile, std::ostream* out) {
     *out << hostile.name;
 }
 
-class HugePictureStreamTest : public ::testing::TestWithParam<Hostile> {
+// An FFmpeg stream of our own connection playing a scripted server's stream, with what it
+// raised, showed and the most memory the process held meanwhile.
+class HugePictureStreamTest : public ::testing::Test {
 protected:
     void TearDown() override {
         stream.reset();
@@ -128,45 +132,57 @@ protected:
         EXPECT_TRUE(waitUntil([] { return StreamDecoder::runningWorkers() == 0; }, 5s));
     }
 
+    // Connects to `peer` and plays its stream, refusing pictures past `largestPicture`.
+    void play(const ScriptedRtmpPeer& peer, std::int64_t largestPicture) {
+        connection = std::make_unique<FfmpegNetConnection>();
+        connection->onStatus = [this](std::string_view code) { codes.emplace_back(code); };
+        connection->connect("rtmp://127.0.0.1:" + std::to_string(peer.port()) + "/live", {});
+        ASSERT_TRUE(waitUntil([this] { return !codes.empty(); }, 10s));
+        ASSERT_EQ(codes.front(), net_status::kConnectSuccess);
+        stream = connection->createStream(1s, 5s, largestPicture);
+        stream->onStatus = [this](std::string_view code) { codes.emplace_back(code); };
+        stream->onMetaData = [this](const StreamMetadata&) { ++metadata; };
+        stream->attach(&surface);
+        before = residentBytes();
+        most = before;
+        stream->play("table");
+    }
+
+    // Spins the event loop until the play fails, or gives up past kGivenUpAt more memory or 15 s.
+    [[nodiscard]] bool playFailed() {
+        const bool ended = waitUntil(
+            [this] {
+                most = std::max(most, residentBytes());
+                return failed() || most - before > kGivenUpAt;
+            },
+            15s);
+        stream->close();
+        return ended && failed();
+    }
+    [[nodiscard]] bool failed() const {
+        return std::find(codes.begin(), codes.end(), net_status::kPlayFailed) != codes.end();
+    }
+
     ExpectedQtWarning noSoundServer{"pa_context_connect"};
     std::unique_ptr<FfmpegNetConnection> connection;
     std::unique_ptr<NetStream> stream;
+    std::vector<std::string> codes;
+    LargestPictureSurface surface;
+    int metadata = 0;
+    std::int64_t before = 0;
+    std::int64_t most = 0;
 };
 
-TEST_P(HugePictureStreamTest, EndsThePlayAsFailedBeforeAHugePictureIsShownOrHeld) {
+class HostileServer : public HugePictureStreamTest, public ::testing::WithParamInterface<Hostile> {};
+
+TEST_P(HostileServer, EndsThePlayAsFailedBeforeAHugePictureIsShownOrHeld) {
     const HugeMedia& media = HugeMedia::get();
     ASSERT_GT(media.huge8192.size(), 2u);
     ScriptedRtmpPeer peer({then(GetParam().script(media), {Step::silent()})});
-    std::vector<std::string> codes;
-    connection = std::make_unique<FfmpegNetConnection>();
-    connection->onStatus = [&codes](std::string_view code) { codes.emplace_back(code); };
-    connection->connect("rtmp://127.0.0.1:" + std::to_string(peer.port()) + "/live", {});
-    ASSERT_TRUE(waitUntil([&codes] { return !codes.empty(); }, 10s));
-    ASSERT_EQ(codes.front(), net_status::kConnectSuccess);
-
-    LargestPictureSurface surface;
-    int metadata = 0;
-    stream = connection->createStream(1s, 5s, GetParam().largestPicture);
-    stream->onStatus = [&codes](std::string_view code) { codes.emplace_back(code); };
-    stream->onMetaData = [&metadata](const StreamMetadata&) { ++metadata; };
-    stream->attach(&surface);
-    const std::int64_t before = residentBytes();
-    std::int64_t most = before;
-    stream->play("table");
-
-    const auto failed = [&codes] {
-        return std::find(codes.begin(), codes.end(), net_status::kPlayFailed) != codes.end();
-    };
-    const bool ended = waitUntil(
-        [&] {
-            most = std::max(most, residentBytes());
-            return failed() || most - before > kGivenUpAt;
-        },
-        15s);
-    stream->close();
+    play(peer, GetParam().largestPicture);
+    const bool failedInTime = playFailed();
     std::cout << "[ MEMORY   ] " << GetParam().name << ": " << (most - before) / kMiB << " MiB more at most\n";
-    ASSERT_TRUE(ended) << "the play went on";
-    EXPECT_TRUE(failed()) << "the play was not failed";
+    ASSERT_TRUE(failedInTime) << "the play went on";
     EXPECT_LT(most - before, 200 * kMiB);
     EXPECT_LE(surface.largest, GetParam().largestPicture);
     if (GetParam().sanePicturesFirst) {
@@ -179,8 +195,27 @@ TEST_P(HugePictureStreamTest, EndsThePlayAsFailedBeforeAHugePictureIsShownOrHeld
     }
 }
 
+// The decoder's thread cannot have the memory for a sane picture: the play fails, and the
+// process goes on rather than ending on the exception.
+TEST_F(HugePictureStreamTest, APictureWithNoMemoryForItFailsThePlayAndTheProcessGoesOn) {
+    if (!FailingAllocations::available()) {
+        GTEST_SKIP() << "AddressSanitizer keeps the allocator";
+    }
+    const HugeMedia& media = HugeMedia::get();
+    ScriptedRtmpPeer peer({then(ScriptedRtmpPeer::messages(media.sane), {Step::silent()})});
+    {
+        // 320 x 240 at 4 bytes a pixel is 300 KiB.
+        const FailingAllocations shortOfMemory(256 * 1024);
+        play(peer, kLargestPictureCeiling);
+        EXPECT_TRUE(playFailed()) << "the play went on";
+        EXPECT_GT(FailingAllocations::refused(), 0);
+    }
+    EXPECT_EQ(surface.shown, 0);
+    EXPECT_EQ(metadata, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Servers, HugePictureStreamTest,
+    Servers, HostileServer,
     ::testing::Values(
         // 8192 x 8192 at 25 a second: 256 MiB a picture once decoded.
         Hostile{"Pictures8192", [](const HugeMedia& media) { return repeated(media.huge8192, 10, false); }, false},
