@@ -594,12 +594,16 @@ void RouletteMobile::updateBalance() {
 
 void RouletteMobile::checkSettlement() {
     const auto judgement = settlementCheck.balanceReported(balanceAmount());
-    if (!judgement || judgement->outcome == SettlementCheck::Outcome::Agrees) {
+    if (!judgement) {
         return;
     }
     const std::string figures = "CASINO " + centsText(judgement->reportedCents) + ", SHOWN " +
                                 centsText(judgement->shownCents) + ", RESULT SHOWN " +
                                 std::to_string(judgement->numberShown) + " (game " + judgement->gameNumber + ")";
+    if (judgement->outcome == SettlementCheck::Outcome::Agrees) {
+        Debug::log("[BALANCE] AGREES WITH THE GAME SHOWN: " + figures);
+        return;
+    }
     if (judgement->outcome == SettlementCheck::Outcome::NotJudged) {
         Debug::log("[BALANCE] DIFFERS FROM THE GAME SHOWN, " + judgement->reason + ": " + figures);
         return;
