@@ -94,7 +94,14 @@ bool QtLocalStorageFile::write(const std::string& text) const {
 }
 
 bool QtLocalStorageFile::moveAside(const std::string& suffix) const {
-    return ::rename(filePath.c_str(), (filePath + suffix).c_str()) == 0;
+    const std::string aside = filePath + suffix;
+    if (::rename(filePath.c_str(), aside.c_str()) != 0)
+        return false;
+    // What was kept aside may hold the player's ids too, whatever mode it came with.
+    Descriptor file(::open(aside.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.valid())
+        (void)::fchmod(file.get(), S_IRUSR | S_IWUSR);
+    return true;
 }
 
 }  // namespace roulette

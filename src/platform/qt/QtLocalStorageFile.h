@@ -23,7 +23,8 @@ public:
 
     [[nodiscard]] ReadResult read() const;
     [[nodiscard]] bool write(const std::string& text) const;
-    // Renames the file to `suffix` appended to its name, replacing an earlier one.
+    // Renames the file to `suffix` appended to its name, replacing an earlier one, and makes it
+    // readable by its owner alone.
     [[nodiscard]] bool moveAside(const std::string& suffix) const;
 
     [[nodiscard]] const std::string& path() const { return filePath; }

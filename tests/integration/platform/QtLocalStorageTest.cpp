@@ -140,6 +140,7 @@ TEST_P(QtLocalStorageOversizedTest, IsKeptAsideOnceAndTheStorageStartsEmpty) {
     }
     ASSERT_TRUE(std::filesystem::exists(aside));
     EXPECT_EQ(std::filesystem::file_size(aside), oversize);
+    EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(aside).permissions()), 0600u);
     EXPECT_LT(std::filesystem::file_size(file()), 1024u);
 
     std::filesystem::last_write_time(aside, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
