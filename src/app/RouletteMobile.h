@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Observer.h"
+#include "app/SettlementCheck.h"
 #include "app/ShakeDetector.h"
 #include "app/StartupChain.h"
 #include "net/XmlMessage.h"
@@ -296,6 +297,9 @@ private:
     // front, as a tap there, while that table takes bets.
     void betOnNumber(int number);
     void settle(const XmlMessage& result);
+    // The casino's balance just loaded, against the settled game waiting for it: a difference
+    // only a result or winnings other than the casino's explain is shown and logged remotely.
+    void checkSettlement();
     void wireObserver();
     // Builds and wires the summary after a return, when the feature is on.
     void wireReconnectSummary();
@@ -313,6 +317,13 @@ private:
     std::optional<EventDispatcher::ListenerId> idleListener;
     // What the game settled had at stake, for telling a win from a return.
     double stakeSettled = 0;
+    // A game settled with bets is checked against the casino's next balance: the balance the
+    // bets were sent from, the casino's after them, and the game as settled until its winnings
+    // are shown.
+    SettlementCheck settlementCheck;
+    double balanceBeforeBets = 0;
+    double balanceAfterBets = 0;
+    std::optional<SettlementCheck::Settled> settling;
     bool gameUnderWay = false;
     // The number of the game the cycle plays: taken at its start, at its result and at its
     // cancellation, so that what is reported of a game names it even after the next game's

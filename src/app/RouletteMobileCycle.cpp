@@ -8,6 +8,7 @@
 
 #include "app/Observer.h"
 #include "display/Tween.h"
+#include "games/BetSpot.h"
 #include "games/BetSpots.h"
 #include "games/GameController.h"
 #include "games/GameState.h"
@@ -23,6 +24,7 @@
 #include "platform/Platform.h"
 #include "platform/Timer.h"
 #include "stores/Balance.h"
+#include "tables/BetSpotCatalogue.h"
 #include "tables/GameResult.h"
 #include "tables/History.h"
 #include "tables/MobileStatistics.h"
@@ -38,6 +40,7 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 
 namespace roulette {
@@ -50,6 +53,9 @@ constexpr Milliseconds kCancelledBalanceDelay{2000};
 constexpr std::chrono::milliseconds kStatusSlideIn{500};
 constexpr std::chrono::milliseconds kStatusSlideOut{1000};
 constexpr double kStatusHiddenMargin = 50;
+constexpr const char* kBalanceMismatchText =
+    "The casino reports your balance as #balance#, not the #shown# that the result and winnings shown make. "
+    "The casino's balance is the one that counts.";
 
 // The first word of a result text ("17 BLACK" → "17").
 std::string firstWord(const std::string& text) {
@@ -70,6 +76,34 @@ int leadingNumber(const std::string& text) {
         return -1;
     }
     return number;
+}
+
+// What the casino took and the winners of every spot of the table.
+std::vector<SpotStake> stakesOf(const BetSpots& table) {
+    std::vector<SpotStake> stakes;
+    for (int index = BetSpotCatalogue::kFirstIndex; index <= BetSpotCatalogue::kLastIndex; ++index) {
+        if (const BetSpot* spot = table.spot(index); spot != nullptr && spot->stakeState().hasStake()) {
+            stakes.push_back(spot->stakeState());
+        }
+    }
+    return stakes;
+}
+
+// Cents as an amount with two decimals ("270.05", "-0.50").
+std::string centsText(std::int64_t cents) {
+    const std::int64_t whole = (cents < 0 ? -cents : cents);
+    const std::int64_t part = whole % 100;
+    return (cents < 0 ? "-" : "") + std::to_string(whole / 100) + (part < 10 ? ".0" : ".") + std::to_string(part);
+}
+
+// The player is told the casino's balance and the one the game shown makes. The language
+// document may word it ("balancemismatch"); the built-in table has no entry for it.
+std::string mismatchMessage(std::int64_t casinoCents, std::int64_t shownCents) {
+    const std::string given = Language::getInstance().getProperty("balancemismatch");
+    const std::string text = given.empty() ? std::string(kBalanceMismatchText) : given;
+    return Utils::replace(
+        Utils::replace(text, "#balance#", Utils::formatBalance(static_cast<double>(casinoCents) / 100)), "#shown#",
+        Utils::formatBalance(static_cast<double>(shownCents) / 100));
 }
 
 XmlMessage messageOf(const EventParams& event) {
@@ -227,6 +261,10 @@ void RouletteMobile::sendBets(const std::string& batch) {
     GameState::state(GameState::SENDING_BETS);
     gameStatusMC->updateStatus();
     gameOutcome = kEndRefused;
+    // New stakes move the balance: an earlier game still waiting for it is not checked.
+    settlementCheck.forget();
+    settling.reset();
+    balanceBeforeBets = balanceAmount();
 
     // The ids come from the server and the game channel: encoded, so none can add a bet.
     const std::string url = Config::PLACE_BETS_JSP + "?table_id=" + urlEncode(GlobalConfig::TABLE_ID) +
@@ -265,6 +303,7 @@ void RouletteMobile::postBetsResponse() {
         delayCall(platform.scheduler, kStatusRefreshDelay, owner, [this] { gameStatusMC->updateStatus(); });
         betSpotsMC->clearAllLastBets();
         balance.setProperty("balance", newBalance);
+        balanceAfterBets = Utils::toNumber(newBalance);
     } else if (error) {
         const std::string id = error.attribute("id").value();
         if (!id.empty()) {
@@ -359,6 +398,8 @@ void RouletteMobile::settle(const XmlMessage& result) {
         betSpotsZoomInMC->disableBetting();
         if (betsAccepted) {
             stakeSettled = betSpotsMC->totalBet();
+            settling = SettlementCheck::Settled{balanceBeforeBets, balanceAfterBets, stakesOf(*betSpotsMC), number, 0,
+                                                gameNumber};
             betSpotsMC->calculateWinnings(number);  // the balance shows with the winnings
             betSpotsZoomInMC->calculateWinnings(number);
             betsAccepted = false;
@@ -388,8 +429,13 @@ void RouletteMobile::settle(const XmlMessage& result) {
 }
 
 void RouletteMobile::showWinnings() {
-    loadBalance();
     const double won = betSpotsMC->winnings();
+    if (settling) {
+        settling->winningsShown = won;
+        settlementCheck.expect(std::move(*settling));
+        settling.reset();
+    }
+    loadBalance();
     // What pays back no more than the stake is a return, told plainly and never as a win.
     const bool win = Utils::floatCorrection(won - stakeSettled) > 0;
     if (won > 0 && win) {
@@ -523,6 +569,7 @@ void RouletteMobile::updateBalance() {
     }
     balance.xml(*document);
     Observer::getInstance().balanceLoaded(balance.getProperty("balance"));
+    checkSettlement();
     if (!errorId.empty()) {
         showErrorMessage(language.getProperty("error"), language.getProperty("error_" + errorId), errorId);
     }
@@ -543,6 +590,32 @@ void RouletteMobile::updateBalance() {
                          language.getProperty(GlobalConfig::AAMS ? "lowsessionbalance" : "lowbalance"),
                          popup_codes::kLowBalance, "information");
     }
+}
+
+void RouletteMobile::checkSettlement() {
+    const auto judgement = settlementCheck.balanceReported(balanceAmount());
+    if (!judgement) {
+        return;
+    }
+    const std::string figures = "CASINO " + centsText(judgement->reportedCents) + ", SHOWN " +
+                                centsText(judgement->shownCents) + ", RESULT SHOWN " +
+                                std::to_string(judgement->numberShown) + " (game " + judgement->gameNumber + ")";
+    if (judgement->outcome == SettlementCheck::Outcome::Agrees) {
+        Debug::log("[BALANCE] AGREES WITH THE GAME SHOWN: " + figures);
+        return;
+    }
+    if (judgement->outcome == SettlementCheck::Outcome::NotJudged) {
+        Debug::log("[BALANCE] DIFFERS FROM THE GAME SHOWN, " + judgement->reason + ": " + figures);
+        return;
+    }
+    std::string numbers;
+    for (const int number : judgement->casinoNumbers) {
+        numbers += (numbers.empty() ? "" : " ") + std::to_string(number);
+    }
+    Debug::log("[BALANCE] DIFFERS FROM THE RESULT SHOWN: " + figures + ", PAID AS FOR " + numbers);
+    Config::log("BALANCE DIFFERS FROM THE RESULT SHOWN - " + figures + ", PAID AS FOR " + numbers);
+    showErrorMessage(language.getProperty("error"), mismatchMessage(judgement->reportedCents, judgement->shownCents),
+                     std::string(popup_codes::kBalanceMismatch) + ": " + judgement->gameNumber);
 }
 
 void RouletteMobile::handleGenericCommunicationError() {

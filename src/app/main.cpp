@@ -20,6 +20,7 @@
 #include "utilities/CommandLine.h"
 #include "utilities/Debug.h"
 #include "utilities/GlobalConfig.h"
+#include "utilities/PasswordInput.h"
 #include "utilities/SettingsFile.h"
 
 #include <QApplication>
@@ -30,7 +31,10 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -47,8 +51,8 @@ std::string defaultConfigPath() {
 }
 
 // Real play from the command line: the same login form, filled with the user name and the
-// password of ROULETTE_PASSWORD (taken out of the environment at once); the version follows a
-// successful login. A failed login ends the client with its error line on standard error.
+// password of --password-fd or ROULETTE_PASSWORD; the version follows a successful login. A
+// failed login ends the client with its error line on standard error.
 void startRealPlay(roulette::MobileStartup& start, const std::string& username, const std::string& password,
                    const std::string& version) {
     start.chooseReal();
@@ -129,14 +133,21 @@ int main(int argc, char* argv[]) {
     }
     for (const auto& [key, value] : cl.overrides)
         settings.set(key, value);
-    // The password leaves the environment at once, so no process started later inherits it.
-    std::string password;
-    if (const char* given = std::getenv("ROULETTE_PASSWORD")) {
-        password = given;
-        ::unsetenv("ROULETTE_PASSWORD");
+    // The variable is taken out of the environment (and blanked in it) in every case, so no
+    // process started later inherits it; --password-fd wins over it.
+    std::string password = roulette::PasswordInput::takeFromEnvironment("ROULETTE_PASSWORD");
+    if (cl.passwordFd) {
+        const std::optional<std::string> given = roulette::PasswordInput::fromDescriptor(*cl.passwordFd);
+        if (!given) {
+            std::cerr << "roulette-mobile: cannot read a password line from descriptor " << *cl.passwordFd << '\n';
+            return kUsageError;
+        }
+        password = *given;
+        if (*cl.passwordFd > STDERR_FILENO)
+            ::close(*cl.passwordFd);
     }
     if (cl.play == "real" && !cl.username.empty() && password.empty()) {
-        std::cerr << "roulette-mobile: --username needs the password in ROULETTE_PASSWORD\n";
+        std::cerr << "roulette-mobile: --username needs the password from --password-fd N or ROULETTE_PASSWORD\n";
         return kUsageError;
     }
     // Headless, nobody could type the login in.

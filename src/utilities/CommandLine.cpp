@@ -23,6 +23,15 @@ bool oneOf(const std::string& value, std::initializer_list<const char*> allowed)
     return false;
 }
 
+// A whole decimal number and nothing else.
+std::optional<int> wholeNumber(const std::string& text) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return n;
+}
+
 }  // namespace
 
 std::string CommandLine::usage(const std::vector<std::string>& stateNames) {
@@ -30,8 +39,8 @@ std::string CommandLine::usage(const std::vector<std::string>& stateNames) {
         "usage: roulette-mobile [--config FILE] [--set KEY=VALUE]... [--param NAME=VALUE]...\n"
         "                       [--variant tablet|android] [--headless] [--screenshot FILE.png]\n"
         "                       [--screenshot-at STATE] [--play free|real] [--version social|black|brown]\n"
-        "                       [--username NAME] [--bot FILE] [--games N] [--observe FILE] [--trace FILE]\n"
-        "                       [--storage DIR] [--help]\n"
+        "                       [--username NAME] [--password-fd N] [--bot FILE] [--games N]\n"
+        "                       [--observe FILE] [--trace FILE] [--storage DIR] [--help]\n"
         "\n"
         "  --config FILE          settings file (INI: hosts, site addresses, operator credentials; default\n"
         "                         ~/.local/share/roulette-studio/client.ini, written by a local studio)\n"
@@ -45,7 +54,10 @@ std::string CommandLine::usage(const std::vector<std::string>& stateNames) {
         "                         settle of 0.6 s for slides and panels; with --games N, in the N-th game\n"
         "  --play MODE            free or real: make the start screen's choice as a player would\n"
         "  --version V            table version social (default), black or brown\n"
-        "  --username NAME        log in to real play as NAME; the password comes from ROULETTE_PASSWORD\n"
+        "  --username NAME        log in to real play as NAME with the password of --password-fd, else of\n"
+        "                         ROULETTE_PASSWORD (below)\n"
+        "  --password-fd N        read the real-play password from descriptor N (0: standard input), up to\n"
+        "                         the first line end; the safe way to hand it over\n"
         "  --bot FILE             a bet plan played through the player's touches whenever betting opens\n"
         "  --games N              exit 0 after N games have ended (with --screenshot-at: the game to picture)\n"
         "  --observe FILE         write what the player sees as JSON lines (mode 0600)\n"
@@ -77,7 +89,10 @@ std::string CommandLine::usage(const std::vector<std::string>& stateNames) {
         "  GAME_OVER a settled result with its winnings.\n"
         "\n"
         "Environment:\n"
-        "  ROULETTE_PASSWORD      the real-play password (taken out of the environment at once)\n"
+        "  ROULETTE_PASSWORD      the real-play password when --password-fd is not given. Unsafe: until the\n"
+        "                         client starts, and in the environment of whatever started it, the value\n"
+        "                         can be read by the same user and root (/proc/PID/environ, ps e); the\n"
+        "                         client then blanks it in its own environment and unsets it\n"
         "\n"
         "Exit status:\n"
         "  0                      --games or a headless screenshot done, or logged out\n"
@@ -135,6 +150,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, const std::
              cl.username = v;
              return !v.empty();
          }},
+        {"--password-fd",
+         [&](const std::string& v) {
+             cl.passwordFd = wholeNumber(v);
+             return cl.passwordFd >= 0;
+         }},
         {"--bot",
          [&](const std::string& v) {
              cl.botFile = v;
@@ -142,12 +162,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, const std::
          }},
         {"--games",
          [&](const std::string& v) {
-             int n = 0;
-             const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-             if (ec != std::errc() || end != v.data() + v.size() || n < 1)
-                 return false;
-             cl.games = n;
-             return true;
+             cl.games = wholeNumber(v);
+             return cl.games >= 1;
          }},
         {"--observe",
          [&](const std::string& v) {

@@ -21,6 +21,7 @@ struct CommandLine {
     std::string play;     // "free" or "real"
     std::string version;  // "social", "black" or "brown"
     std::string username;
+    std::optional<int> passwordFd;  // --password-fd N: the descriptor the password is read from
     std::string botFile;
     std::optional<int> games;
     std::string observeFile;

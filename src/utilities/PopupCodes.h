@@ -8,6 +8,8 @@ inline constexpr const char* kSessionExpired = "501";
 inline constexpr const char* kCommunicationError = "7002";
 inline constexpr const char* kPlaceBetsError = "7003";
 inline constexpr const char* kGameCancelled = "7005";
+// The casino's balance after a game differs from the result and winnings shown.
+inline constexpr const char* kBalanceMismatch = "7006";
 inline constexpr const char* kLowBalance = "200";
 inline constexpr const char* kIdlePause = "500";
 

@@ -1,6 +1,7 @@
 target_sources(roulette_base PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Debug.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrivateFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PasswordInput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utf8.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ColorAdjust.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utils.cpp

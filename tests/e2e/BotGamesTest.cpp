@@ -12,6 +12,7 @@
 #include "support/WaitUntil.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -51,7 +52,8 @@ TEST(BotGames, ReadoutsStatusesAndWinningsAgreeWithTheLedger) {
     const QString beforeClient = studio.controlGet("/phase").object().value("game_id").toString();
 
     HeadlessClient run;
-    run.start(studio, kPlan, 5);
+    const QString tracePath = run.work.path() + "/trace.txt";
+    run.start(studio, kPlan, 5, {"--trace", tracePath});
     if (HasFatalFailure()) {
         return;
     }
@@ -137,6 +139,14 @@ TEST(BotGames, ReadoutsStatusesAndWinningsAgreeWithTheLedger) {
             EXPECT_EQ(game.states.back(), "RESULT");
         }
     }
+    // Each settled game was checked against the studio's balance after it, and agreed to the
+    // cent; nothing was flagged to the player or to the remote log.
+    QFile trace(tracePath);
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QByteArray traced = trace.readAll();
+    EXPECT_EQ(traced.count("[BALANCE] AGREES WITH THE GAME SHOWN"), 2) << traced.toStdString();
+    EXPECT_FALSE(traced.contains("[BALANCE] DIFFERS"));
+    EXPECT_FALSE(studio.controlGet(QStringLiteral("/remote-log")).toJson().contains("BALANCE DIFFERS"));
     EXPECT_EQ(studio.stop(), 0);
 }
 

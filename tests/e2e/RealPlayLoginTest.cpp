@@ -33,6 +33,8 @@ const QString kName = QStringLiteral("carol");
 const QString kPassword = QStringLiteral("r1ght pass+word");
 const QString kWrongPassword = QStringLiteral("wr0ng pass+word");
 
+enum class PasswordWay { StandardInput, Environment };
+
 class RealPlayLogin : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,16 +50,36 @@ protected:
         }
     }
 
-    void startClient(const QString& password) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ROULETTE_PASSWORD"), password);
-        client.setProcessEnvironment(environment);
+    // The password as one line on standard input (--password-fd 0), or in ROULETTE_PASSWORD.
+    void startClient(const QString& password, PasswordWay way = PasswordWay::StandardInput) {
+        QStringList arguments{"--config",    studio.dataDir() + "/client.ini",
+                              "--storage",   work.path() + "/storage",
+                              "--headless",  "--play",
+                              "real",        "--version",
+                              "black",       "--username",
+                              kName,         "--observe",
+                              observePath(), "--trace",
+                              tracePath()};
+        if (way == PasswordWay::Environment) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("ROULETTE_PASSWORD"), password);
+            client.setProcessEnvironment(environment);
+        } else {
+            arguments << QStringLiteral("--password-fd") << QStringLiteral("0");
+        }
         client.setStandardOutputFile(QProcess::nullDevice());
-        client.start(QStringLiteral(ROULETTE_MOBILE_BIN),
-                     {"--config", studio.dataDir() + "/client.ini", "--storage", work.path() + "/storage", "--headless",
-                      "--play", "real", "--version", "black", "--username", kName, "--observe", observePath(),
-                      "--trace", tracePath()});
+        client.start(QStringLiteral(ROULETTE_MOBILE_BIN), arguments);
         ASSERT_TRUE(client.waitForStarted());
+        if (way == PasswordWay::StandardInput) {
+            client.write((password + '\n').toUtf8());
+        }
+        client.closeWriteChannel();
+    }
+
+    // What /proc shows of the running client's environment.
+    [[nodiscard]] QByteArray clientEnvironment() const {
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(client.processId()));
+        return environ.open(QIODevice::ReadOnly) ? environ.readAll() : QByteArray();
     }
 
     [[nodiscard]] QString observePath() const { return work.path() + "/observe.jsonl"; }
@@ -121,7 +143,11 @@ TEST_F(RealPlayLogin, WrongPasswordFailsAtTheSiteLoginWithoutAuthentication) {
     expectNoSecretWritten();
 }
 
-TEST_F(RealPlayLogin, RightPasswordReachesTheGameScreenWithTheAccountsBalance) {
+// The password handed over either way logs in, and the running client's environment never
+// shows it, not even when it came in the environment.
+class RealPlayLoginWays : public RealPlayLogin, public ::testing::WithParamInterface<PasswordWay> {};
+
+TEST_P(RealPlayLoginWays, RightPasswordReachesTheGameScreenWithTheAccountsBalance) {
     // Money on the account first, through the site's deposit page.
     StudioProcess::Casino casino(studio);
     const auto login = casino.post(QStringLiteral("/WebServices/Login.aspx"),
@@ -138,7 +164,7 @@ TEST_F(RealPlayLogin, RightPasswordReachesTheGameScreenWithTheAccountsBalance) {
                   .status,
               200);
 
-    startClient(kPassword);
+    startClient(kPassword, GetParam());
     QString balance;
     const bool shown = waitUntil(
         [&] {
@@ -156,8 +182,17 @@ TEST_F(RealPlayLogin, RightPasswordReachesTheGameScreenWithTheAccountsBalance) {
     EXPECT_TRUE(balance.contains(QStringLiteral("321.75"))) << balance.toStdString();
     EXPECT_EQ(client.state(), QProcess::Running);
     EXPECT_TRUE(requestedPaths().join('\n').contains(QStringLiteral("TarvoAuthentication")));
+    const QByteArray environment = clientEnvironment();
+    ASSERT_TRUE(environment.contains("PATH="));
+    EXPECT_FALSE(environment.contains(kPassword.toUtf8()));
     expectNoSecretWritten();
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, RealPlayLoginWays,
+                         ::testing::Values(PasswordWay::StandardInput, PasswordWay::Environment),
+                         [](const ::testing::TestParamInfo<PasswordWay>& way) {
+                             return way.param == PasswordWay::Environment ? "Environment" : "StandardInput";
+                         });
 
 }  // namespace
 }  // namespace roulette::test

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,16 +37,17 @@ ClientRun runClient(const QString& config, const QStringList& arguments, const Q
     QTemporaryDir work;
     const QString observePath = work.path() + "/observe.jsonl";
     QProcess client;
-    if (!password.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ROULETTE_PASSWORD"), password);
-        client.setProcessEnvironment(environment);
-    }
     client.setStandardOutputFile(QProcess::nullDevice());
+    const QStringList passwordArguments =
+        password.isEmpty() ? QStringList() : QStringList{QStringLiteral("--password-fd"), QStringLiteral("0")};
     client.start(
         QStringLiteral(ROULETTE_MOBILE_BIN),
         QStringList{"--config", config, "--storage", work.path() + "/storage", "--headless", "--observe", observePath} +
-            arguments);
+            passwordArguments + arguments);
+    if (!password.isEmpty()) {
+        client.write((password + '\n').toUtf8());
+    }
+    client.closeWriteChannel();
     ClientRun run;
     if (!client.waitForFinished(30000)) {
         client.kill();

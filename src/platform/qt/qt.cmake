@@ -4,6 +4,8 @@ target_sources(roulette_platform_qt PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/QtHttpTransport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QtXmlSocket.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QtLocalStorage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QtLocalStorageFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QtLocalStorageIni.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QtLocalMessenger.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QtDevice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QtSpeech.cpp

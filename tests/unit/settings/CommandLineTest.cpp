@@ -15,11 +15,12 @@ CommandLine parsed(const std::vector<std::string>& args) {
 }
 
 TEST(CommandLine, ParsesEveryOption) {
-    const auto cl = parsed(
-        {"--config",  "c.ini",     "--set",      "A=1",          "--set", "B=x=y",           "--param",  "AAMS=1",
-         "--variant", "android",   "--headless", "--play",       "free",  "--version",       "black",    "--username",
-         "ann",       "--bot",     "plan.txt",   "--games",      "3",     "--observe",       "o.jsonl",  "--trace",
-         "t.log",     "--storage", "st",         "--screenshot", "s.png", "--screenshot-at", "GAME_OVER"});
+    const auto cl =
+        parsed({"--config",  "c.ini",           "--set",     "A=1",           "--set",     "B=x=y",   "--param",
+                "AAMS=1",    "--variant",       "android",   "--headless",    "--play",    "free",    "--version",
+                "black",     "--username",      "ann",       "--bot",         "plan.txt",  "--games", "3",
+                "--observe", "o.jsonl",         "--trace",   "t.log",         "--storage", "st",      "--screenshot",
+                "s.png",     "--screenshot-at", "GAME_OVER", "--password-fd", "3"});
     ASSERT_TRUE(cl.error.empty()) << cl.error;
     EXPECT_EQ(cl.configPath, "c.ini");
     ASSERT_EQ(cl.overrides.size(), 2u);
@@ -30,6 +31,7 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(cl.play, "free");
     EXPECT_EQ(cl.version, "black");
     EXPECT_EQ(cl.username, "ann");
+    EXPECT_EQ(cl.passwordFd, 3);
     EXPECT_EQ(cl.games, 3);
     EXPECT_EQ(cl.storageDir, "st");
     EXPECT_EQ(cl.screenshotFile, "s.png");
@@ -54,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--set", "=v"}, "invalid value"}, BadArgs{{"--variant", "desktop"}, "invalid value"},
                       BadArgs{{"--games", "0"}, "invalid value"}, BadArgs{{"--games", "2x"}, "invalid value"},
                       BadArgs{{"--play", "paid"}, "invalid value"}, BadArgs{{"--password", "x"}, "unknown option"},
+                      BadArgs{{"--password-fd", "-1"}, "invalid value"},
+                      BadArgs{{"--password-fd", "stdin"}, "invalid value"},
                       BadArgs{{"--screenshot", "s.png", "--screenshot-at"}, "needs a value"},
                       // Names are whole and exact; the error lists them all, first to last.
                       BadArgs{{"--screenshot", "s.png", "--screenshot-at", "bets_open"},
