@@ -42,7 +42,8 @@ trap cleanup EXIT
 /usr/bin/time -v -o "$work/studio.time" "$studio_bin" --data "$work/data" --no-camera \
     --https-port 0 --socket-port 0 --control-port 0 \
     --betting-seconds 11 --spin-seconds 2 --pause-seconds 2 \
-    --max-game-connections $((players + 100)) >"$work/studio.out" 2>"$work/studio.err" &
+    --max-game-connections $((players + 100)) --free-launches-per-prefix $((players + 100)) \
+    --free-launch-rate $((players + 100)) >"$work/studio.out" 2>"$work/studio.err" &
 studio_pid=$!
 for _ in $(seq 100); do
     grep -q '"https_port"' "$work/studio.out" && break

@@ -232,6 +232,7 @@ bool Studio::startWeb(QString* error) {
         QString::fromLatin1(TableRound::kTableId),
         assetsDir,
         videoServer(),
+        FreeLaunchLimits{options.freeLaunchesPerPrefix, options.freeLaunchRate},
     };
     casino = std::make_unique<CasinoRoutes>(setup);
     site = std::make_unique<SiteRoutes>(*wallet, *sessions, *secrets, *ids);

@@ -85,6 +85,10 @@ StudioOptions StudioOptions::parse(const QStringList& arguments) {
             int count = 0;
             ok = readCount(value, 1, 100000, &count);
             options.maxGameConnections = count;
+        } else if (option == QLatin1String("--free-launches-per-prefix")) {
+            ok = readCount(value, 1, 1000000, &options.freeLaunchesPerPrefix);
+        } else if (option == QLatin1String("--free-launch-rate")) {
+            ok = readCount(value, 1, 100000, &options.freeLaunchRate);
         } else if (option == QLatin1String("--add-user")) {
             options.addUser = value;
             ok = !value.trimmed().isEmpty();
@@ -143,6 +147,12 @@ QString StudioOptions::usage() {
         "  --max-game-connections N\n"
         "                         game channel connections open at once, 1 to 100000 (default 1000); beyond,\n"
         "                         new connections are closed as they come (raise the open-files limit with it)\n"
+        "  --free-launches-per-prefix N\n"
+        "                         new free-play players a minute from one address prefix (IPv4 /24, IPv6 /56),\n"
+        "                         all at once at most, 1 to 1000000 (default 20); beyond, a launch without a\n"
+        "                         known player id is answered 429\n"
+        "  --free-launch-rate N   new free-play players a second from all addresses, ten seconds' worth at\n"
+        "                         once at most, 1 to 100000 (default 5); load tests raise both\n"
         "  --add-user NAME        add a real-play account NAME to the wallet and exit; the password is read\n"
         "                         from the first line of standard input\n"
         "  --help                 show this text and exit\n"

@@ -34,6 +34,9 @@ struct StudioOptions {
     int secondMs = 1000;
     // Game channel connections open at once; empty: the game server's own limit.
     std::optional<int> maxGameConnections;
+    // New free-play players a minute from one address prefix, and a second from everyone.
+    int freeLaunchesPerPrefix = 20;
+    int freeLaunchRate = 5;
     QString addUser;
     bool help = false;
 

@@ -10,6 +10,19 @@
 
 namespace roulette::studio {
 
+namespace {
+
+QStringList firstColumn(QSqlQuery& query) {
+    QStringList values;
+    if (!query.exec())
+        return values;
+    while (query.next())
+        values.append(query.value(0).toString());
+    return values;
+}
+
+}  // namespace
+
 FreePlayerCap::FreePlayerCap(WalletDatabase& db, int playerCap) : database(db), cap(std::max(playerCap, 1)) {}
 
 bool FreePlayerCap::makeRoom() {
@@ -21,8 +34,15 @@ bool FreePlayerCap::makeRoom() {
         return true;
     if (sinceNoRoom.isValid() && sinceNoRoom.elapsed() < kNoRoomPauseMs)
         return false;
-    // Finding the idlest costs about as much for one as for a hundred: remove a batch at once.
-    const QStringList removable = idlest(std::max(excess, cap / 100));
+    // Finding them costs about as much for one as for a hundred: remove a batch at once.
+    const int batch = std::max(excess, cap / 100);
+    QStringList removable = neverAtTable(batch);
+    if (removable.size() < batch) {
+        for (const QString& id : idlest(batch)) {
+            if (removable.size() < batch && !removable.contains(id))
+                removable.append(id);
+        }
+    }
     if (removable.size() < excess) {
         sinceNoRoom.start();
         return false;
@@ -38,6 +58,20 @@ int FreePlayerCap::freePlayers() const {
     return query.value(0).toInt();
 }
 
+QStringList FreePlayerCap::neverAtTable(int count) const {
+    QSqlQuery query(database.connection());
+    query.prepare(
+        QStringLiteral("SELECT id FROM players p WHERE p.kind = 'free' AND p.at_table = 0 AND p.created < ?"
+                       " AND NOT EXISTS (SELECT 1 FROM ledger l WHERE l.player_id = p.id AND l.kind = 'bet')"
+                       " ORDER BY p.rowid LIMIT ?"));
+    // Creation times are UTC text in the wallet's one format, so they compare as text.
+    query.addBindValue(QDateTime::currentDateTimeUtc()
+                           .addSecs(-kNewPlayerSeconds)
+                           .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    query.addBindValue(count);
+    return firstColumn(query);
+}
+
 QStringList FreePlayerCap::idlest(int count) const {
     // Ledger times are UTC text ("yyyy-MM-dd HH:mm:ss.zzz"), session times epoch seconds.
     QSqlQuery query(database.connection());
@@ -51,12 +85,7 @@ QStringList FreePlayerCap::idlest(int count) const {
                        " WHERE last_active < ? ORDER BY last_active, position LIMIT ?"));
     query.addBindValue(QDateTime::currentSecsSinceEpoch() - kIdleSeconds);
     query.addBindValue(count);
-    QStringList ids;
-    if (!query.exec())
-        return ids;
-    while (query.next())
-        ids.append(query.value(0).toString());
-    return ids;
+    return firstColumn(query);
 }
 
 bool FreePlayerCap::remove(const QString& playerId) {

@@ -10,12 +10,16 @@ class WalletDatabase;
 
 // Keeps the number of free-play players at most `cap`. Free play makes a new player on
 // every launch without an id, so without a bound the wallet would grow for ever. When a new
-// free-play player would pass the cap, makeRoom() removes the free-play players idle the
-// longest (a hundredth of the cap at a time), together with their sessions, ledger rows and
-// bets. A player's last activity is its latest session use or ledger entry, whichever is
-// later. A player is removed only when
-//   - it is idle longer than kIdleSeconds (so one at the table is never removed), and
-//   - it has no bet waiting for its result (the settlement must find it);
+// free-play player would pass the cap, makeRoom() removes free-play players (a hundredth of
+// the cap at a time), together with their sessions, ledger rows and bets:
+//   - first those made more than kNewPlayerSeconds ago that never reached the table (their
+//     client never subscribed on the game channel) and never bet, oldest first: a client
+//     reaches the table seconds after its launch, so these are launches nobody plays, and
+//     a flood of them makes room again soon instead of holding it for kIdleSeconds;
+//   - then those idle the longest, where a player's last activity is its latest session use
+//     or ledger entry, whichever is later, and only those idle longer than kIdleSeconds (so
+//     one at the table is never removed) with no bet waiting for its result (the settlement
+//     must find it);
 // real-play accounts are never looked at. A removed player's rows all go in the caller's
 // transaction, so every remaining player's ledger still explains its balance, and its old
 // id and session are unknown afterwards like any other. When no free-play player is idle
@@ -26,6 +30,7 @@ class FreePlayerCap {
 public:
     static constexpr int kDefaultCap = 10000;
     static constexpr qint64 kIdleSeconds = 30 * 60;
+    static constexpr qint64 kNewPlayerSeconds = 2 * 60;
     static constexpr qint64 kNoRoomPauseMs = 1000;
 
     FreePlayerCap(WalletDatabase& database, int cap);
@@ -36,6 +41,7 @@ public:
 
 private:
     [[nodiscard]] int freePlayers() const;
+    [[nodiscard]] QStringList neverAtTable(int count) const;
     [[nodiscard]] QStringList idlest(int count) const;
     [[nodiscard]] bool remove(const QString& playerId);
 

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace roulette::studio {
 
 namespace {
@@ -73,14 +75,18 @@ std::optional<QString> SessionStore::playerOf(const QString& token, Kind kind) {
         return std::nullopt;
     const QString hash = digest(token);
     QSqlQuery query(database.connection());
-    query.prepare(QStringLiteral("SELECT player_id, last_used FROM sessions WHERE token_hash = ? AND kind = ?"));
+    query.prepare(QStringLiteral(
+        "SELECT s.player_id, s.last_used, s.created, (SELECT MAX(p.last_used) FROM sessions p"
+        " WHERE p.player_id = s.player_id AND p.kind = 'play') FROM sessions s WHERE s.token_hash = ? AND s.kind = ?"));
     query.addBindValue(hash);
     query.addBindValue(kindName(kind));
     if (!query.exec() || !query.next())
         return std::nullopt;
     const QString playerId = query.value(0).toString();
     const qint64 idleSeconds = nowSeconds() - query.value(1).toLongLong();
-    if (idleSeconds > idleLimitSeconds(kind)) {
+    // A site session's own use does not keep it: only the login and the player's play do.
+    const qint64 sincePlay = nowSeconds() - std::max(query.value(2).toLongLong(), query.value(3).toLongLong());
+    if (idleSeconds > idleLimitSeconds(kind) || (kind == Kind::Site && sincePlay > kSiteSeconds)) {
         close(token);
         return std::nullopt;
     }
@@ -118,6 +124,13 @@ void SessionStore::close(const QString& token) {
     QSqlQuery query(database.connection());
     query.prepare(QStringLiteral("DELETE FROM sessions WHERE token_hash = ?"));
     query.addBindValue(digest(token));
+    (void)query.exec();
+}
+
+void SessionStore::closeAll(const QString& playerId) {
+    QSqlQuery query(database.connection());
+    query.prepare(QStringLiteral("DELETE FROM sessions WHERE player_id = ?"));
+    query.addBindValue(playerId);
     (void)query.exec();
 }
 

@@ -11,11 +11,15 @@ class WalletDatabase;
 // Sessions of players. A token is 32 random bytes in hex, handed to the client once; the
 // store keeps only its SHA-256, so the wallet file holds no usable session. Kinds:
 //   Play  - the cookie of a player at the table (free or real play), idle expiry 12 h;
-//   Site  - the casino site's session (TRVSessionID), idle expiry 12 h;
+//   Site  - the casino site's session (TRVSessionID), which travels in the deposit page's
+//           URL: good for kSiteSeconds after the login and afterwards only while the player
+//           has played within kSiteSeconds (at most 12 h idle), so a URL that leaked is
+//           worthless minutes after the player left, however often it is opened;
 //   Login - the one-time ticket from the site login to the game authentication, 5 min.
 class SessionStore {
 public:
     enum class Kind { Play, Site, Login };
+    static constexpr qint64 kSiteSeconds = 15 * 60;
 
     explicit SessionStore(WalletDatabase& database);
 
@@ -29,6 +33,8 @@ public:
     // Whether the player has any live play session.
     [[nodiscard]] bool hasPlaySession(const QString& playerId) const;
     void close(const QString& token);
+    // Ends every session of the player, of every kind: a logout ends the site and the game together.
+    void closeAll(const QString& playerId);
     // Deletes every expired session; the studio runs it at start.
     void purgeExpired();
 

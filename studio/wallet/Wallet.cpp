@@ -29,7 +29,7 @@ std::optional<PlayerRecord> Wallet::findPlayer(const QString& column, const QStr
     if (value.isEmpty())
         return std::nullopt;
     QSqlQuery query(database.connection());
-    query.prepare(QStringLiteral("SELECT id, kind, name, balance FROM players WHERE %1 = ?").arg(column));
+    query.prepare(QStringLiteral("SELECT id, kind, name, balance, at_table FROM players WHERE %1 = ?").arg(column));
     query.addBindValue(value);
     if (!query.exec() || !query.next())
         return std::nullopt;
@@ -38,7 +38,17 @@ std::optional<PlayerRecord> Wallet::findPlayer(const QString& column, const QStr
     record.realPlay = query.value(1).toString() == QLatin1String("real");
     record.name = query.value(2).toString();
     record.balance = Money::fromUnits(query.value(3).toLongLong());
+    record.atTable = query.value(4).toInt() != 0;
     return record;
+}
+
+void Wallet::markAtTable(const QString& playerId) {
+    // Once per player: not worth waiting for the disk (a crash that loses it leaves the player as new).
+    const WalletDatabase::UnflushedCommits unflushed(database);
+    QSqlQuery query(database.connection());
+    query.prepare(QStringLiteral("UPDATE players SET at_table = 1 WHERE id = ? AND at_table = 0"));
+    query.addBindValue(playerId);
+    (void)query.exec();
 }
 
 bool Wallet::isPrintableName(const QString& name) {

@@ -18,6 +18,7 @@ struct PlayerRecord {
     QString name;  // the account name; empty for a free-play player
     bool realPlay = false;
     Money balance;
+    bool atTable = false;  // its client has reached the game channel
 };
 
 struct LedgerEntry {
@@ -44,6 +45,8 @@ public:
     // A new free-play player holding the free balance; its id, or empty when there is no
     // room for one (every free-play player is active) or the database failed.
     [[nodiscard]] QString createFreePlayer(const QString& email);
+    // Notes that the player's client reached the game channel (FreePlayerCap keeps it longer).
+    void markAtTable(const QString& playerId);
     // A new real-play account with the password kept only as a salted hash; false with
     // `error` when the name is taken or not usable (blanks around it, control characters).
     [[nodiscard]] bool addAccount(const QString& name, const QString& password, QString* error);

@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QVariant>
 
 namespace roulette::studio {
 
@@ -29,6 +30,27 @@ const char* const kSchema[] = {
     "CREATE INDEX IF NOT EXISTS ledger_by_player ON ledger (player_id, time)",
     "CREATE TABLE IF NOT EXISTS games (game_id TEXT PRIMARY KEY, result INTEGER NOT NULL, time TEXT NOT NULL)",
 };
+
+// Columns added after the first wallets were made: each added when its table lacks it.
+struct AddedColumn {
+    const char* table;
+    const char* column;
+    const char* definition;
+};
+const AddedColumn kAddedColumns[] = {
+    // Set once the player's client reached the game channel (FreePlayerCap keeps such players longer).
+    {"players", "at_table", "INTEGER NOT NULL DEFAULT 0"},
+};
+
+bool hasColumn(QSqlQuery& query, const char* table, const char* column) {
+    if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table))))
+        return false;
+    while (query.next()) {
+        if (query.value(1).toString() == QLatin1String(column))
+            return true;
+    }
+    return false;
+}
 
 QAtomicInt connectionCount;
 
@@ -65,6 +87,16 @@ bool WalletDatabase::open(const QString& path, QString* error) {
     }
     for (const char* statement : kSchema) {
         if (!query.exec(QString::fromLatin1(statement))) {
+            *error = QStringLiteral("wallet schema failed: %1").arg(query.lastError().text());
+            return false;
+        }
+    }
+    for (const AddedColumn& added : kAddedColumns) {
+        if (hasColumn(query, added.table, added.column))
+            continue;
+        if (!query.exec(
+                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                    .arg(QLatin1String(added.table), QLatin1String(added.column), QLatin1String(added.definition)))) {
             *error = QStringLiteral("wallet schema failed: %1").arg(query.lastError().text());
             return false;
         }

@@ -8,11 +8,14 @@ namespace roulette::studio {
 
 bool WalletPlayerDirectory::knowsPlayer(const QString& userId, const QString& sessionId) const {
     const std::optional<QString> playerId = ids.playerOf(userId);
-    if (!playerId || !wallet.player(*playerId))
+    const std::optional<PlayerRecord> player = playerId ? wallet.player(*playerId) : std::nullopt;
+    if (!player)
         return false;
-    if (sessionId.isEmpty())
-        return sessions.hasPlaySession(*playerId);
-    return sessions.playerOf(sessionId, SessionStore::Kind::Play) == *playerId;
+    const bool known = sessionId.isEmpty() ? sessions.hasPlaySession(*playerId)
+                                           : sessions.playerOf(sessionId, SessionStore::Kind::Play) == *playerId;
+    if (known && !player->atTable)
+        wallet.markAtTable(*playerId);
+    return known;
 }
 
 }  // namespace roulette::studio

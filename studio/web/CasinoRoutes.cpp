@@ -26,7 +26,7 @@ HttpReply notFound() {
 
 }  // namespace
 
-CasinoRoutes::CasinoRoutes(Setup routesSetup) : setup(std::move(routesSetup)) {}
+CasinoRoutes::CasinoRoutes(Setup routesSetup) : setup(std::move(routesSetup)), newFreePlayers(setup.launchLimits) {}
 
 bool CasinoRoutes::handle(const HttpRequest& request, HttpReply* reply) {
     const QString& path = request.path;
@@ -110,10 +110,14 @@ HttpReply CasinoRoutes::freePlayLaunch(const HttpRequest& request) {
 }
 
 HttpReply CasinoRoutes::realPlayLaunch(const HttpRequest& request) {
-    const QString token = request.value(QStringLiteral("JSESSIONID"));
-    const auto player = setup.sessions.playerOf(token, SessionStore::Kind::Play);
+    // The session in the URL is good for this one launch: the player goes on with a new one in
+    // the cookie, so a URL that leaked (a history, a log, a proxy) opens nothing afterwards.
+    const auto player = setup.sessions.redeem(request.value(QStringLiteral("JSESSIONID")), SessionStore::Kind::Play);
     if (!player)
         return HttpReply::xml(CasinoDocuments::error("launch", QString::fromLatin1(kSessionExpired)));
+    const QString token = setup.sessions.open(*player, SessionStore::Kind::Play);
+    if (token.isEmpty())
+        return HttpReply::text(500, "the launch failed\n");
     HttpReply reply = HttpReply::xml(CasinoDocuments::launch(setup.ids.publicId(*player), setup.tableId));
     SessionCookie::set(reply, token);
     return reply;
@@ -219,6 +223,14 @@ HttpReply CasinoRoutes::gameHistory(const HttpRequest& request) {
 HttpReply CasinoRoutes::remoteLogLine(const HttpRequest& request) {
     if (request.method != QLatin1String("POST"))
         return HttpReply::text(405, "use POST\n");
+    // The client posts its lines from its session, a few a game: anything else is no client's.
+    const auto player = SessionCookie::player(request, setup.sessions);
+    if (!player)
+        return HttpReply::text(403, "no session\n");
+    if (request.body.size() + request.rawQuery.size() > RemoteLog::kMaxRequestBytes)
+        return HttpReply::text(413, "log line too long\n");
+    if (!remoteLogLines.allow(*player))
+        return HttpReply::tooManyAttempts();
     setup.remoteLog.add(request.value(QStringLiteral("action")), request.value(QStringLiteral("id")),
                         request.value(QStringLiteral("user_id")), request.value(QStringLiteral("casino_id")));
     return HttpReply::xml(CasinoDocuments::logged());

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "web/FreeLaunchBudget.h"
 #include "web/HttpExchange.h"
 #include "web/RateLimiter.h"
+#include "web/RemoteLog.h"
 
 #include <QString>
 
@@ -12,19 +14,21 @@ namespace roulette::studio {
 class BetBook;
 class BetQueue;
 class PlayerIds;
-class RemoteLog;
 class SessionStore;
 class Wallet;
 struct GameWindow;
 
 // The casino web server's documents for the game: launch, URL list, settings, language,
 // style, state, bet-spot data, table configuration, balance, place bets, recent results,
-// statistics, help, game history and the remote log. Every answer that concerns one player's money is
+// statistics, help, game history and the remote log (only from a live session, short
+// requests, at a client's pace per player). Every answer that concerns one player's money is
 // given only to that player's own session (the cookie); a "user_id" in the query that is
 // not the session's player's public id is refused with an error element, never answered.
 // Players are named by their public ids (PlayerIds) in every document. Free-play launches
-// that make a new player have a budget per client address; beyond it the answer is 429. The
-// wallet keeps a bounded number of free-play players; when none can make room the answer is 503.
+// that make a new player have a budget per client address prefix and one overall
+// (FreeLaunchBudget); beyond them the answer is 429, while a returning player's launch always
+// gets in. The wallet keeps a bounded number of free-play players; when none can make room
+// the answer is 503.
 class CasinoRoutes {
 public:
     struct Setup {
@@ -38,6 +42,7 @@ public:
         QString tableId;
         QString assetsDir;  // holds language.xml and style.xml
         QString videoHost;
+        FreeLaunchLimits launchLimits = {};  // for launches that make a new free-play player
     };
 
     // Error ids of the documents.
@@ -75,7 +80,8 @@ private:
     [[nodiscard]] Caller caller(const HttpRequest& request);
 
     Setup setup;
-    RateLimiter newFreePlayers{60, 200};
+    FreeLaunchBudget newFreePlayers;
+    RateLimiter remoteLogLines{RemoteLog::kLinesAtOnce, RemoteLog::kMsPerLine};  // per player
 };
 
 }  // namespace roulette::studio

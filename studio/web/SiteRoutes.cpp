@@ -4,8 +4,11 @@
 #include "security/PlayerIds.h"
 #include "wallet/SessionStore.h"
 #include "wallet/Wallet.h"
+#include "web/AddressPrefix.h"
 #include "web/CasinoDocuments.h"
 #include "web/SessionCookie.h"
+
+#include <QTimer>
 
 namespace roulette::studio {
 
@@ -51,13 +54,16 @@ bool SiteRoutes::handle(const HttpRequest& request, HttpReply* reply) {
 }
 
 template <typename Result>
-HttpReply SiteRoutes::onWorker(std::function<Result()> work, std::function<HttpReply(const Result&)> answer) {
+HttpReply SiteRoutes::onWorker(std::function<Result()> work, std::function<HttpReply(const Result&)> answer,
+                               int holdMs) {
     HttpReply reply;
-    reply.later = [this, work = std::move(work), answer = std::move(answer)](auto respond) {
-        checks.start([this, work, answer, respond] {
-            Result result = work();
-            QMetaObject::invokeMethod(&receiver,
-                                      [answer, respond, result = std::move(result)] { respond(answer(result)); });
+    reply.later = [this, work = std::move(work), answer = std::move(answer), holdMs](auto respond) {
+        QTimer::singleShot(holdMs, &receiver, [this, work, answer, respond] {
+            checks.start([this, work, answer, respond] {
+                Result result = work();
+                QMetaObject::invokeMethod(&receiver,
+                                          [answer, respond, result = std::move(result)] { respond(answer(result)); });
+            });
         });
     };
     return reply;
@@ -75,14 +81,20 @@ HttpReply SiteRoutes::login(const HttpRequest& request) {
         if (key == QLatin1String("password") && password.isEmpty())
             password = value;
     }
-    if (!loginAttempts.allow(request.peer))
+    const QString prefix = AddressPrefix::of(request.peer);
+    if (!loginAttempts.allow(prefix))
+        return HttpReply::tooManyAttempts();
+    const std::optional<int> holdMs = accountDelays.begin(name, prefix);
+    if (!holdMs)
         return HttpReply::tooManyAttempts();
     const Wallet::StoredPassword stored = wallet.storedPassword(name);
     return onWorker<bool>(
         [password, stored] { return PasswordHasher::verify(password.toStdString(), stored.hash) && stored.playerId; },
-        [this, name, stored](const bool& matches) {
+        [this, name, prefix, stored](const bool& matches) {
+            accountDelays.end(name, prefix, matches);
             return matches ? loggedIn(*stored.playerId, name) : HttpReply::xml(CasinoDocuments::siteLoginRefused());
-        });
+        },
+        *holdMs);
 }
 
 HttpReply SiteRoutes::loggedIn(const QString& playerId, const QString& name) {
@@ -97,6 +109,8 @@ HttpReply SiteRoutes::loggedIn(const QString& playerId, const QString& name) {
 }
 
 HttpReply SiteRoutes::authenticate(const HttpRequest& request) {
+    if (!authentications.allow(AddressPrefix::of(request.peer)))
+        return HttpReply::tooManyAttempts();
     const bool operatorOk =
         secrets.matches(request.value(QStringLiteral("tarvo_id")), request.value(QStringLiteral("tarvo_pass")),
                         request.value(QStringLiteral("tid")));
@@ -115,9 +129,12 @@ HttpReply SiteRoutes::authenticate(const HttpRequest& request) {
 }
 
 HttpReply SiteRoutes::logout(const HttpRequest& request) {
-    const QString token = request.cookie(QString::fromLatin1(SessionCookie::kName));
-    if (!token.isEmpty())
-        sessions.close(token);
+    // The game's cookie or the site's session names the player; either way both end.
+    std::optional<QString> player = SessionCookie::player(request, sessions);
+    if (!player)
+        player = sessions.playerOf(request.value(QStringLiteral("TRVSessionID")), SessionStore::Kind::Site);
+    if (player)
+        sessions.closeAll(*player);
     HttpReply reply = HttpReply::html(page(QStringLiteral("Logged out"), QStringLiteral("<p>See you soon.</p>")));
     SessionCookie::clear(reply);
     return reply;
@@ -131,7 +148,7 @@ HttpReply SiteRoutes::registration(const HttpRequest& request) {
         "<p><button type=\"submit\">Open an account</button></p></form>");
     if (request.method != QLatin1String("POST"))
         return HttpReply::html(page(QStringLiteral("Register"), form));
-    if (!registrations.allow(request.peer))
+    if (!registrations.allow(AddressPrefix::of(request.peer)))
         return HttpReply::tooManyAttempts();
     const QString name = request.form.isEmpty() ? QString() : request.value(QStringLiteral("userName")).trimmed();
     QString password;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "web/AccountLoginDelay.h"
 #include "web/HttpExchange.h"
 #include "web/RateLimiter.h"
 
@@ -19,10 +20,13 @@ struct OperatorSecrets;
 // password and hands out a site session and a one-time login ticket), the game
 // authentication (checks the operator id, operator password and terminal id, redeems the
 // ticket for the member it was made for, and opens the play session; members are named by
-// their public ids), the logout page, and the registration and deposit pages. A login's
+// their public ids), the logout page (named by the game's cookie or the site session, it ends
+// every session of the player), and the registration and deposit pages. A login's
 // password check and a registration's password hashing run on a worker thread, never on the
-// event loop, and each client address has a budget of logins and one of registrations;
-// beyond it the answer is 429.
+// event loop. Each client address prefix (AddressPrefix) has a budget of logins, one of game
+// authentications and one of registrations; beyond it the answer is 429. Logins for one
+// account wait longer as its failures mount (AccountLoginDelay), which slows guessing from
+// many addresses without locking the player out.
 class SiteRoutes {
 public:
     SiteRoutes(Wallet& wallet, SessionStore& sessions, const OperatorSecrets& secrets, const PlayerIds& ids);
@@ -39,16 +43,18 @@ private:
     HttpReply depositPage(const HttpRequest& request);
     HttpReply index() const;
     // An answer given later: `work` runs on a worker thread (it must not touch the wallet,
-    // whose connection belongs to the event thread), then `answer` on the event thread with
-    // its result.
+    // whose connection belongs to the event thread) from `holdMs` after the request on, then
+    // `answer` on the event thread with its result.
     template <typename Result>
-    HttpReply onWorker(std::function<Result()> work, std::function<HttpReply(const Result&)> answer);
+    HttpReply onWorker(std::function<Result()> work, std::function<HttpReply(const Result&)> answer, int holdMs = 0);
 
     Wallet& wallet;
     SessionStore& sessions;
     const OperatorSecrets& secrets;
     const PlayerIds& ids;
     RateLimiter loginAttempts{10, 1000};
+    AccountLoginDelay accountDelays;
+    RateLimiter authentications{10, 1000};
     RateLimiter registrations{10, 1000};
     // Password checks and hashes report back through `receiver`; the pool is declared after it, so it is
     // destroyed first and waits for the checks under way.

@@ -1,7 +1,10 @@
 target_sources(roulette_studio PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/AccountLoginDelay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AddressPrefix.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CasinoDocuments.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CasinoRoutes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FaultInjector.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FreeLaunchBudget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HttpEndpoint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HttpExchange.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HttpListener.cpp

@@ -1,4 +1,4 @@
-// Budgets per client address on the casino site's login, its registration and on free-play
+// Budgets per client address prefix on the casino site's login, its registration and on free-play
 // launches that make new players: a flood from one address is answered 429 and makes nothing.
 
 #include "StudioProcess.h"
@@ -17,9 +17,10 @@ class StudioAttemptLimits : public testing::Test {
 protected:
     void SetUp() override { studio.start(); }
 
-    StudioProcess::Reply wrongLogin() {
+    // A name of its own each time: the budget per address is what is tried, not one account's delay.
+    StudioProcess::Reply wrongLogin(int attempt) {
         return casino.post(QStringLiteral("/WebServices/Login.aspx"),
-                           {{QStringLiteral("userName"), QStringLiteral("nobody")},
+                           {{QStringLiteral("userName"), QStringLiteral("nobody %1").arg(attempt)},
                             {QStringLiteral("password"), QStringLiteral("wrong password")}});
     }
     StudioProcess::Reply registration(const QString& name) {
@@ -47,7 +48,7 @@ TEST_F(StudioAttemptLimits, LoginFloodIsRefusedWithoutAPasswordCheck) {
     int limited = 0;
     const auto began = std::chrono::steady_clock::now();
     for (int i = 0; i < 30; ++i) {
-        const StudioProcess::Reply reply = wrongLogin();
+        const StudioProcess::Reply reply = wrongLogin(i);
         if (reply.status == 429) {
             ++limited;
         } else {

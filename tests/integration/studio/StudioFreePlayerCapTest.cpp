@@ -66,6 +66,16 @@ protected:
         ASSERT_TRUE(query.exec());
     }
 
+    // Moves the player's creation `seconds` into the past, as if launched that long ago.
+    void madeAgo(const QString& playerId, qint64 seconds) {
+        QSqlQuery query(database.connection());
+        query.prepare(
+            QStringLiteral("UPDATE players SET created = strftime('%Y-%m-%d %H:%M:%f', created, ?) WHERE id = ?"));
+        query.addBindValue(QStringLiteral("-%1 seconds").arg(seconds));
+        query.addBindValue(playerId);
+        ASSERT_TRUE(query.exec());
+    }
+
     int count(const QString& sql) {
         QSqlQuery query(database.connection());
         EXPECT_TRUE(query.exec(sql) && query.next()) << sql.toStdString();
@@ -221,6 +231,41 @@ TEST_F(StudioFreePlayerCap, ARemovedPlayerIsUnknownAfterwards) {
     ASSERT_TRUE(batch);
     EXPECT_FALSE(bets->place(gone, QStringLiteral("g1"), *batch, {QStringLiteral("g1"), true}).errorId.isEmpty());
     EXPECT_TRUE(wallet->ledger(10, gone).empty());
+}
+
+// A flood of launches nobody plays holds no room for kIdleSeconds: players whose client never
+// reached the game channel and who never bet leave first, once kNewPlayerSeconds old, while
+// players at the table stay however briefly idle.
+TEST_F(StudioFreePlayerCap, LaunchesNobodyPlaysLeaveFirstOnceTheyAreMinutesOld) {
+    open(4);
+    const PlayerIds ids("a key for the test");
+    const WalletPlayerDirectory players(*wallet, sessions, ids);
+    const QString atTable = launch();
+    const QString bettor = launch();
+    const QString unplayed = launch();
+    const QString unplayedLater = launch();
+    ASSERT_TRUE(players.knowsPlayer(ids.publicId(atTable), {}));  // its client's session subscribe
+    const auto batch = BetBatch::parse({{"2", "5"}});
+    ASSERT_TRUE(batch);
+    ASSERT_TRUE(bets->place(bettor, QStringLiteral("g1"), *batch, {QStringLiteral("g1"), true}).errorId.isEmpty());
+    bets->cancel(QStringLiteral("g1"));
+    for (const QString& id : {atTable, bettor, unplayed, unplayedLater}) {
+        madeAgo(id, FreePlayerCap::kNewPlayerSeconds + 60);
+        idle(id, FreePlayerCap::kNewPlayerSeconds + 60);
+    }
+
+    const QString next = launch();
+    ASSERT_FALSE(next.isEmpty());
+    EXPECT_FALSE(wallet->player(unplayed));
+    EXPECT_TRUE(wallet->player(unplayedLater));
+    ASSERT_FALSE(launch().isEmpty());
+    EXPECT_FALSE(wallet->player(unplayedLater));
+    EXPECT_TRUE(wallet->player(atTable));
+    EXPECT_TRUE(wallet->player(bettor));
+    // The two new ones are not minutes old yet, the others were at the table: no room.
+    EXPECT_TRUE(launch().isEmpty());
+    EXPECT_TRUE(wallet->player(next));
+    expectEveryLedgerBalances();
 }
 
 TEST_F(StudioFreePlayerCap, TheLauncherAnswers503WithoutRoomButLetsAReturningPlayerIn) {
