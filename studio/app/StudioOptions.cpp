@@ -24,6 +24,15 @@ bool readCount(const QString& text, int minimum, int maximum, int* out) {
     return true;
 }
 
+// A count of game channel connections, 1 to 100000.
+bool readConnectionLimit(const QString& text, std::optional<int>* out) {
+    int count = 0;
+    if (!readCount(text, 1, 100000, &count))
+        return false;
+    *out = count;
+    return true;
+}
+
 }  // namespace
 
 StudioOptions StudioOptions::parse(const QStringList& arguments) {
@@ -82,9 +91,13 @@ StudioOptions StudioOptions::parse(const QStringList& arguments) {
         } else if (option == QLatin1String("--second-ms")) {
             ok = readCount(value, 1, 1000, &options.secondMs);
         } else if (option == QLatin1String("--max-game-connections")) {
-            int count = 0;
-            ok = readCount(value, 1, 100000, &count);
-            options.maxGameConnections = count;
+            ok = readConnectionLimit(value, &options.maxGameConnections);
+        } else if (option == QLatin1String("--max-unsubscribed-game-connections")) {
+            ok = readConnectionLimit(value, &options.maxUnsubscribedGameConnections);
+        } else if (option == QLatin1String("--max-game-connections-per-address")) {
+            ok = readConnectionLimit(value, &options.maxGameConnectionsPerAddress);
+        } else if (option == QLatin1String("--max-game-connections-per-prefix")) {
+            ok = readConnectionLimit(value, &options.maxGameConnectionsPerPrefix);
         } else if (option == QLatin1String("--add-user")) {
             options.addUser = value;
             ok = !value.trimmed().isEmpty();
@@ -143,6 +156,15 @@ QString StudioOptions::usage() {
         "  --max-game-connections N\n"
         "                         game channel connections open at once, 1 to 100000 (default 1000); beyond,\n"
         "                         new connections are closed as they come (raise the open-files limit with it)\n"
+        "  --max-unsubscribed-game-connections N\n"
+        "                         of them, connections not on the table, 1 to 100000 (default 250): a\n"
+        "                         connection that has not subscribed to the table within 5 s is closed, and\n"
+        "                         a new one beyond pushes out the one waiting longest\n"
+        "  --max-game-connections-per-address N\n"
+        "                         game channel connections from one address, 1 to 100000 (default 50)\n"
+        "  --max-game-connections-per-prefix N\n"
+        "                         game channel connections from one IPv4 /24 or IPv6 /56, 1 to 100000\n"
+        "                         (default 200); load tests from loopback raise these three\n"
         "  --add-user NAME        add a real-play account NAME to the wallet and exit; the password is read\n"
         "                         from the first line of standard input\n"
         "  --help                 show this text and exit\n"

@@ -34,6 +34,11 @@ struct StudioOptions {
     int secondMs = 1000;
     // Game channel connections open at once; empty: the game server's own limit.
     std::optional<int> maxGameConnections;
+    // Of them, not on the table; from one address; from one IPv4 /24 or IPv6 /56. Empty: the
+    // game server's own limits.
+    std::optional<int> maxUnsubscribedGameConnections;
+    std::optional<int> maxGameConnectionsPerAddress;
+    std::optional<int> maxGameConnectionsPerPrefix;
     QString addUser;
     bool help = false;
 

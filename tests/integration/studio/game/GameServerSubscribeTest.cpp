@@ -13,7 +13,7 @@ TEST_F(StudioGameServer, ListensOnAFreePort) {
     EXPECT_EQ(server.port(), port);
     // The port is taken now: a second server on it fails and says so with 0.
     TableRound other(clock, TableRound::Timing{11, 1, 2, 0.0}, 1);
-    GameServer second(other, directory);
+    GameServer second(other, directory, settled);
     ExpectedQtWarning busy("cannot listen");
     EXPECT_EQ(second.listen(QHostAddress::LocalHost, port), 0);
 }
