@@ -128,6 +128,12 @@ int GameServer::tableConnectionCount() const {
     return count;
 }
 
+int GameServer::tableConnectionsOf(const QString& userId) const {
+    return static_cast<int>(std::count_if(connections.begin(), connections.end(), [&](const GameConnection* other) {
+        return other->onTable && other->sessionUser == userId;
+    }));
+}
+
 void GameServer::acceptPending() {
     acceptQueued = false;
     int refused = 0;
@@ -206,7 +212,8 @@ void GameServer::subscribeSession(GameConnection* connection, const ClientMessag
 
 void GameServer::subscribeTable(GameConnection* connection, const ClientMessage& message) {
     const bool allowed = message.channel == tableChannel() && !connection->sessionUser.isEmpty() &&
-                         message.userId == connection->sessionUser;
+                         message.userId == connection->sessionUser &&
+                         (connection->onTable || tableConnectionsOf(connection->sessionUser) < limits.maxPerPlayer);
     connection->onTable = allowed;
     connection->send(GameMessages::subscribeAnswer(message.channel, allowed));
     // A player who joins, or comes back after a drop, learns which game is under way: without

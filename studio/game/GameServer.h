@@ -34,6 +34,7 @@ struct GameServerLimits {
     int maxPerHost = 50;              // connections from one address
     int maxPerPrefix = 200;           // connections from one IPv4 /24 or IPv6 /56
     qint64 subscribeWithinMs = 5000;  // from the accept to the table subscribe, or the connection is closed
+    int maxPerPlayer = 10;            // connections of one player on the table; beyond, the table subscribe fails
 };
 
 // The game server: the XML socket of the table on the event loop of its TableRound.
@@ -50,7 +51,9 @@ struct GameServerLimits {
 // stays open), when the directory no longer knows the player at the start of a game, and on
 // kickOutPlayer(). The user id is the only credential the channel carries (the studio's
 // directory takes only the public id the player's casino session was given, and relayed
-// winnings leave it out); a second connection of the same player does not push the first out.
+// winnings leave it out); a second connection of the same player does not push the first out,
+// but past `maxPerPlayer` of them on the table a table subscribe fails, so that one id does not
+// fill the table.
 // Messages that are not well-formed XML, or that the server does not answer, are dropped.
 // A player's winnings broadcast is answered once per game (further ones of the same game are
 // dropped) by relaying what the wallet settled for that player in that game, under the name
@@ -83,6 +86,8 @@ public:
     [[nodiscard]] int tableConnectionCount() const;
     // Connections open now.
     [[nodiscard]] int connectionCount() const { return static_cast<int>(connections.size()); }
+    // Connections of `userId` that receive the table channel.
+    [[nodiscard]] int tableConnectionsOf(const QString& userId) const;
 
 private:
     void acceptPending();

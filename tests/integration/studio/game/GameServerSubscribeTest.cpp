@@ -200,6 +200,21 @@ TEST_F(StudioGameServer, EveryConnectionOfAPlayerSeesTheTableUntilKickedOut) {
     }
 }
 
+// One player's id, known or stolen, fills no more than its share of the table.
+TEST_F(StudioGameServer, OnePlayersConnectionsOnTheTableAreCapped) {
+    const int cap = GameServerLimits{}.maxPerPlayer;
+    for (int i = 0; i < cap; ++i)
+        (void)subscribedClient("alice");
+    GameTestClient& extra = connectClient();
+    EXPECT_FALSE(extra.subscribe("alice"));
+    EXPECT_EQ(server.tableConnectionsOf("alice"), cap);
+    EXPECT_TRUE(connectClient().subscribe("bob"));
+
+    clients.front().reset();  // one of alice's leaves
+    ASSERT_TRUE(waitUntil([&] { return server.tableConnectionsOf("alice") == cap - 1; }));
+    EXPECT_TRUE(extra.subscribe("alice"));
+}
+
 TEST_F(StudioGameServer, PlayerWhoseSessionEndedIsKickedAtTheNextGame) {
     GameTestClient& alice = subscribedClient("alice");
     GameTestClient& bob = subscribedClient("bob");
