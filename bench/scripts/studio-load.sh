@@ -38,12 +38,16 @@ cleanup() {
 trap cleanup EXIT
 
 # Short games (11 s of betting, the least a game has) so a run of six takes under two minutes;
-# protocol seconds stay real seconds, as the client counts them.
+# protocol seconds stay real seconds, as the client counts them. The players come from a few
+# loopback addresses of one /24, all at once: the per-address, per-prefix and not-yet-subscribed
+# limits of the game channel are raised to the table.
 /usr/bin/time -v -o "$work/studio.time" "$studio_bin" --data "$work/data" --no-camera \
     --https-port 0 --socket-port 0 --control-port 0 \
     --betting-seconds 11 --spin-seconds 2 --pause-seconds 2 \
-    --max-game-connections $((players + 100)) --free-launches-per-prefix $((players + 100)) \
-    --free-launch-rate $((players + 100)) >"$work/studio.out" 2>"$work/studio.err" &
+    --max-game-connections $((players + 100)) --max-unsubscribed-game-connections $((players + 100)) \
+    --max-game-connections-per-address $((players + 100)) --max-game-connections-per-prefix $((players + 100)) \
+    --free-launches-per-prefix $((players + 100)) --free-launch-rate $((players + 100)) \
+    >"$work/studio.out" 2>"$work/studio.err" &
 studio_pid=$!
 for _ in $(seq 100); do
     grep -q '"https_port"' "$work/studio.out" && break

@@ -18,6 +18,7 @@
 #include "wallet/Wallet.h"
 #include "wallet/WalletDatabase.h"
 #include "wallet/WalletPlayerDirectory.h"
+#include "wallet/WalletSettledWinnings.h"
 #include "web/CasinoDocuments.h"
 #include "web/CasinoRoutes.h"
 #include "web/FaultInjector.h"
@@ -113,6 +114,7 @@ bool Studio::start(QString* error) {
     sessions->purgeExpired();
 
     directory = std::make_unique<WalletPlayerDirectory>(*wallet, *sessions, *ids);
+    settledWinnings = std::make_unique<WalletSettledWinnings>(*database, *wallet, *ids);
     remoteLog = std::make_unique<RemoteLog>();
     requestLog = std::make_unique<RequestLog>();
     faults = std::make_unique<FaultInjector>();
@@ -137,7 +139,10 @@ bool Studio::start(QString* error) {
 
     GameServerLimits gameLimits;
     gameLimits.maxConnections = options.maxGameConnections.value_or(gameLimits.maxConnections);
-    gameServer = new GameServer(*round, *directory, this, gameLimits);
+    gameLimits.maxUnsubscribed = options.maxUnsubscribedGameConnections.value_or(gameLimits.maxUnsubscribed);
+    gameLimits.maxPerHost = options.maxGameConnectionsPerAddress.value_or(gameLimits.maxPerHost);
+    gameLimits.maxPerPrefix = options.maxGameConnectionsPerPrefix.value_or(gameLimits.maxPerPrefix);
+    gameServer = new GameServer(*round, *directory, *settledWinnings, this, gameLimits);
     socketPort = gameServer->listen(QHostAddress(options.host), static_cast<quint16>(options.socketPort));
     if (socketPort == 0) {
         *error =

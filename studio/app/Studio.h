@@ -30,6 +30,7 @@ class TableRound;
 class Wallet;
 class WalletDatabase;
 class WalletPlayerDirectory;
+class WalletSettledWinnings;
 struct OperatorSecrets;
 
 // The whole studio on one event loop: the wallet, the table's round loop, the game server,
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<SessionStore> sessions;
     std::unique_ptr<BetBook> bets;
     std::unique_ptr<WalletPlayerDirectory> directory;
+    std::unique_ptr<WalletSettledWinnings> settledWinnings;
     std::unique_ptr<RemoteLog> remoteLog;
     std::unique_ptr<RequestLog> requestLog;
     std::unique_ptr<FaultInjector> faults;

@@ -24,6 +24,15 @@ bool readCount(const QString& text, int minimum, int maximum, int* out) {
     return true;
 }
 
+// A count of game channel connections, 1 to 100000.
+bool readConnectionLimit(const QString& text, std::optional<int>* out) {
+    int count = 0;
+    if (!readCount(text, 1, 100000, &count))
+        return false;
+    *out = count;
+    return true;
+}
+
 }  // namespace
 
 StudioOptions StudioOptions::parse(const QStringList& arguments) {
@@ -82,9 +91,13 @@ StudioOptions StudioOptions::parse(const QStringList& arguments) {
         } else if (option == QLatin1String("--second-ms")) {
             ok = readCount(value, 1, 1000, &options.secondMs);
         } else if (option == QLatin1String("--max-game-connections")) {
-            int count = 0;
-            ok = readCount(value, 1, 100000, &count);
-            options.maxGameConnections = count;
+            ok = readConnectionLimit(value, &options.maxGameConnections);
+        } else if (option == QLatin1String("--max-unsubscribed-game-connections")) {
+            ok = readConnectionLimit(value, &options.maxUnsubscribedGameConnections);
+        } else if (option == QLatin1String("--max-game-connections-per-address")) {
+            ok = readConnectionLimit(value, &options.maxGameConnectionsPerAddress);
+        } else if (option == QLatin1String("--max-game-connections-per-prefix")) {
+            ok = readConnectionLimit(value, &options.maxGameConnectionsPerPrefix);
         } else if (option == QLatin1String("--free-launches-per-prefix")) {
             ok = readCount(value, 1, 1000000, &options.freeLaunchesPerPrefix);
         } else if (option == QLatin1String("--free-launch-rate")) {
@@ -145,8 +158,18 @@ QString StudioOptions::usage() {
         "  --second-ms N          real milliseconds per protocol second, 1 to 1000 (default 1000; tests\n"
         "                         shorten games with it, the messages still carry seconds)\n"
         "  --max-game-connections N\n"
-        "                         game channel connections open at once, 1 to 100000 (default 1000); beyond,\n"
-        "                         new connections are closed as they come (raise the open-files limit with it)\n"
+        "                         game channel connections open at once, 1 to 100000 (default 1000); while\n"
+        "                         all are players on the table, new connections are closed as they come\n"
+        "                         (raise the open-files limit with it)\n"
+        "  --max-unsubscribed-game-connections N\n"
+        "                         of them, connections not on the table, 1 to 100000 (default 250); one not\n"
+        "                         on the table 5 s after it came is closed, and one that comes while a limit\n"
+        "                         is reached pushes out the one that has waited longest for the table\n"
+        "  --max-game-connections-per-address N\n"
+        "                         game channel connections from one address, 1 to 100000 (default 50)\n"
+        "  --max-game-connections-per-prefix N\n"
+        "                         game channel connections from one IPv4 /24 or IPv6 /56, 1 to 100000\n"
+        "                         (default 200); load tests from loopback addresses raise these three\n"
         "  --free-launches-per-prefix N\n"
         "                         new free-play players a minute from one address prefix (IPv4 /24, IPv6 /56),\n"
         "                         all at once at most, 1 to 1000000 (default 20); beyond, a launch without a\n"

@@ -37,6 +37,11 @@ struct StudioOptions {
     // New free-play players a minute from one address prefix, and a second from everyone.
     int freeLaunchesPerPrefix = 20;
     int freeLaunchRate = 5;
+    // Of them, not on the table; from one address; from one IPv4 /24 or IPv6 /56. Empty: the
+    // game server's own limits.
+    std::optional<int> maxUnsubscribedGameConnections;
+    std::optional<int> maxGameConnectionsPerAddress;
+    std::optional<int> maxGameConnectionsPerPrefix;
     QString addUser;
     bool help = false;
 

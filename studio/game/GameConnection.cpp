@@ -72,6 +72,8 @@ void GameConnection::finishFramed(const QByteArray& framed, qint64 sent) {
 }
 
 void GameConnection::drop() {
+    if (closing)
+        return;
     closing = true;
     socket->abort();
     QMetaObject::invokeMethod(this, &GameConnection::closed, Qt::QueuedConnection);

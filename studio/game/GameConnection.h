@@ -46,6 +46,9 @@ public:
     void finishFramed(const QByteArray& framed, qint64 sent);
     // Ends the connection after sending what is queued.
     void disconnectFromClient();
+    // Aborts the connection; `closed` follows on the next turn of the event loop, so a
+    // caller walking the owner's connections is not disturbed.
+    void drop();
 
     // The user whose session subscribe was confirmed on this connection; empty when none.
     QString sessionUser;
@@ -58,9 +61,6 @@ signals:
 
 private:
     void readAvailable();
-    // Aborts the connection; `closed` follows on the next turn of the event loop, so a
-    // caller walking the owner's connections is not disturbed.
-    void drop();
 
     QTcpSocket* socket;
     qint64 maxUnsent;

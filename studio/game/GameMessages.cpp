@@ -2,8 +2,6 @@
 
 #include "utilities/Utils.h"
 
-#include <QRegularExpression>
-
 #include <pugixml.hpp>
 
 namespace roulette::studio {
@@ -154,11 +152,6 @@ QByteArray GameMessages::winnings(const ClientMessage& message) {
     bet.append_attribute("vtid") = utf8(message.vtid.left(kFieldLength)).c_str();
     bet.append_attribute("casino_id") = utf8(message.casinoId.left(kFieldLength)).c_str();
     return serialise(doc);
-}
-
-bool GameMessages::isPlainAmount(const QString& amount) {
-    static const QRegularExpression plain(QStringLiteral("^[0-9]{1,12}(\\.[0-9]{1,5})?$"));
-    return plain.match(amount).hasMatch() && amount.toDouble() > 0.0;
 }
 
 const char* GameMessages::winningsColor(double amount) {

@@ -50,11 +50,9 @@ public:
     [[nodiscard]] static QByteArray kickout(const QString& userId);
     // The winnings broadcast as relayed to the table: the colour follows the amount, the
     // name is cut to 10 characters and "..", the user id is left empty. `message.win` must
-    // be a plain positive decimal.
+    // be a plain positive decimal (the wallet's amount, never the sender's).
     [[nodiscard]] static QByteArray winnings(const ClientMessage& message);
 
-    // A plain decimal amount above 0 with at most 5 decimals ("12", "0.5", "1500.25").
-    [[nodiscard]] static bool isPlainAmount(const QString& text);
     // "#FFFFFF" below 100, "#FFAF32" from 100 to below 1000, "#FF65FF" from 1000 up.
     [[nodiscard]] static const char* winningsColor(double amount);
 };

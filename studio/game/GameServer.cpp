@@ -4,6 +4,8 @@
 #include "game/GameMessages.h"
 #include "game/PlayerDirectory.h"
 #include "game/ResultKey.h"
+#include "game/SettledWinnings.h"
+#include "game/SourceAddress.h"
 #include "game/TableRound.h"
 
 #include <QHostAddress>
@@ -29,10 +31,27 @@ QString tableChannel() {
 
 }  // namespace
 
-GameServer::GameServer(TableRound& table, const PlayerDirectory& directory, QObject* parent,
-                       GameServerLimits serverLimits)
-    : QObject(parent), round(table), players(directory), server(new QTcpServer(this)), limits(serverLimits) {
-    connect(server, &QTcpServer::newConnection, this, &GameServer::acceptPending);
+GameServer::GameServer(TableRound& table, const PlayerDirectory& directory, const SettledWinnings& settled,
+                       QObject* parent, GameServerLimits serverLimits)
+    : QObject(parent),
+      round(table),
+      players(directory),
+      winnings(settled),
+      server(new QTcpServer(this)),
+      limits(serverLimits),
+      gate({serverLimits.maxConnections, serverLimits.maxUnsubscribed, serverLimits.maxPerHost,
+            serverLimits.maxPerPrefix, serverLimits.subscribeWithinMs}),
+      subscribeDeadline(table.scheduler(), Milliseconds(0), 1) {
+    // Connections are taken a batch (QTcpServer's pending ones) per turn of the event loop, so
+    // that a connection accepted reads its subscribe before a flood behind it in the kernel's
+    // queue can push it out.
+    connect(server, &QTcpServer::newConnection, this, [this] {
+        if (!acceptQueued) {
+            acceptQueued = true;
+            QMetaObject::invokeMethod(this, &GameServer::acceptPending, Qt::QueuedConnection);
+        }
+    });
+    subscribeDeadline.onTimer = [this] { closeOverdue(); };
     // A full table reconnecting at once (after a network fault) waits in the kernel's queue
     // instead of having its connection attempts dropped and retried a second later.
     server->setListenBacklogSize(limits.listenBacklog);
@@ -109,24 +128,47 @@ int GameServer::tableConnectionCount() const {
     return count;
 }
 
+int GameServer::tableConnectionsOf(const QString& userId) const {
+    return static_cast<int>(std::count_if(connections.begin(), connections.end(), [&](const GameConnection* other) {
+        return other->onTable && other->sessionUser == userId;
+    }));
+}
+
 void GameServer::acceptPending() {
+    acceptQueued = false;
+    int refused = 0;
+    std::vector<ConnectionGate::Key> pushedOut;
     while (QTcpSocket* socket = server->nextPendingConnection()) {
-        if (!accepting || connections.size() >= limits.maxConnections) {
-            if (accepting)
-                qCInfo(lcGame) << "game connection refused: already" << limits.maxConnections << "open";
+        auto* connection = new GameConnection(socket, this, limits.maxUnsentBytes);
+        const ConnectionGate::Admission admission =
+            accepting
+                ? gate.admit(keyOf(connection), SourceAddress::of(socket->peerAddress()), round.scheduler().nowMs())
+                : ConnectionGate::Admission{};
+        if (!admission.admitted) {
+            refused += accepting ? 1 : 0;
             socket->abort();
-            socket->deleteLater();
+            delete connection;
             continue;
         }
-        auto* connection = new GameConnection(socket, this, limits.maxUnsentBytes);
+        pushedOut.insert(pushedOut.end(), admission.pushedOut.begin(), admission.pushedOut.end());
         connections.append(connection);
-        connect(connection, &GameConnection::messageReceived, this,
-                [this, connection](const std::string& text) { receive(connection, text); });
+        connect(connection, &GameConnection::messageReceived, this, [this, connection](const std::string& text) {
+            receive(connection, text);
+            updateStage(connection);
+        });
         connect(connection, &GameConnection::closed, this, [this, connection] {
+            gate.forget(keyOf(connection));
             connections.removeOne(connection);
             connection->deleteLater();
         });
     }
+    if (refused > 0)
+        qCInfo(lcGame) << refused << "game connections refused: every place they would take is a player's";
+    if (!pushedOut.empty())
+        qCInfo(lcGame) << pushedOut.size() << "game connections not on the table closed to make room for newer ones";
+    closeConnections(pushedOut);
+    if (!subscribeDeadline.running())
+        closeOverdue();
 }
 
 void GameServer::receive(GameConnection* connection, const std::string& text) {
@@ -170,7 +212,8 @@ void GameServer::subscribeSession(GameConnection* connection, const ClientMessag
 
 void GameServer::subscribeTable(GameConnection* connection, const ClientMessage& message) {
     const bool allowed = message.channel == tableChannel() && !connection->sessionUser.isEmpty() &&
-                         message.userId == connection->sessionUser;
+                         message.userId == connection->sessionUser &&
+                         (connection->onTable || tableConnectionsOf(connection->sessionUser) < limits.maxPerPlayer);
     connection->onTable = allowed;
     connection->send(GameMessages::subscribeAnswer(message.channel, allowed));
     // A player who joins, or comes back after a drop, learns which game is under way: without
@@ -185,19 +228,27 @@ void GameServer::relayWinnings(GameConnection* connection, const ClientMessage& 
     const bool valid = connection->onTable && message.channel == tableChannel() &&
                        message.userId == connection->sessionUser &&
                        message.tableId == QLatin1String(TableRound::kTableId) && !message.gameId.isEmpty() &&
-                       (message.gameId == recentGames[0] || message.gameId == recentGames[1]) &&
-                       GameMessages::isPlainAmount(message.win);
-    // Once per player and game: a repeating sender cannot flood the table.
-    if (valid && !relayedWinners[message.gameId].contains(connection->sessionUser)) {
-        relayedWinners[message.gameId].insert(connection->sessionUser);
-        broadcast(GameMessages::winnings(message), connection);
-    }
+                       (message.gameId == recentGames[0] || message.gameId == recentGames[1]);
+    // Once per player and game, relayed or not: a repeating sender neither floods the table
+    // nor the wallet with questions.
+    if (!valid || relayedWinners[message.gameId].contains(connection->sessionUser))
+        return;
+    relayedWinners[message.gameId].insert(connection->sessionUser);
+    // The amount and the name are the wallet's: a client can announce no win it did not get.
+    const std::optional<SettledWin> win = winnings.settledWin(connection->sessionUser, message.gameId);
+    if (!win)
+        return;
+    ClientMessage settled = message;
+    settled.win = win->amount;
+    settled.userName = win->name;
+    broadcast(GameMessages::winnings(settled), connection);
 }
 
 void GameServer::kickOut(GameConnection* connection) {
     connection->send(GameMessages::kickout(connection->sessionUser));
     connection->sessionUser.clear();
     connection->onTable = false;
+    updateStage(connection);
 }
 
 void GameServer::forgetUnknownPlayers() {
@@ -244,6 +295,40 @@ void GameServer::remember(const QString& gameId) {
     relayedWinners.remove(recentGames[1]);
     recentGames[1] = recentGames[0];
     recentGames[0] = gameId;
+}
+
+ConnectionGate::Key GameServer::keyOf(const GameConnection* connection) {
+    return reinterpret_cast<quintptr>(connection);
+}
+
+void GameServer::updateStage(GameConnection* connection) {
+    using Stage = ConnectionGate::Stage;
+    gate.setStage(keyOf(connection), connection->onTable                  ? Stage::OnTable
+                                     : !connection->sessionUser.isEmpty() ? Stage::SessionConfirmed
+                                                                          : Stage::Connected);
+}
+
+void GameServer::closeConnections(const std::vector<ConnectionGate::Key>& keys) {
+    if (keys.empty())
+        return;
+    const auto current = connections;
+    for (GameConnection* connection : current) {
+        if (std::find(keys.begin(), keys.end(), keyOf(connection)) != keys.end())
+            connection->drop();
+    }
+}
+
+void GameServer::closeOverdue() {
+    const qint64 now = round.scheduler().nowMs();
+    const std::vector<ConnectionGate::Key> overdue = gate.takeOverdue(now);
+    if (!overdue.empty())
+        qCInfo(lcGame) << overdue.size() << "game connections closed: not on the table" << limits.subscribeWithinMs
+                       << "ms after their accept";
+    closeConnections(overdue);
+    if (const std::optional<std::int64_t> next = gate.nextDeadline()) {
+        subscribeDeadline.setDelay(Milliseconds(std::max<std::int64_t>(*next - now, 0)));
+        subscribeDeadline.start();
+    }
 }
 
 }  // namespace roulette::studio

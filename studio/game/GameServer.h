@@ -1,5 +1,8 @@
 #pragma once
 
+#include "game/ConnectionGate.h"
+#include "platform/Timer.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -15,6 +18,7 @@ namespace roulette::studio {
 
 class GameConnection;
 class PlayerDirectory;
+class SettledWinnings;
 class TableRound;
 struct ClientMessage;
 
@@ -25,6 +29,12 @@ struct GameServerLimits {
     int listenBacklog = 1024;            // connections the kernel holds until they are accepted
     int connectionsPerWriter = 250;      // a broadcast to more is written by several threads
     int maxWriters = 4;                  // threads that write one broadcast, the event thread included
+    // Connections not on the table (yet, or any more) hold at most this many of maxConnections.
+    int maxUnsubscribed = 250;
+    int maxPerHost = 50;              // connections from one address
+    int maxPerPrefix = 200;           // connections from one IPv4 /24 or IPv6 /56
+    qint64 subscribeWithinMs = 5000;  // from the accept to the table subscribe, or the connection is closed
+    int maxPerPlayer = 10;            // connections of one player on the table; beyond, the table subscribe fails
 };
 
 // The game server: the XML socket of the table on the event loop of its TableRound.
@@ -41,18 +51,24 @@ struct GameServerLimits {
 // stays open), when the directory no longer knows the player at the start of a game, and on
 // kickOutPlayer(). The user id is the only credential the channel carries (the studio's
 // directory takes only the public id the player's casino session was given, and relayed
-// winnings leave it out); a second connection of the same player does not push the first out.
+// winnings leave it out); a second connection of the same player does not push the first out,
+// but past `maxPerPlayer` of them on the table a table subscribe fails, so that one id does not
+// fill the table.
 // Messages that are not well-formed XML, or that the server does not answer, are dropped.
-// A player's winnings are relayed once per game; further broadcasts of the same game are
-// dropped. Connections beyond `GameServerLimits::maxConnections` are closed as they come, and a
-// connection that falls `maxUnsentBytes` behind in reading is dropped.
+// A player's winnings broadcast is answered once per game (further ones of the same game are
+// dropped) by relaying what the wallet settled for that player in that game, under the name
+// the wallet gives the player, whatever amount and name the message carries; nothing when
+// the wallet settled no win. Who gets a place is the ConnectionGate's decision on the limits
+// (a connection it pushes out or refuses is closed at once, and so is one that has not
+// reached the table `subscribeWithinMs` after its accept); a connection that falls
+// `maxUnsentBytes` behind in reading is dropped.
 //
-// `round` and `players` must outlive the server.
+// `round`, `players` and `winnings` must outlive the server.
 class GameServer : public QObject {
     Q_OBJECT
 public:
-    GameServer(TableRound& round, const PlayerDirectory& players, QObject* parent = nullptr,
-               GameServerLimits limits = {});
+    GameServer(TableRound& round, const PlayerDirectory& players, const SettledWinnings& winnings,
+               QObject* parent = nullptr, GameServerLimits limits = {});
     ~GameServer() override;
 
     // Listens on `address`; port 0 picks a free port. Returns the port, 0 on failure.
@@ -70,6 +86,8 @@ public:
     [[nodiscard]] int tableConnectionCount() const;
     // Connections open now.
     [[nodiscard]] int connectionCount() const { return static_cast<int>(connections.size()); }
+    // Connections of `userId` that receive the table channel.
+    [[nodiscard]] int tableConnectionsOf(const QString& userId) const;
 
 private:
     void acceptPending();
@@ -81,19 +99,28 @@ private:
     void forgetUnknownPlayers();
     void broadcast(const QByteArray& message, const GameConnection* except = nullptr);
     void remember(const QString& gameId);
+    // The gate's view of a connection.
+    [[nodiscard]] static ConnectionGate::Key keyOf(const GameConnection* connection);
+    void updateStage(GameConnection* connection);
+    void closeConnections(const std::vector<ConnectionGate::Key>& keys);
+    void closeOverdue();
 
     TableRound& round;
     const PlayerDirectory& players;
+    const SettledWinnings& winnings;
     QTcpServer* server;
     QList<GameConnection*> connections;
     QString boundAddress;
     quint16 listeningPort = 0;
     bool accepting = true;
+    bool acceptQueued = false;  // acceptPending is due on the next turn of the event loop
     // The current and the previous game; winnings broadcasts name one of them.
     QString recentGames[2];
-    // Per recent game, the session users whose winnings were relayed.
+    // Per recent game, the session users whose winnings broadcast was answered.
     QHash<QString, QSet<QString>> relayedWinners;
     GameServerLimits limits;
+    ConnectionGate gate;
+    Timer subscribeDeadline;  // due when the next connection admitted falls overdue
 };
 
 }  // namespace roulette::studio

@@ -28,13 +28,14 @@ void restart(Timer& timer, Milliseconds delay) {
 
 }  // namespace
 
-TableRound::TableRound(Scheduler& clock, Timing timing, std::optional<quint64> seed, QObject* parent)
+TableRound::TableRound(Scheduler& scheduler, Timing timing, std::optional<quint64> seed, QObject* parent)
     : QObject(parent),
+      clock(scheduler),
       times(checked(timing)),
       drawer(seed ? std::optional<std::uint64_t>(*seed) : std::nullopt),
-      phaseTimer(clock, Milliseconds(0), 1),
-      closingSoonTimer(clock, Milliseconds(0), 1),
-      outcomeTimer(clock, Milliseconds(0), 1) {
+      phaseTimer(scheduler, Milliseconds(0), 1),
+      closingSoonTimer(scheduler, Milliseconds(0), 1),
+      outcomeTimer(scheduler, Milliseconds(0), 1) {
     phaseTimer.onTimer = [this] { advance(); };
     outcomeTimer.onTimer = [this] {
         if (current == Phase::Spinning) {

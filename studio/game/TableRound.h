@@ -51,6 +51,8 @@ public:
     [[nodiscard]] QString gameNumber() const;
     [[nodiscard]] bool bettingOpen() const { return current == Phase::Betting; }
     [[nodiscard]] const Timing& timing() const { return times; }
+    // The clock the table runs on.
+    [[nodiscard]] Scheduler& scheduler() const { return clock; }
 
     // The next results, in order, before any random draw; numbers outside 0 to 36 are
     // skipped with a warning. A game with a scripted result is never cancelled at random.
@@ -82,6 +84,7 @@ private:
     void enter(Phase next);
     void openGame();
 
+    Scheduler& clock;
     Timing times;
     ResultDrawer drawer;
     Phase current = Phase::Idle;

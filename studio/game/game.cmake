@@ -11,6 +11,11 @@ target_sources(roulette_studio PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GameMessages.h
     ${CMAKE_CURRENT_LIST_DIR}/GameMessages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayerDirectory.h
+    ${CMAKE_CURRENT_LIST_DIR}/SettledWinnings.h
+    ${CMAKE_CURRENT_LIST_DIR}/SourceAddress.h
+    ${CMAKE_CURRENT_LIST_DIR}/SourceAddress.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ConnectionGate.h
+    ${CMAKE_CURRENT_LIST_DIR}/ConnectionGate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameConnection.h
     ${CMAKE_CURRENT_LIST_DIR}/GameConnection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameServer.h

@@ -9,4 +9,5 @@ target_sources(roulette_studio PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Wallet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WalletDatabase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WalletPlayerDirectory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WalletSettledWinnings.cpp
 )

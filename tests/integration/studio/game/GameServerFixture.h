@@ -2,6 +2,7 @@
 
 #include "game/GameServer.h"
 #include "game/PlayerDirectory.h"
+#include "game/SettledWinnings.h"
 #include "game/TableRound.h"
 #include "integration/studio/game/GameTestClient.h"
 #include "platform/qt/QtScheduler.h"
@@ -31,6 +32,18 @@ public:
     mutable QStringList askedSessions;
 };
 
+// What the test's wallet settled: a win per player for every game; records what it is asked.
+class FakeSettledWinnings : public SettledWinnings {
+public:
+    std::optional<SettledWin> settledWin(const QString& userId, const QString& gameId) const override {
+        asked.append({userId, gameId});
+        const auto found = wins.constFind(userId);
+        return found == wins.constEnd() ? std::nullopt : std::optional<SettledWin>(*found);
+    }
+    QHash<QString, SettledWin> wins;
+    mutable QList<QPair<QString, QString>> asked;
+};
+
 // A real game server on 127.0.0.1 and a free port over a table on the Qt clock whose protocol
 // second lasts `kMsPerSecond` ms, so a game (11 s betting, 1 s spin, 2 s pause) takes 140 ms.
 // A broadcast to more than four connections is written by several threads.
@@ -40,7 +53,7 @@ protected:
     static constexpr int kMsPerSecond = 10;
 
     StudioGameServer()
-        : round(clock, TableRound::Timing{11, 1, 2, 0.0}, 42), server(round, directory, nullptr, limits()) {
+        : round(clock, TableRound::Timing{11, 1, 2, 0.0}, 42), server(round, directory, settled, nullptr, limits()) {
         round.setMillisecondsPerSecond(kMsPerSecond);
         directory.known = {"alice", "bob"};
         port = server.listen(QHostAddress::LocalHost, 0);
@@ -77,6 +90,7 @@ protected:
     }
 
     FakePlayerDirectory directory;
+    FakeSettledWinnings settled;
     QtScheduler clock;
     TableRound round;
     GameServer server;

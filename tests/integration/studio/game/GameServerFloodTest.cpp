@@ -51,6 +51,8 @@ TEST_F(StudioGameServer, ClientThatStopsReadingIsDroppedOnceFarBehindAndAReaderI
 }
 
 TEST_F(StudioGameServer, WinningsAreRelayedOncePerPlayerAndGame) {
+    settled.wins.insert("alice", {"15", "Alice"});
+    settled.wins.insert("bob", {"20", "Bob"});
     GameTestClient& alice = subscribedClient("alice");
     GameTestClient& bob = subscribedClient("bob");
     round.start();
@@ -70,16 +72,19 @@ TEST_F(StudioGameServer, WinningsAreRelayedOncePerPlayerAndGame) {
     for (const auto& message : bob.messages())
         relayed += message.name == "command" ? 1 : 0;
     EXPECT_EQ(relayed, 1);
+    // Nor is the wallet asked again and again.
+    EXPECT_EQ(settled.asked.count({"alice", QString::fromStdString(gameId)}), 1);
 }
 
-TEST_F(StudioGameServer, ConnectionsBeyondTheLimitAreClosedAtOnce) {
+TEST_F(StudioGameServer, ConnectionsBeyondTheLimitOfPlayersAreClosedAtOnce) {
     TableRound table(clock, TableRound::Timing{11, 1, 2, 0.0}, 1);
-    GameServer capped(table, directory, nullptr, GameServerLimits{3, 256 * 1024});
+    GameServer capped(table, directory, settled, nullptr, GameServerLimits{3, 256 * 1024});
     const quint16 cappedPort = capped.listen(QHostAddress::LocalHost, 0);
     std::vector<std::unique_ptr<GameTestClient>> open;
     for (int i = 0; i < 3; ++i) {
         open.push_back(std::make_unique<GameTestClient>(cappedPort));
         ASSERT_TRUE(open.back()->waitConnected());
+        ASSERT_TRUE(open.back()->subscribe(i % 2 ? "alice" : "bob"));
     }
     ASSERT_TRUE(waitUntil([&] { return capped.connectionCount() == 3; }));
     GameTestClient extra(cappedPort);

@@ -142,7 +142,10 @@ std::string winnings(const std::string& userId, const std::string& gameId, const
            "\" table_id=\"1\" vtid=\"\" casino_id=\"c1\"/>\n</command>\n";
 }
 
-TEST_F(StudioGameServer, WinningsOfAPlayerReachTheOtherPlayers) {
+// Whatever a player's broadcast says, the table hears what the wallet settled for that player,
+// under the wallet's name for the player, or nothing.
+TEST_F(StudioGameServer, WinningsReachTheOtherPlayersAsTheWalletSettledThem) {
+    settled.wins.insert("alice", {"1500.5", "Alice & <Co>"});
     GameTestClient& alice = subscribedClient("alice");
     GameTestClient& bob = subscribedClient("bob");
     GameTestClient& outsider = connectClient();
@@ -152,10 +155,10 @@ TEST_F(StudioGameServer, WinningsOfAPlayerReachTheOtherPlayers) {
 
     alice.send(winnings("bob", gameId, "150"));       // not her own win
     alice.send(winnings("alice", "12345", "150"));    // not a game of this table
-    alice.send(winnings("alice", gameId, "1e9"));     // not a plain amount
-    alice.send(winnings("alice", gameId, "0"));       // nothing won
     outsider.send(winnings("alice", gameId, "150"));  // not on the table
-    alice.send(winnings("alice", gameId, "1500.5", "Alice & <Co>"));
+    bob.send(winnings("bob", gameId, "150"));         // the wallet settled him no win
+    // A fake win under another name: relayed as the wallet settled it.
+    alice.send(winnings("alice", gameId, "999999999999.99999", "CASINO"));
     alice.send(winnings("alice", gameId, "150"));  // her second of this game: not relayed
 
     const int first = bob.waitFor("command", 2);
@@ -167,26 +170,20 @@ TEST_F(StudioGameServer, WinningsOfAPlayerReachTheOtherPlayers) {
     EXPECT_EQ(relayed.childAttributes.at("user_name"), "Alice & <C..");
     EXPECT_EQ(relayed.childAttributes.at("user_id"), "");  // never handed to the others
     EXPECT_EQ(relayed.childAttributes.at("game_id"), gameId);
+    EXPECT_EQ(relayed.raw.find("CASINO"), std::string::npos);
+    EXPECT_EQ(settled.asked, (QList<QPair<QString, QString>>{{"bob", QString::fromStdString(gameId)},
+                                                             {"alice", QString::fromStdString(gameId)}}));
 
-    bob.send(winnings("bob", gameId, "150"));
-    const int fromBob = alice.waitFor("command", 2);
-    ASSERT_GE(fromBob, 0);
-    const ServerMessage& next = alice.messages()[static_cast<std::size_t>(fromBob)];
-    EXPECT_EQ(next.childAttributes.at("win"), "150");
-    EXPECT_EQ(next.childAttributes.at("color"), "#FFAF32");
-    EXPECT_EQ(next.childAttributes.at("user_name"), "AliceInWon..");
-
-    // The senders do not get their own broadcasts back, and each sent one of this game: after
-    // the round trips every relay written has arrived.
+    // The senders do not get their own broadcasts back, and bob's relayed nothing: after the
+    // round trips every relay written has arrived.
     ASSERT_TRUE(outsider.roundTrip());
     ASSERT_TRUE(alice.roundTrip());
     ASSERT_TRUE(bob.roundTrip());
-    ASSERT_TRUE(alice.roundTrip());
-    for (const auto* client : {&alice, &bob}) {
+    for (const auto& [client, expected] : {std::pair{&alice, 0}, std::pair{&bob, 1}}) {
         int commands = 0;
         for (const auto& message : client->messages())
             commands += message.name == "command" ? 1 : 0;
-        EXPECT_EQ(commands, 1);
+        EXPECT_EQ(commands, expected);
     }
 }
 

@@ -13,7 +13,7 @@ TEST_F(StudioGameServer, ListensOnAFreePort) {
     EXPECT_EQ(server.port(), port);
     // The port is taken now: a second server on it fails and says so with 0.
     TableRound other(clock, TableRound::Timing{11, 1, 2, 0.0}, 1);
-    GameServer second(other, directory);
+    GameServer second(other, directory, settled);
     ExpectedQtWarning busy("cannot listen");
     EXPECT_EQ(second.listen(QHostAddress::LocalHost, port), 0);
 }
@@ -198,6 +198,21 @@ TEST_F(StudioGameServer, EveryConnectionOfAPlayerSeesTheTableUntilKickedOut) {
     for (const auto& message : bob.messages()) {
         EXPECT_NE(message.name, "kickout");
     }
+}
+
+// One player's id, known or stolen, fills no more than its share of the table.
+TEST_F(StudioGameServer, OnePlayersConnectionsOnTheTableAreCapped) {
+    const int cap = GameServerLimits{}.maxPerPlayer;
+    for (int i = 0; i < cap; ++i)
+        (void)subscribedClient("alice");
+    GameTestClient& extra = connectClient();
+    EXPECT_FALSE(extra.subscribe("alice"));
+    EXPECT_EQ(server.tableConnectionsOf("alice"), cap);
+    EXPECT_TRUE(connectClient().subscribe("bob"));
+
+    clients.front().reset();  // one of alice's leaves
+    ASSERT_TRUE(waitUntil([&] { return server.tableConnectionsOf("alice") == cap - 1; }));
+    EXPECT_TRUE(extra.subscribe("alice"));
 }
 
 TEST_F(StudioGameServer, PlayerWhoseSessionEndedIsKickedAtTheNextGame) {

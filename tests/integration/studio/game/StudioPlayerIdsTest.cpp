@@ -68,28 +68,5 @@ TEST_F(StudioPlayerIds, ReturningPlayerNeedsItsLaunchedIdNotTheWalletId) {
     EXPECT_NE(walletId(other), walletId(launched));
 }
 
-TEST_F(StudioPlayerIds, WinningsReachOthersWithoutTheWinnersId) {
-    const std::string winner = launch();
-    const std::string watcher = launch();
-    GameTestClient winning(studio.socketPort());
-    GameTestClient watching(studio.socketPort());
-    ASSERT_TRUE(winning.waitConnected() && watching.waitConnected());
-    ASSERT_TRUE(winning.subscribe(winner));
-    ASSERT_TRUE(watching.subscribe(watcher));
-    const int opened = winning.waitFor("game", 2);
-    ASSERT_GE(opened, 0);
-    const std::string gameId = winning.messages()[static_cast<std::size_t>(opened)].id();
-    winning.send(
-        "<command channel=\"table-1\"><broadcastBet color=\"#FFFFFF\" win=\"15\" user_name=\"Win\" user_id=\"" +
-        winner + "\" game_id=\"" + gameId + "\" table_id=\"1\" vtid=\"\" casino_id=\"c1\"/></command>");
-    const int relayed = watching.waitFor("command", 2);
-    ASSERT_GE(relayed, 0);
-    const ServerMessage& message = watching.messages()[static_cast<std::size_t>(relayed)];
-    EXPECT_EQ(message.childAttributes.at("win"), "15");
-    EXPECT_EQ(message.childAttributes.at("user_id"), "");
-    EXPECT_EQ(message.raw.find(winner), std::string::npos);
-    EXPECT_EQ(message.raw.find(walletId(winner)), std::string::npos);
-}
-
 }  // namespace
 }  // namespace roulette::test::gameserver

@@ -24,6 +24,17 @@ namespace {
 
 // The real roulette-studio with games of 11 s betting, 1 s spin and 2 s pause at 10 ms per
 // second, seen through its game socket by players it launched.
+// A free-play launch: the new player's id.
+std::string launchFreePlayer(StudioProcess& studio) {
+    StudioProcess::Casino casino(studio);
+    const StudioProcess::Reply reply =
+        casino.get(QStringLiteral("/cgibin/mobile_launcher.jsp?client=mobile&version=social&aid="));
+    EXPECT_EQ(reply.status, 200);
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_buffer(reply.body.constData(), static_cast<std::size_t>(reply.body.size())));
+    return doc.document_element().child("user_id").text().get();
+}
+
 class StudioProcessGame : public testing::Test {
 protected:
     StudioProcessGame()
@@ -32,16 +43,7 @@ protected:
         studio.start();
     }
 
-    // A free-play launch: the new player's id.
-    std::string freePlayer() {
-        StudioProcess::Casino casino(studio);
-        const StudioProcess::Reply reply =
-            casino.get(QStringLiteral("/cgibin/mobile_launcher.jsp?client=mobile&version=social&aid="));
-        EXPECT_EQ(reply.status, 200);
-        pugi::xml_document doc;
-        EXPECT_TRUE(doc.load_buffer(reply.body.constData(), static_cast<std::size_t>(reply.body.size())));
-        return doc.document_element().child("user_id").text().get();
-    }
+    std::string freePlayer() { return launchFreePlayer(studio); }
 
     StudioProcess studio;
 };
@@ -114,17 +116,34 @@ TEST_F(StudioProcessGame, ControlDropsAndRefusesGameConnections) {
     EXPECT_GE(again.waitFor("timer", 2), 0);
 }
 
-// A table larger than the default takes the studio's option; past it connections close at once.
+// A table larger than the default takes the studio's option; past it, with every place a
+// player's, connections close at once.
 TEST(StudioProcessGameLimit, MaxGameConnectionsOptionCapsOpenConnections) {
     StudioProcess studio({"--max-game-connections", "2"});
+    studio.start();
+    const std::string player = launchFreePlayer(studio);
+    GameTestClient first(studio.socketPort());
+    GameTestClient second(studio.socketPort());
+    ASSERT_TRUE(first.waitConnected() && second.waitConnected());
+    ASSERT_TRUE(first.subscribe(player) && second.subscribe(player));
+    GameTestClient extra(studio.socketPort());
+    EXPECT_TRUE(waitUntil([&] { return extra.disconnected() || extra.refused(); }));
+    EXPECT_TRUE(first.connected() && second.connected());
+}
+
+// The per-address limit is the studio's option: a new connection from a full address pushes out
+// that address's connection waiting longest for the table.
+TEST(StudioProcessGameLimit, PerAddressOptionPushesOutTheAddresssOldestIdleConnection) {
+    StudioProcess studio({"--max-game-connections-per-address", "2"});
     studio.start();
     GameTestClient first(studio.socketPort());
     GameTestClient second(studio.socketPort());
     ASSERT_TRUE(first.waitConnected() && second.waitConnected());
-    ASSERT_TRUE(first.roundTrip() && second.roundTrip());  // both taken by the server
-    GameTestClient extra(studio.socketPort());
-    EXPECT_TRUE(waitUntil([&] { return extra.disconnected() || extra.refused(); }));
-    EXPECT_TRUE(first.connected() && second.connected());
+    ASSERT_TRUE(first.roundTrip() && second.roundTrip());
+    GameTestClient third(studio.socketPort());
+    ASSERT_TRUE(third.waitConnected());
+    EXPECT_TRUE(waitUntil([&] { return first.disconnected(); }));
+    EXPECT_TRUE(second.roundTrip() && third.roundTrip());
 }
 
 // Started under the usual soft limit of open files, the studio raises it to the hard limit, so a
