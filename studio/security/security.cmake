@@ -1,4 +1,5 @@
 target_sources(roulette_studio PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/AddressPrefix.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OperatorSecrets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OwnerOnlyFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PasswordHasher.cpp

@@ -1,6 +1,6 @@
 #include "web/FreeLaunchBudget.h"
 
-#include "web/AddressPrefix.h"
+#include "security/AddressPrefix.h"
 
 #include <algorithm>
 

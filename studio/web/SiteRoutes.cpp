@@ -4,7 +4,7 @@
 #include "security/PlayerIds.h"
 #include "wallet/SessionStore.h"
 #include "wallet/Wallet.h"
-#include "web/AddressPrefix.h"
+#include "security/AddressPrefix.h"
 #include "web/CasinoDocuments.h"
 #include "web/SessionCookie.h"
 

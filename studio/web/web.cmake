@@ -1,6 +1,5 @@
 target_sources(roulette_studio PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AccountLoginDelay.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/AddressPrefix.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CasinoDocuments.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CasinoRoutes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FaultInjector.cpp

@@ -1,6 +1,6 @@
 // The network a client address counts as for the studio's limits.
 
-#include "web/AddressPrefix.h"
+#include "security/AddressPrefix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "web/AddressPrefix.h"
+#include "security/AddressPrefix.h"
 
 #include <QHostAddress>
 
@@ -6,8 +6,10 @@ namespace roulette::studio {
 
 QString AddressPrefix::of(const QString& address) {
     const QHostAddress host(address);
-    if (host.isNull())
-        return address;
+    return host.isNull() ? address : of(host);
+}
+
+QString AddressPrefix::of(const QHostAddress& host) {
     bool isIpv4 = false;
     const quint32 ipv4 = host.toIPv4Address(&isIpv4);
     if (isIpv4) {

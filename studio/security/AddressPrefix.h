@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QHostAddress;
+
 namespace roulette::studio {
 
 // The network a client address belongs to, as a key for limits: one host, household or
@@ -14,6 +16,7 @@ public:
 
     // "a.b.c.0/24" or "x:y:z:w00::/56"; the text itself when it is no address.
     [[nodiscard]] static QString of(const QString& address);
+    [[nodiscard]] static QString of(const QHostAddress& address);
 };
 
 }  // namespace roulette::studio
