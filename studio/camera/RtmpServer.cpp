@@ -1,26 +1,40 @@
 #include "camera/RtmpServer.h"
 
+#include "camera/PortOwnership.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
-#include <QThread>
 
 #include <sys/prctl.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 
 namespace roulette::studio {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcRtmp, "roulette.studio.rtmp")
+
 constexpr int kPortAttempts = 5;
 constexpr int kStartMs = 5000;
 constexpr int kStopMs = 3000;
+// The most descriptors nginx takes for connections: each costs it about half a kilobyte even
+// unused, and no camera of one table has more viewers on one machine.
+constexpr rlim_t kMostFiles = 16384;
+// Descriptors nginx keeps for itself: its logs, the listening socket, the gate's requests.
+constexpr rlim_t kOwnFiles = 32;
+// A connection that has not finished its handshake by then is closed, and so is one that
+// does not take what is sent to it for as long.
+constexpr int kTimeoutSeconds = 10;
 
 // Where Debian's libnginx-mod-rtmp installs the module.
 const char* const kModulePaths[] = {
@@ -35,23 +49,37 @@ quint16 freePort() {
     return probe.serverPort();
 }
 
+// How many files nginx may open: as many as the machine lets a process have (nginx raises its
+// own limit to the hard limit), within kMostFiles.
+rlim_t fileBudget() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024;
+    return std::clamp<rlim_t>(limit.rlim_max, 2 * kOwnFiles, kMostFiles);
+}
+
 QString configuration(quint16 port, const QString& module, const RtmpServer::Setup& setup) {
     const QString folder = QDir(setup.folder).absolutePath();
+    const rlim_t files = fileBudget();
     return QStringLiteral(
                "# Written by roulette-studio at every start; nginx runs as its child.\n"
                "load_module %1;\n"
                "daemon off;\n"
                "master_process off;\n"
                "worker_processes 1;\n"
+               "worker_rlimit_nofile %5;\n"
                "pid %2/nginx.pid;\n"
-               "error_log %2/error.log info;\n"
+               "error_log %2/error.log %9;\n"
                "events {\n"
-               "    worker_connections 256;\n"
+               "    worker_connections %6;\n"
                "}\n"
                "rtmp {\n"
+               "    access_log off;\n"
+               "    timeout %7s;\n"
                "    server {\n"
                "        listen 127.0.0.1:%3;\n"
                "        chunk_size 4096;\n"
+               "        notify_method post;\n"
                "        application %4 {\n"
                "            live on;\n"
                "            idle_streams off;\n"
@@ -63,12 +91,19 @@ QString configuration(quint16 port, const QString& module, const RtmpServer::Set
                "            allow publish 127.0.0.1;\n"
                "            deny publish all;\n"
                "            allow play all;\n"
+               "%8"
                "        }\n"
                "    }\n"
                "}\n")
         .arg(module, folder)
         .arg(port)
-        .arg(setup.application);
+        .arg(setup.application)
+        .arg(files)
+        .arg(files - kOwnFiles)
+        .arg(kTimeoutSeconds)
+        .arg(setup.publishGate.isEmpty() ? QString()
+                                         : QStringLiteral("            on_publish %1;\n").arg(setup.publishGate))
+        .arg(setup.logLevel);
 }
 
 qint64 readPid(const QString& path) {
@@ -91,16 +126,27 @@ QString lastProblem(const QString& log) {
     return found.isEmpty() ? QStringLiteral("see ") + log : found;
 }
 
+QString seconds(RestartBackoff::Duration delay) {
+    return QString::number(static_cast<double>(delay.count()) / 1000.0, 'g', 3) + QStringLiteral(" s");
+}
+
 }  // namespace
 
-RtmpServer::RtmpServer() = default;
+RtmpServer::RtmpServer(QObject* parent) : QObject(parent) {
+    restartTimer.setSingleShot(true);
+    connect(&restartTimer, &QTimer::timeout, this, &RtmpServer::startAgain);
+}
 
 RtmpServer::~RtmpServer() {
     stop();
 }
 
-qint64 RtmpServer::processId() const {
-    return process ? process->processId() : 0;
+RtmpServer::Status RtmpServer::status() const {
+    return {running(), processId(), restarts, lastExit, stoppedOnPurpose};
+}
+
+bool RtmpServer::serving() const {
+    return PortOwnership::ownedBy(childPid.load(), listening.load());
 }
 
 QString RtmpServer::missing(const QString& nginxSetting, QString* nginx, QString* module) {
@@ -122,34 +168,40 @@ QString RtmpServer::missing(const QString& nginxSetting, QString* nginx, QString
     return QStringLiteral("the nginx RTMP module is not installed (install libnginx-mod-rtmp)");
 }
 
-bool RtmpServer::start(const RtmpServer::Setup& setup, QString* error) {
+bool RtmpServer::start(const RtmpServer::Setup& wanted, QString* error) {
+    stoppedOnPurpose = false;
+    restartTimer.stop();
+    if (running())
+        return true;
     QString nginx;
-    QString module;
-    if (const QString absent = missing(setup.nginx, &nginx, &module); !absent.isEmpty()) {
+    if (const QString absent = missing(wanted.nginx, &nginx, &module); !absent.isEmpty()) {
         *error = absent;
         return false;
     }
-    if (!QDir().mkpath(setup.folder)) {
-        *error = QStringLiteral("cannot create %1").arg(setup.folder);
+    if (!QDir().mkpath(wanted.folder)) {
+        *error = QStringLiteral("cannot create %1").arg(wanted.folder);
         return false;
     }
+    setup = wanted;
+    setup.nginx = nginx;
     if (setup.port != 0)
-        return startOn(static_cast<quint16>(setup.port), nginx, module, setup, error);
+        return startOn(static_cast<quint16>(setup.port), nginx, module, error);
     for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
         const quint16 port = freePort();
-        if (port != 0 && startOn(port, nginx, module, setup, error))
+        if (port != 0 && startOn(port, nginx, module, error)) {
+            setup.port = port;
             return true;
+        }
     }
     return false;
 }
 
-bool RtmpServer::startOn(quint16 port, const QString& nginx, const QString& module, const Setup& setup,
-                         QString* error) {
+bool RtmpServer::startOn(quint16 port, const QString& nginx, const QString& modulePath, QString* error) {
     const QString folder = QDir(setup.folder).absolutePath();
     const QString conf = folder + QStringLiteral("/nginx.conf");
     QFile file(conf);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(configuration(port, module, setup).toUtf8()) < 0) {
+        file.write(configuration(port, modulePath, setup).toUtf8()) < 0) {
         *error = QStringLiteral("cannot write %1").arg(conf);
         return false;
     }
@@ -169,7 +221,8 @@ bool RtmpServer::startOn(quint16 port, const QString& nginx, const QString& modu
         process.reset();
         return false;
     }
-    // nginx writes its pid file once it holds its listening socket: the port is then its own.
+    // nginx writes its pid file once it holds its listening socket; the port is its own when
+    // every socket listening on it is one of nginx's.
     const QDeadlineTimer deadline(kStartMs);
     while (!deadline.hasExpired()) {
         if (process->state() == QProcess::NotRunning || process->waitForFinished(20)) {
@@ -179,19 +232,61 @@ bool RtmpServer::startOn(quint16 port, const QString& nginx, const QString& modu
             process.reset();
             return false;
         }
-        if (readPid(pidFile) == process->processId()) {
+        if (readPid(pidFile) == process->processId() && PortOwnership::ownedBy(process->processId(), port)) {
             listening = port;
+            childPid = process->processId();
+            runningFor.start();
+            connect(process.get(), &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus exitStatus) {
+                childEnded(exitCode, exitStatus == QProcess::CrashExit);
+            });
             return true;
         }
     }
     *error = QStringLiteral("nginx did not listen on 127.0.0.1 port %1 within %2 s").arg(port).arg(kStartMs / 1000);
-    stop();
+    endChild();
     return false;
 }
 
+void RtmpServer::childEnded(int exitCode, bool crashed) {
+    const qint64 pid = childPid.exchange(0);
+    lastExit = crashed ? QStringLiteral("killed by signal %1").arg(exitCode)
+                       : QStringLiteral("exited with status %1").arg(exitCode);
+    // The finished signal is still being delivered: the process object goes once it returns.
+    process->disconnect(this);
+    process.release()->deleteLater();
+    const RestartBackoff::Duration delay = backoff.next(RestartBackoff::Duration(runningFor.elapsed()));
+    qCWarning(lcRtmp).noquote() << QStringLiteral("the RTMP server (nginx, pid %1) ended: %2; starting it again in %3")
+                                       .arg(pid)
+                                       .arg(lastExit, seconds(delay));
+    restartTimer.start(delay);
+}
+
+void RtmpServer::startAgain() {
+    QString error;
+    if (startOn(static_cast<quint16>(setup.port), setup.nginx, module, &error)) {
+        ++restarts;
+        qCWarning(lcRtmp).noquote() << QStringLiteral("the RTMP server runs again (nginx, pid %1; restart %2)")
+                                           .arg(childPid.load())
+                                           .arg(restarts);
+        return;
+    }
+    const RestartBackoff::Duration delay = backoff.next(RestartBackoff::Duration(0));
+    qCWarning(lcRtmp).noquote()
+        << QStringLiteral("the RTMP server could not start again: %1; next attempt in %2").arg(error, seconds(delay));
+    restartTimer.start(delay);
+}
+
 void RtmpServer::stop() {
+    stoppedOnPurpose = true;
+    restartTimer.stop();
+    endChild();
+}
+
+void RtmpServer::endChild() {
+    childPid = 0;
     if (!process)
         return;
+    process->disconnect(this);
     if (process->state() != QProcess::NotRunning) {
         process->terminate();
         if (!process->waitForFinished(kStopMs)) {
@@ -200,7 +295,6 @@ void RtmpServer::stop() {
         }
     }
     process.reset();
-    listening = 0;
 }
 
 }  // namespace roulette::studio
