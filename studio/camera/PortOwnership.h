@@ -9,8 +9,8 @@ namespace roulette::studio {
 // RTMP server's port while the server was down.
 class PortOwnership {
 public:
-    // True when something listens on `port` (any local address, IPv4 or IPv6) and every
-    // listening socket on it is one of process `pid`'s own.
+    // True when something listens for connections to 127.0.0.1 `port` and every socket that
+    // does (on 127.0.0.1, 0.0.0.0, :: or ::ffff:127.0.0.1) is one of process `pid`'s own.
     [[nodiscard]] static bool ownedBy(qint64 pid, quint16 port);
 };
 
