@@ -1,5 +1,6 @@
 #include "camera/RtmpServer.h"
 
+#include "camera/NginxConfiguration.h"
 #include "camera/PortOwnership.h"
 
 #include <QDeadlineTimer>
@@ -13,9 +14,7 @@
 #include <QTcpServer>
 
 #include <sys/prctl.h>
-#include <sys/resource.h>
 
-#include <algorithm>
 #include <csignal>
 
 namespace roulette::studio {
@@ -27,15 +26,6 @@ Q_LOGGING_CATEGORY(lcRtmp, "roulette.studio.rtmp")
 constexpr int kPortAttempts = 5;
 constexpr int kStartMs = 5000;
 constexpr int kStopMs = 3000;
-// The most descriptors nginx takes for connections: each costs it about half a kilobyte even
-// unused, and no camera of one table has more viewers on one machine.
-constexpr rlim_t kMostFiles = 16384;
-// Descriptors nginx keeps for itself: its logs, the listening socket, the gate's requests.
-constexpr rlim_t kOwnFiles = 32;
-// A connection that has not finished its handshake by then is closed, and so is one that
-// does not take what is sent to it for as long.
-constexpr int kTimeoutSeconds = 10;
-
 // Where Debian's libnginx-mod-rtmp installs the module.
 const char* const kModulePaths[] = {
     "/usr/lib/nginx/modules/ngx_rtmp_module.so",
@@ -47,63 +37,6 @@ quint16 freePort() {
     if (!probe.listen(QHostAddress::LocalHost, 0))
         return 0;
     return probe.serverPort();
-}
-
-// How many files nginx may open: as many as the machine lets a process have (nginx raises its
-// own limit to the hard limit), within kMostFiles.
-rlim_t fileBudget() {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
-        return 1024;
-    return std::clamp<rlim_t>(limit.rlim_max, 2 * kOwnFiles, kMostFiles);
-}
-
-QString configuration(quint16 port, const QString& module, const RtmpServer::Setup& setup) {
-    const QString folder = QDir(setup.folder).absolutePath();
-    const rlim_t files = fileBudget();
-    return QStringLiteral(
-               "# Written by roulette-studio at every start; nginx runs as its child.\n"
-               "load_module %1;\n"
-               "daemon off;\n"
-               "master_process off;\n"
-               "worker_processes 1;\n"
-               "worker_rlimit_nofile %5;\n"
-               "pid %2/nginx.pid;\n"
-               "error_log %2/error.log %9;\n"
-               "events {\n"
-               "    worker_connections %6;\n"
-               "}\n"
-               "rtmp {\n"
-               "    access_log off;\n"
-               "    timeout %7s;\n"
-               "    server {\n"
-               "        listen 127.0.0.1:%3;\n"
-               "        chunk_size 4096;\n"
-               "        notify_method post;\n"
-               "        application %4 {\n"
-               "            live on;\n"
-               "            idle_streams off;\n"
-               "            play_restart on;\n"
-               "            wait_key on;\n"
-               "            wait_video on;\n"
-               "            meta copy;\n"
-               "            drop_idle_publisher 5s;\n"
-               "            allow publish 127.0.0.1;\n"
-               "            deny publish all;\n"
-               "            allow play all;\n"
-               "%8"
-               "        }\n"
-               "    }\n"
-               "}\n")
-        .arg(module, folder)
-        .arg(port)
-        .arg(setup.application)
-        .arg(files)
-        .arg(files - kOwnFiles)
-        .arg(kTimeoutSeconds)
-        .arg(setup.publishGate.isEmpty() ? QString()
-                                         : QStringLiteral("            on_publish %1;\n").arg(setup.publishGate))
-        .arg(setup.logLevel);
 }
 
 qint64 readPid(const QString& path) {
@@ -201,7 +134,9 @@ bool RtmpServer::startOn(quint16 port, const QString& nginx, const QString& modu
     const QString conf = folder + QStringLiteral("/nginx.conf");
     QFile file(conf);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(configuration(port, modulePath, setup).toUtf8()) < 0) {
+        file.write(NginxConfiguration::text({QDir(setup.folder).absolutePath(), port, modulePath, setup.application,
+                                             setup.publishGate, setup.logLevel})
+                       .toUtf8()) < 0) {
         *error = QStringLiteral("cannot write %1").arg(conf);
         return false;
     }
