@@ -91,6 +91,38 @@ TEST(StudioRtmpGuard, StrangerPublishingFirstAfterARestartIsRefusedAndTheCameraK
     EXPECT_FALSE(studio.controlGet(QStringLiteral("/camera")).toJson().contains("key"));
 }
 
+// Connections a stranger opens to the studio's publish gate and leaves silent hold up neither
+// the gate nor the camera, which still gets its streams back after a restart.
+TEST(StudioRtmpGuard, SilentConnectionsToThePublishGateLeaveTheCameraItsStreams) {
+    constexpr int kSilent = 100;
+    StudioProcess studio;
+    studio.start();
+    ASSERT_NE(studio.rtmpPort(), 0) << studio.output().toStdString();
+    QFile conf(studio.dataDir() + QStringLiteral("/rtmp/nginx.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    const QByteArray text = conf.readAll();
+    const qsizetype at = text.indexOf("on_publish http://127.0.0.1:");
+    ASSERT_GE(at, 0) << text.toStdString();
+    const quint16 gatePort = text.mid(at + 28, 5).split('/').first().toUShort();
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < kSilent; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost(QHostAddress::LocalHost, gatePort);
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return std::all_of(silent.begin(), silent.end(),
+                               [](const auto& s) { return s->state() == QAbstractSocket::ConnectedState; });
+        },
+        10s));
+
+    (void)studio.controlPost(QStringLiteral("/rtmp"), {{QStringLiteral("running"), false}});
+    (void)studio.controlPost(QStringLiteral("/rtmp"), {{QStringLiteral("running"), true}});
+    const Probe found = cameraPicture(studio);
+    EXPECT_TRUE(found.answered) << found.output.toStdString() << studio.output().toStdString();
+    EXPECT_EQ(found.width, 640);
+}
+
 // How nginx goes down before a stranger takes its port.
 enum class Outage { StoppedOnPurpose, Killed };
 
