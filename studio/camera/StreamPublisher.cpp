@@ -289,7 +289,8 @@ void StreamPublisher::run() {
             lastAttempt = std::chrono::steady_clock::now();
             QString error;
             if (settings.mayConnect && !settings.mayConnect()) {
-                error = QStringLiteral("the server on its port is not the studio's own; waiting for it");
+                error = QStringLiteral(
+                    "what listens on its port, if anything, is not the studio's own nginx; waiting for it");
             } else {
                 session = std::make_unique<Session>(settings, &interrupted);
                 if (!session->open(&error))

@@ -145,7 +145,7 @@ TEST_P(StudioRtmpSquatter, IsNeverPublishedToAndTheServerComesBackOnceItLeaves) 
 
     auto squatter = std::make_unique<QTcpServer>();
     ASSERT_TRUE(squatter->listen(QHostAddress::LocalHost, studio.rtmpPort()));
-    EXPECT_TRUE(waitUntil([&] { return studio.output().contains("is not the studio's own"); }, 10s))
+    EXPECT_TRUE(waitUntil([&] { return studio.output().contains("is not the studio's own nginx"); }, 10s))
         << studio.output().toStdString();
     EXPECT_FALSE(squatter->hasPendingConnections()) << "the camera connected to the squatter";
     EXPECT_FALSE(rtmpStatus(studio).value("running").toBool(true));
