@@ -76,5 +76,9 @@ if(roulette_has_studio)
     set(CPACK_DEBIAN_STUDIO_PACKAGE_NAME roulette-studio)
     set(CPACK_DEBIAN_STUDIO_PACKAGE_DEPENDS "libqt6sql6-sqlite, nginx, libnginx-mod-rtmp, fonts-liberation2")
     set(CPACK_DEBIAN_STUDIO_DESCRIPTION "${roulette_studio_summary}\n${roulette_studio_description}")
+    # The nginx package starts a service of its own with its default site on port 80; the studio
+    # starts its nginx itself, so its postinst turns that service off where nobody configured it.
+    set(CPACK_DEBIAN_STUDIO_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/studio/postinst)
+    set(CPACK_DEBIAN_STUDIO_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
 include(CPack)

@@ -2,6 +2,7 @@
 
 #include "app/AssetsFolder.h"
 #include "app/ClientSettings.h"
+#include "camera/PublishGate.h"
 #include "camera/RtmpServer.h"
 #include "camera/TableCamera.h"
 #include "control/ControlRoutes.h"
@@ -77,6 +78,7 @@ Studio::~Studio() {
     web.reset();
     delete camera;
     rtmp.reset();
+    publishGate.reset();
     delete gameServer;
     delete round;
 }
@@ -181,6 +183,12 @@ bool Studio::startCamera(QString* error) {
         std::fprintf(stderr, "roulette-studio: no camera: %s\n", qPrintable(absent));
         return true;
     }
+    publishGate = std::make_unique<PublishGate>();
+    if (!publishGate->listen()) {
+        *error = QStringLiteral("cannot listen for the RTMP server's publish checks on 127.0.0.1");
+        return false;
+    }
+    setup.publishGate = publishGate->publishUrl();
     rtmpSetup = setup;
     rtmp = std::make_unique<RtmpServer>();
     if (!rtmp->start(setup, error))
@@ -195,6 +203,7 @@ bool Studio::startCamera(QString* error) {
     };
     rtmpUrl = QStringLiteral("rtmp://127.0.0.1:%1/%2").arg(rtmpPort).arg(setup.application);
     camera = new TableCamera(*round, rtmpUrl, streams, lead, this);
+    camera->publishWith(publishGate->publishQuery(), [server = rtmp.get()] { return server->serving(); });
     return true;
 }
 
@@ -271,10 +280,13 @@ bool Studio::startControl(QString* error) {
         QJsonArray streams;
         QJsonArray rests;
         if (camera) {
-            for (const TableCamera::Stream& stream : camera->streams())
+            for (qsizetype i = 0; i < camera->streams().size(); ++i) {
+                const TableCamera::Stream& stream = camera->streams()[i];
                 streams.append(QJsonObject{{QStringLiteral("name"), stream.name},
                                            {QStringLiteral("width"), stream.size.width()},
-                                           {QStringLiteral("height"), stream.size.height()}});
+                                           {QStringLiteral("height"), stream.size.height()},
+                                           {QStringLiteral("publishing"), camera->publishing(i)}});
+            }
             for (const TableCamera::RestFrame& rest : camera->restFrames())
                 rests.append(QJsonObject{{QStringLiteral("game_id"), rest.gameId},
                                          {QStringLiteral("result_id"), ResultKey::forGame(rest.gameId)},
@@ -316,12 +328,25 @@ bool Studio::startControl(QString* error) {
             rtmp->stop();
             return true;
         }
-        if (rtmp->port() != 0)
+        if (rtmp->running())
             return true;
         // The same port again: client.ini and the settings document name it.
         RtmpServer::Setup again = rtmpSetup;
         again.port = rtmpPort;
         return rtmp->start(again, why);
+    };
+    table.rtmpStatus = [this]() -> std::optional<QJsonObject> {
+        if (!rtmp)
+            return std::nullopt;
+        const RtmpServer::Status status = rtmp->status();
+        QJsonObject out{{QStringLiteral("running"), status.running},
+                        {QStringLiteral("port"), rtmpPort},
+                        {QStringLiteral("restarts"), status.restarts},
+                        {QStringLiteral("stopped"), status.stopped},
+                        {QStringLiteral("last_exit"), status.lastExit.isEmpty() ? QJsonValue() : status.lastExit}};
+        if (status.running)
+            out.insert(QStringLiteral("pid"), status.pid);
+        return out;
     };
     control =
         std::make_unique<ControlRoutes>(secrets->controlToken, table, *faults, *wallet, *ids, *requestLog, *remoteLog);

@@ -22,6 +22,7 @@ class GameServer;
 class HttpEndpoint;
 class RemoteLog;
 class PlayerIds;
+class PublishGate;
 class RequestLog;
 class SessionStore;
 class SiteRoutes;
@@ -94,6 +95,7 @@ private:
     GameServer* gameServer = nullptr;
     std::unique_ptr<HttpEndpoint> web;
     std::unique_ptr<HttpEndpoint> controlEndpoint;
+    std::unique_ptr<PublishGate> publishGate;  // answers the RTMP server's publish checks
     std::unique_ptr<RtmpServer> rtmp;
     RtmpServer::Setup rtmpSetup;      // how the camera's RTMP server was started, to start it again
     std::unique_ptr<Timer> reaccept;  // lets game connections in again after a refusal for a while

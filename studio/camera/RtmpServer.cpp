@@ -1,14 +1,17 @@
 #include "camera/RtmpServer.h"
 
+#include "camera/NginxConfiguration.h"
+#include "camera/PortOwnership.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
-#include <QThread>
 
 #include <sys/prctl.h>
 
@@ -18,10 +21,11 @@ namespace roulette::studio {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcRtmp, "roulette.studio.rtmp")
+
 constexpr int kPortAttempts = 5;
 constexpr int kStartMs = 5000;
 constexpr int kStopMs = 3000;
-
 // Where Debian's libnginx-mod-rtmp installs the module.
 const char* const kModulePaths[] = {
     "/usr/lib/nginx/modules/ngx_rtmp_module.so",
@@ -33,42 +37,6 @@ quint16 freePort() {
     if (!probe.listen(QHostAddress::LocalHost, 0))
         return 0;
     return probe.serverPort();
-}
-
-QString configuration(quint16 port, const QString& module, const RtmpServer::Setup& setup) {
-    const QString folder = QDir(setup.folder).absolutePath();
-    return QStringLiteral(
-               "# Written by roulette-studio at every start; nginx runs as its child.\n"
-               "load_module %1;\n"
-               "daemon off;\n"
-               "master_process off;\n"
-               "worker_processes 1;\n"
-               "pid %2/nginx.pid;\n"
-               "error_log %2/error.log info;\n"
-               "events {\n"
-               "    worker_connections 256;\n"
-               "}\n"
-               "rtmp {\n"
-               "    server {\n"
-               "        listen 127.0.0.1:%3;\n"
-               "        chunk_size 4096;\n"
-               "        application %4 {\n"
-               "            live on;\n"
-               "            idle_streams off;\n"
-               "            play_restart on;\n"
-               "            wait_key on;\n"
-               "            wait_video on;\n"
-               "            meta copy;\n"
-               "            drop_idle_publisher 5s;\n"
-               "            allow publish 127.0.0.1;\n"
-               "            deny publish all;\n"
-               "            allow play all;\n"
-               "        }\n"
-               "    }\n"
-               "}\n")
-        .arg(module, folder)
-        .arg(port)
-        .arg(setup.application);
 }
 
 qint64 readPid(const QString& path) {
@@ -91,16 +59,27 @@ QString lastProblem(const QString& log) {
     return found.isEmpty() ? QStringLiteral("see ") + log : found;
 }
 
+QString seconds(RestartBackoff::Duration delay) {
+    return QString::number(static_cast<double>(delay.count()) / 1000.0, 'g', 3) + QStringLiteral(" s");
+}
+
 }  // namespace
 
-RtmpServer::RtmpServer() = default;
+RtmpServer::RtmpServer(QObject* parent) : QObject(parent) {
+    restartTimer.setSingleShot(true);
+    connect(&restartTimer, &QTimer::timeout, this, &RtmpServer::startAgain);
+}
 
 RtmpServer::~RtmpServer() {
     stop();
 }
 
-qint64 RtmpServer::processId() const {
-    return process ? process->processId() : 0;
+RtmpServer::Status RtmpServer::status() const {
+    return {running(), processId(), restarts, lastExit, stoppedOnPurpose};
+}
+
+bool RtmpServer::serving() const {
+    return PortOwnership::ownedBy(childPid.load(), listening.load());
 }
 
 QString RtmpServer::missing(const QString& nginxSetting, QString* nginx, QString* module) {
@@ -122,34 +101,42 @@ QString RtmpServer::missing(const QString& nginxSetting, QString* nginx, QString
     return QStringLiteral("the nginx RTMP module is not installed (install libnginx-mod-rtmp)");
 }
 
-bool RtmpServer::start(const RtmpServer::Setup& setup, QString* error) {
+bool RtmpServer::start(const RtmpServer::Setup& wanted, QString* error) {
+    stoppedOnPurpose = false;
+    restartTimer.stop();
+    if (running())
+        return true;
     QString nginx;
-    QString module;
-    if (const QString absent = missing(setup.nginx, &nginx, &module); !absent.isEmpty()) {
+    if (const QString absent = missing(wanted.nginx, &nginx, &module); !absent.isEmpty()) {
         *error = absent;
         return false;
     }
-    if (!QDir().mkpath(setup.folder)) {
-        *error = QStringLiteral("cannot create %1").arg(setup.folder);
+    if (!QDir().mkpath(wanted.folder)) {
+        *error = QStringLiteral("cannot create %1").arg(wanted.folder);
         return false;
     }
+    setup = wanted;
+    setup.nginx = nginx;
     if (setup.port != 0)
-        return startOn(static_cast<quint16>(setup.port), nginx, module, setup, error);
+        return startOn(static_cast<quint16>(setup.port), nginx, module, error);
     for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
         const quint16 port = freePort();
-        if (port != 0 && startOn(port, nginx, module, setup, error))
+        if (port != 0 && startOn(port, nginx, module, error)) {
+            setup.port = port;
             return true;
+        }
     }
     return false;
 }
 
-bool RtmpServer::startOn(quint16 port, const QString& nginx, const QString& module, const Setup& setup,
-                         QString* error) {
+bool RtmpServer::startOn(quint16 port, const QString& nginx, const QString& modulePath, QString* error) {
     const QString folder = QDir(setup.folder).absolutePath();
     const QString conf = folder + QStringLiteral("/nginx.conf");
     QFile file(conf);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(configuration(port, module, setup).toUtf8()) < 0) {
+        file.write(NginxConfiguration::text({QDir(setup.folder).absolutePath(), port, modulePath, setup.application,
+                                             setup.publishGate, setup.logLevel})
+                       .toUtf8()) < 0) {
         *error = QStringLiteral("cannot write %1").arg(conf);
         return false;
     }
@@ -169,7 +156,8 @@ bool RtmpServer::startOn(quint16 port, const QString& nginx, const QString& modu
         process.reset();
         return false;
     }
-    // nginx writes its pid file once it holds its listening socket: the port is then its own.
+    // nginx writes its pid file once it holds its listening socket; the port is its own when
+    // every socket listening on it is one of nginx's.
     const QDeadlineTimer deadline(kStartMs);
     while (!deadline.hasExpired()) {
         if (process->state() == QProcess::NotRunning || process->waitForFinished(20)) {
@@ -179,19 +167,61 @@ bool RtmpServer::startOn(quint16 port, const QString& nginx, const QString& modu
             process.reset();
             return false;
         }
-        if (readPid(pidFile) == process->processId()) {
+        if (readPid(pidFile) == process->processId() && PortOwnership::ownedBy(process->processId(), port)) {
             listening = port;
+            childPid = process->processId();
+            runningFor.start();
+            connect(process.get(), &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus exitStatus) {
+                childEnded(exitCode, exitStatus == QProcess::CrashExit);
+            });
             return true;
         }
     }
     *error = QStringLiteral("nginx did not listen on 127.0.0.1 port %1 within %2 s").arg(port).arg(kStartMs / 1000);
-    stop();
+    endChild();
     return false;
 }
 
+void RtmpServer::childEnded(int exitCode, bool crashed) {
+    const qint64 pid = childPid.exchange(0);
+    lastExit = crashed ? QStringLiteral("killed by signal %1").arg(exitCode)
+                       : QStringLiteral("exited with status %1").arg(exitCode);
+    // The finished signal is still being delivered: the process object goes once it returns.
+    process->disconnect(this);
+    process.release()->deleteLater();
+    const RestartBackoff::Duration delay = backoff.next(RestartBackoff::Duration(runningFor.elapsed()));
+    qCWarning(lcRtmp).noquote() << QStringLiteral("the RTMP server (nginx, pid %1) ended: %2; starting it again in %3")
+                                       .arg(pid)
+                                       .arg(lastExit, seconds(delay));
+    restartTimer.start(delay);
+}
+
+void RtmpServer::startAgain() {
+    QString error;
+    if (startOn(static_cast<quint16>(setup.port), setup.nginx, module, &error)) {
+        ++restarts;
+        qCWarning(lcRtmp).noquote() << QStringLiteral("the RTMP server runs again (nginx, pid %1; restart %2)")
+                                           .arg(childPid.load())
+                                           .arg(restarts);
+        return;
+    }
+    const RestartBackoff::Duration delay = backoff.next(RestartBackoff::Duration(0));
+    qCWarning(lcRtmp).noquote()
+        << QStringLiteral("the RTMP server could not start again: %1; next attempt in %2").arg(error, seconds(delay));
+    restartTimer.start(delay);
+}
+
 void RtmpServer::stop() {
+    stoppedOnPurpose = true;
+    restartTimer.stop();
+    endChild();
+}
+
+void RtmpServer::endChild() {
+    childPid = 0;
     if (!process)
         return;
+    process->disconnect(this);
     if (process->state() != QProcess::NotRunning) {
         process->terminate();
         if (!process->waitForFinished(kStopMs)) {
@@ -200,7 +230,6 @@ void RtmpServer::stop() {
         }
     }
     process.reset();
-    listening = 0;
 }
 
 }  // namespace roulette::studio

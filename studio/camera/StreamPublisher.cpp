@@ -56,7 +56,9 @@ public:
             return false;
         AVDictionary* io = nullptr;
         av_dict_set(&io, "tcp_nodelay", "1", 0);
-        int result = avio_open2(&format->pb, settings.url.c_str(), AVIO_FLAG_WRITE, &format->interrupt_callback, &io);
+        const std::string url =
+            settings.publishQuery.empty() ? settings.url : settings.url + '?' + settings.publishQuery;
+        int result = avio_open2(&format->pb, url.c_str(), AVIO_FLAG_WRITE, &format->interrupt_callback, &io);
         av_dict_free(&io);
         if (result < 0) {
             *error = QStringLiteral("cannot connect: ") + ffmpegError(result);
@@ -285,10 +287,16 @@ void StreamPublisher::run() {
             if (std::chrono::steady_clock::now() - lastAttempt < kRetryAfter)
                 continue;
             lastAttempt = std::chrono::steady_clock::now();
-            session = std::make_unique<Session>(settings, &interrupted);
             QString error;
-            if (!session->open(&error)) {
-                session.reset();
+            if (settings.mayConnect && !settings.mayConnect()) {
+                error = QStringLiteral(
+                    "what listens on its port, if anything, is not the studio's own nginx; waiting for it");
+            } else {
+                session = std::make_unique<Session>(settings, &interrupted);
+                if (!session->open(&error))
+                    session.reset();
+            }
+            if (!session) {
                 if (error != lastError)
                     qCWarning(lcPublisher) << "stream" << settings.url.c_str() << "not published:" << error;
                 lastError = error;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +24,12 @@ class StreamPublisher {
 public:
     struct Settings {
         std::string url;  // rtmp://host:port/application/name
+        // What the server lets this stream publish by, added to the URL as its query; a
+        // secret, so never logged.
+        std::string publishQuery;
+        // Asked before each connection, on the publisher's thread: whether the server on the
+        // URL's port may be published to (it is the studio's own); none: always.
+        std::function<bool()> mayConnect;
         int width = 0;
         int height = 0;
         int videoBitRate = 0;  // bits per second

@@ -85,6 +85,11 @@ WheelMotion::Time TableCamera::now() const {
     return std::chrono::duration_cast<WheelMotion::Time>(std::chrono::steady_clock::now() - epoch);
 }
 
+void TableCamera::publishWith(QString query, std::function<bool()> check) {
+    publishQuery = std::move(query);
+    mayConnect = std::move(check);
+}
+
 void TableCamera::start() {
     if (camera.joinable())
         return;
@@ -98,6 +103,8 @@ void TableCamera::start() {
     for (const Stream& stream : streamList) {
         StreamPublisher::Settings settings;
         settings.url = (applicationUrl + QLatin1Char('/') + stream.name).toStdString();
+        settings.publishQuery = publishQuery.toStdString();
+        settings.mayConnect = mayConnect;
         settings.width = stream.size.width();
         settings.height = stream.size.height();
         settings.videoBitRate = stream.videoBitRate;
@@ -107,6 +114,11 @@ void TableCamera::start() {
         publishers.push_back(std::make_unique<StreamPublisher>(settings));
     }
     camera = std::thread([this] { film(); });
+}
+
+bool TableCamera::publishing(qsizetype index) const {
+    return index >= 0 && index < static_cast<qsizetype>(publishers.size()) &&
+           publishers[static_cast<std::size_t>(index)]->publishing();
 }
 
 QList<TableCamera::RestFrame> TableCamera::restFrames() const {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -56,11 +57,17 @@ public:
     // How long before its announcement the round must draw the outcome.
     [[nodiscard]] static Milliseconds outcomeNotice(Milliseconds pictureLead) { return pictureLead + kLandingTime; }
 
+    // What each stream publishes with (before start()): the query that lets it in, a secret the
+    // camera never logs, and the check, asked before each connection, that the server on the
+    // port is the studio's own.
+    void publishWith(QString publishQuery, std::function<bool()> mayConnect);
     // Starts filming and publishing.
     void start();
     // The games' rest frames, oldest first (the last 100).
     [[nodiscard]] QList<RestFrame> restFrames() const;
     [[nodiscard]] const QList<Stream>& streams() const { return streamList; }
+    // Whether stream `index` of streams() is connected and publishing.
+    [[nodiscard]] bool publishing(qsizetype index) const;
 
 private:
     [[nodiscard]] WheelMotion::Time now() const;
@@ -70,6 +77,8 @@ private:
     QString applicationUrl;
     QList<Stream> streamList;
     Milliseconds pictureLead;
+    QString publishQuery;
+    std::function<bool()> mayConnect;
     std::chrono::steady_clock::time_point epoch;
 
     mutable std::mutex lock;  // guards scene, landing and rests between the event loop and the camera thread

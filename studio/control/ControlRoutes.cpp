@@ -88,6 +88,10 @@ HttpReply ControlRoutes::handle(const HttpRequest& request) {
         return connections(body);
     if (post && path == QLatin1String("/rtmp"))
         return rtmpServer(body);
+    if (get && path == QLatin1String("/rtmp")) {
+        const std::optional<QJsonObject> status = table.rtmpStatus ? table.rtmpStatus() : std::nullopt;
+        return status ? ok(*status) : failure(409, QStringLiteral("the studio runs without a camera"));
+    }
     if (get && path == QLatin1String("/faults"))
         return ok(faults.describe());
     if (remove && path == QLatin1String("/faults")) {

@@ -28,7 +28,8 @@ class Wallet;
 //   GET    /games?limit=N              the last N games played (15 unless given, at most 10000),
 //                                      newest first: "game_id", "result_id", "result" (-1 cancelled)
 //   GET    /camera                     the camera: "camera" (on or not), "rtmp" (its application
-//                                      URL), "streams", and "rest_frames": per game ("game_id",
+//                                      URL), "streams" (each with "publishing": connected and
+//                                      publishing now), and "rest_frames": per game ("game_id",
 //                                      "result_id") the stream timestamp (ms) of the first picture
 //                                      with the ball at rest
 //   POST   /results      {"results":[17,3]}   the next results, in order
@@ -39,7 +40,12 @@ class Wallet;
 //   POST   /connections  {"accept":false,"seconds":N}  refuse them for N seconds (1 to 3600), then
 //                                      accept again; a later call replaces the pending return
 //   POST   /rtmp         {"running":false}   stop the camera's RTMP server; true starts it again on
-//                                      its port (409 without a camera, 500 when it cannot start)
+//                                      its port (409 without a camera, 500 when it cannot start);
+//                                      a server stopped so stays stopped, one that ended on its
+//                                      own is started again after a growing delay
+//   GET    /rtmp                       the camera's RTMP server: "running", "pid" (while running),
+//                                      "port", "restarts", "last_exit" (how the last child ended,
+//                                      null while none did), "stopped" (on purpose)
 //   GET    /faults, DELETE /faults     armed faults; disarm all
 //   POST   /faults       {"path":"/cgibin/balance.jsp","kind":"http-error","status":503,"count":2}
 //                        kinds: http-error, close, delay (delay_ms), malformed-xml, error-element (error_id)
@@ -69,6 +75,8 @@ public:
         // Stops or starts the camera's RTMP server: nothing when there is no camera, else whether
         // it now runs as asked, with `error` set when not.
         std::function<std::optional<bool>(bool running, QString* error)> rtmpRunning;
+        // The RTMP server's state as GET /rtmp shows it; nothing when there is no camera.
+        std::function<std::optional<QJsonObject>()> rtmpStatus;
         std::function<int()> handshakesDone;
     };
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The Debian packages of a build folder, made with its CPack configuration and unpacked with
-# dpkg -x into a scratch root: their Depends lines, files, desktop entry and man pages, and then
+# dpkg -x into a scratch root: their Depends lines, md5sums, maintainer scripts, files, desktop
+# entry and man pages, and then
 # the unpacked studio (finding its documents in the unpacked share/roulette-studio) and the
 # unpacked client playing one free-play game against each other.
-# Usage: InstalledPackages.sh CPACK BUILD_DIR
+# Usage: InstalledPackages.sh CPACK BUILD_DIR STUDIO_POSTINST
 set -euo pipefail
 cpack=$1
 build=$2
+studio_postinst=$3
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/installed-packages.XXXXXX")
 studio_pid=
@@ -66,8 +68,22 @@ for package in roulette-mobile roulette-studio; do
     for name in "${wanted[@]}"; do
         [[ ", $depends," =~ [,\ ]$name[\ ,] ]] || fail "$package does not depend on $name"
     done
+    # md5sums names every file the package holds, with its sum, as dpkg --verify reads it.
+    mkdir -p "$scratch/control/$package" "$scratch/unpacked/$package"
+    dpkg-deb -e "$deb" "$scratch/control/$package"
+    dpkg -x "$deb" "$scratch/unpacked/$package"
+    [ -s "$scratch/control/$package/md5sums" ] || fail "$package has no md5sums"
+    (cd "$scratch/unpacked/$package" && md5sum --quiet -c "$scratch/control/$package/md5sums") ||
+        fail "$package's md5sums do not match its files"
+    files=$(cd "$scratch/unpacked/$package" && find . -type f | sed 's|^\./||' | sort)
+    [ "$files" = "$(awk '{ print $2 }' "$scratch/control/$package/md5sums" | sort)" ] ||
+        fail "$package's md5sums do not name exactly its files"
     dpkg -x "$deb" "$root"
 done
+# Only the studio has a maintainer script: the postinst that turns off nginx's own service.
+cmp -s "$scratch/control/roulette-studio/postinst" "$studio_postinst" && [ -x "$scratch/control/roulette-studio/postinst" ] ||
+    fail "roulette-studio does not carry its postinst"
+[ ! -e "$scratch/control/roulette-mobile/postinst" ] || fail "roulette-mobile has a postinst"
 
 echo "== files"
 for file in usr/bin/roulette-mobile usr/bin/roulette-studio; do

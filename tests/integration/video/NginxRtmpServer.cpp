@@ -29,7 +29,12 @@ void NginxRtmpServer::start() {
 
 void NginxRtmpServer::startOn(std::uint16_t port) {
     QString error;
-    if (!server.start({QString(), folder.path(), port, QString::fromStdString(app)}, &error)) {
+    studio::RtmpServer::Setup setup;
+    setup.folder = folder.path();
+    setup.port = port;
+    setup.application = QString::fromStdString(app);
+    setup.logLevel = QStringLiteral("info");
+    if (!server.start(setup, &error)) {
         throw std::runtime_error(error.toStdString());
     }
     listeningPort = server.port();

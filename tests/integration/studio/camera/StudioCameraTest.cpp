@@ -4,6 +4,7 @@
 // the control API's word, and never leaves its nginx behind.
 
 #include "../StudioProcess.h"
+#include "StreamProbe.h"
 #include "platform/NetConnection.h"
 #include "support/WaitUntil.h"
 #include "web/CasinoDocuments.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <ostream>
 #include <stdexcept>
@@ -27,69 +29,6 @@ using namespace std::chrono_literals;
 
 namespace roulette::test {
 namespace {
-
-const QString kApplication = QStringLiteral("tarvolivecasinolive-live");
-
-// What ffprobe finds in a live stream: its video size, whether it carries AAC sound, and when
-// (ms since 1970) its first picture was filmed by the timeline in its metadata (0: none).
-struct Probe {
-    bool answered = false;
-    qint64 firstFilmedMs = 0;
-    QString videoCodec;
-    int width = 0;
-    int height = 0;
-    QString audioCodec;
-    QByteArray output;
-};
-
-Probe probe(const QString& url) {
-    QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"),
-                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                   QStringLiteral("stream=codec_type,codec_name,width,height:format=start_time:format_tags=") +
-                       QString::fromLatin1(kTimelineEpochMetadata),
-                   QStringLiteral("-of"), QStringLiteral("json"), url});
-    Probe result;
-    if (!ffprobe.waitForFinished(30000)) {
-        ffprobe.kill();
-        ffprobe.waitForFinished();
-        return result;
-    }
-    const QByteArray json = ffprobe.readAllStandardOutput();
-    result.output = json + ffprobe.readAllStandardError();
-    result.answered = ffprobe.exitStatus() == QProcess::NormalExit && ffprobe.exitCode() == 0;
-    const QJsonObject format = QJsonDocument::fromJson(json).object().value("format").toObject();
-    const qint64 epochMs = format.value("tags").toObject().value(kTimelineEpochMetadata).toString().toLongLong();
-    if (epochMs > 0) {
-        result.firstFilmedMs = epochMs + qRound64(format.value("start_time").toString().toDouble() * 1000);
-    }
-    for (const auto& value : QJsonDocument::fromJson(json).object().value("streams").toArray()) {
-        const QJsonObject stream = value.toObject();
-        if (stream.value("codec_type") == "video") {
-            result.videoCodec = stream.value("codec_name").toString();
-            result.width = stream.value("width").toInt();
-            result.height = stream.value("height").toInt();
-        } else if (stream.value("codec_type") == "audio") {
-            result.audioCodec = stream.value("codec_name").toString();
-        }
-    }
-    return result;
-}
-
-// Whether process `pid` still runs (a zombie, ended but not reaped, does not).
-bool running(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype afterName = text.lastIndexOf(')');
-    return afterName > 0 && text.mid(afterName + 2, 1) != "Z";
-}
-
-qint64 nginxPid(const StudioProcess& studio) {
-    QFile file(studio.dataDir() + QStringLiteral("/rtmp/nginx.pid"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
-}
 
 QString settingsVideoServer(StudioProcess& studio, pugi::xml_document& document) {
     StudioProcess::Casino casino(studio);
@@ -105,15 +44,23 @@ protected:
     static void SetUpTestSuite() {
         studio = new StudioProcess();
         studio->start();
+        // The camera publishes once its server let each stream in.
+        (void)waitUntil(
+            [] {
+                const QJsonArray streams =
+                    studio->controlGet(QStringLiteral("/camera")).object().value("streams").toArray();
+                return !streams.isEmpty() && std::all_of(streams.begin(), streams.end(), [](const QJsonValue& stream) {
+                    return stream.toObject().value("publishing").toBool();
+                });
+            },
+            10s);
     }
     static void TearDownTestSuite() {
         delete studio;
         studio = nullptr;
     }
 
-    static QString streamUrl(const QString& name) {
-        return QStringLiteral("rtmp://127.0.0.1:%1/%2/%3").arg(studio->rtmpPort()).arg(kApplication, name);
-    }
+    static QString streamUrl(const QString& name) { return cameraStreamUrl(*studio, name); }
 
     static inline StudioProcess* studio = nullptr;
 };
@@ -214,9 +161,7 @@ TEST(StudioCameraControl, StoppedRtmpServerComesBackOnItsPortWithTheStreams) {
     StudioProcess studio;
     studio.start();
     ASSERT_NE(studio.rtmpPort(), 0) << studio.output().toStdString();
-    const QString url = QStringLiteral("rtmp://127.0.0.1:%1/%2/%3")
-                            .arg(studio.rtmpPort())
-                            .arg(kApplication, QString::fromLatin1(studio::CasinoDocuments::kHighStream));
+    const QString url = cameraStreamUrl(studio, QString::fromLatin1(studio::CasinoDocuments::kHighStream));
     const qint64 before = nginxPid(studio);
     ASSERT_TRUE(running(before));
 
