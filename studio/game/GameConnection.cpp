@@ -1,6 +1,7 @@
 #include "game/GameConnection.h"
 
 #include <QLoggingCategory>
+#include <QSslSocket>
 #include <QTcpSocket>
 
 #include <sys/socket.h>
@@ -12,7 +13,11 @@ Q_LOGGING_CATEGORY(lcConnection, "roulette.studio.game")
 }
 
 GameConnection::GameConnection(QTcpSocket* client, QObject* parent, qint64 maxUnsentBytes)
-    : QObject(parent), socket(client), maxUnsent(maxUnsentBytes) {
+    : QObject(parent),
+      socket(client),
+      maxUnsent(maxUnsentBytes),
+      // Over TLS the bytes must be encrypted by the socket: the descriptor carries records.
+      plain(qobject_cast<QSslSocket*>(client) == nullptr) {
     socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, &GameConnection::readAvailable);
     // A write may find the peer gone and end the connection inside a broadcast: `closed`
@@ -55,7 +60,7 @@ int GameConnection::directDescriptor(const QByteArray& framed) {
     // With nothing of ours queued the bytes may go straight to the kernel. Through the socket's
     // buffer each write would switch its write notifier on and off again, which costs the
     // event loop time in proportion to all its connections, for every connection.
-    return socket->bytesToWrite() == 0 ? static_cast<int>(socket->socketDescriptor()) : -1;
+    return plain && socket->bytesToWrite() == 0 ? static_cast<int>(socket->socketDescriptor()) : -1;
 }
 
 qint64 GameConnection::sendDirect(int descriptor, const QByteArray& framed) {

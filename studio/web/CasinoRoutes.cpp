@@ -104,7 +104,7 @@ HttpReply CasinoRoutes::freePlayLaunch(const HttpRequest& request) {
     const QString token = setup.sessions.open(playerId, SessionStore::Kind::Play);
     if (token.isEmpty())
         return HttpReply::text(500, "the launch failed\n");
-    HttpReply reply = HttpReply::xml(CasinoDocuments::launch(setup.ids.publicId(playerId), setup.tableId));
+    HttpReply reply = HttpReply::xml(CasinoDocuments::launch(setup.ids.publicId(playerId), setup.tableId, token));
     SessionCookie::set(reply, token);
     return reply;
 }
@@ -114,7 +114,7 @@ HttpReply CasinoRoutes::realPlayLaunch(const HttpRequest& request) {
     const auto player = setup.sessions.playerOf(token, SessionStore::Kind::Play);
     if (!player)
         return HttpReply::xml(CasinoDocuments::error("launch", QString::fromLatin1(kSessionExpired)));
-    HttpReply reply = HttpReply::xml(CasinoDocuments::launch(setup.ids.publicId(*player), setup.tableId));
+    HttpReply reply = HttpReply::xml(CasinoDocuments::launch(setup.ids.publicId(*player), setup.tableId, token));
     SessionCookie::set(reply, token);
     return reply;
 }

@@ -1,4 +1,4 @@
-// The game channel on the Qt platform over real loopback TCP, against a raw peer: what goes
+// The game channel on the Qt platform over real loopback TLS, against a raw peer: what goes
 // out on the wire, and how the channel survives a peer that misbehaves.
 
 #include "app/FreshProcess.h"
@@ -8,6 +8,7 @@
 #include "support/EventLoopWatch.h"
 #include "support/LoopbackTcpPeer.h"
 #include "support/RefusingPort.h"
+#include "support/TestCa.h"
 #include "support/WaitUntil.h"
 #include "utilities/Config.h"
 #include "utilities/Debug.h"
@@ -50,9 +51,9 @@ protected:
     }
 
     FreshProcess fresh;
-    LoopbackTcpPeer peer;
+    LoopbackTcpPeer peer{LoopbackTcpPeer::Security::Tls};
     QTemporaryDir storage;
-    QtPlatform qt{QtPlatformOptions{{}, storage.path().toStdString(), {}}};
+    QtPlatform qt{QtPlatformOptions{TestCa::instance().caFile(), storage.path().toStdString(), {}}};
     Platform platform = qt.platform();
     std::unique_ptr<GameController> channel = std::make_unique<GameController>(platform);
     std::vector<std::string> trace;
@@ -78,7 +79,8 @@ TEST_F(GameChannelLoopback, SessionSubscribeGoesOutZeroEndedAndTheTableSubscribe
 // the failure and runs its reconnect cycle.
 TEST_F(GameChannelLoopback, EndlessMessageClosesTheConnectionAndStartsTheReconnectCycle) {
     channel->connectToSocket("127.0.0.1", peer.port());
-    ASSERT_TRUE(waitUntil([&] { return channel->socketOpen(); }));
+    // The client is through its handshake before the peer has taken the connection.
+    ASSERT_TRUE(waitUntil([&] { return channel->socketOpen() && peer.clientConnected(); }));
 
     peer.send(std::string(XmlSocket::kMaxMessageBytes + 1024, 'x'));
     ASSERT_TRUE(waitUntil([&] { return channel->reconnecting(); }));
@@ -96,7 +98,8 @@ TEST_F(GameChannelLoopback, EndlessMessageClosesTheConnectionAndStartsTheReconne
 // reconnect cycle starts.
 TEST_F(GameChannelLoopback, AServerSilentInTheMiddleOfAMessageHoldsNothingUp) {
     channel->connectToSocket("127.0.0.1", peer.port());
-    ASSERT_TRUE(waitUntil([&] { return channel->socketOpen(); }));
+    // The client is through its handshake before the peer has taken the connection.
+    ASSERT_TRUE(waitUntil([&] { return channel->socketOpen() && peer.clientConnected(); }));
     peer.send("<timer>2");
     EventLoopWatch watch;
     runEventLoopFor(std::chrono::milliseconds(1500));

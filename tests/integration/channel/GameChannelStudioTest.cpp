@@ -1,4 +1,4 @@
-// The game channel over real TCP against a running roulette-studio: the subscribe flow, the
+// The game channel over real TLS against a running roulette-studio: the subscribe flow, the
 // events of a round, and the reconnect after the studio drops every game connection.
 
 #include "app/FreshProcess.h"
@@ -48,6 +48,7 @@ protected:
         pugi::xml_document document;
         ASSERT_TRUE(document.load_buffer(launch.body.constData(), static_cast<std::size_t>(launch.body.size())));
         GlobalConfig::USER_ID = document.document_element().child("user_id").text().get();
+        GlobalConfig::usePlaySession(document.document_element().child("session").text().get());
         GlobalConfig::TABLE_ID = document.document_element().child("table_id").text().get();
         GlobalConfig::GAME = "roulette";
         ASSERT_FALSE(GlobalConfig::USER_ID.empty());
@@ -92,7 +93,8 @@ protected:
     StudioProcess studio{{QStringLiteral("--betting-seconds"), QStringLiteral("12"), QStringLiteral("--spin-seconds"),
                           QStringLiteral("2"), QStringLiteral("--pause-seconds"), QStringLiteral("1")}};
     QTemporaryDir storage;
-    QtPlatform qt{QtPlatformOptions{{}, storage.path().toStdString(), {}}};
+    // The studio's own CA, as its client.ini names it.
+    QtPlatform qt{QtPlatformOptions{studio.caFile().toStdString(), storage.path().toStdString(), {}}};
     Platform platform = qt.platform();
     std::unique_ptr<GameController> channel;
     std::vector<std::string> events;

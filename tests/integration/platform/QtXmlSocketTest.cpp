@@ -172,7 +172,7 @@ std::optional<KernelTimer> kernelTimerOfConnectionTo(std::uint16_t remotePort) {
 // in onIoError and onClose, and the reconnect cycle, instead of an open socket for ever.
 TEST_F(QtXmlSocketTest, IdleConnectionProbesThePeerAfterTheKeepAliveIdleTime) {
     ASSERT_TRUE(std::ifstream("/proc/net/tcp")) << "no /proc/net/tcp to read the kernel's timers from";
-    socket = std::make_unique<QtXmlSocket>(TcpKeepAlive{.idle = std::chrono::seconds(7)});
+    socket = std::make_unique<QtXmlSocket>(XmlSocketSecurity{}, TcpKeepAlive{.idle = std::chrono::seconds(7)});
     listen(*socket);
     connectToPeer();
 

@@ -20,12 +20,18 @@ namespace roulette::test::gameserver {
 // The game server under test lives in the studio's namespace.
 using namespace roulette::studio;
 
-// The players a test lets in; records the session ids it is asked about.
+// The players a test lets in, each with the live session sessionOf(user); records the session
+// ids it is asked about.
 class FakePlayerDirectory : public PlayerDirectory {
 public:
     bool knowsPlayer(const QString& userId, const QString& sessionId) const override {
         askedSessions.append(sessionId);
-        return known.contains(userId);
+        return known.contains(userId) && (sessionId.isEmpty() || sessionId == sessionOf(userId));
+    }
+    [[nodiscard]] static QString sessionOf(const QString& userId) { return QStringLiteral("live-") + userId; }
+    // A known player as its client names it on the channel.
+    [[nodiscard]] static ChannelPlayer player(const std::string& userId) {
+        return {userId, sessionOf(QString::fromStdString(userId)).toStdString()};
     }
     QSet<QString> known;
     mutable QStringList askedSessions;
@@ -54,15 +60,16 @@ protected:
         return limits;
     }
 
-    // A new client, connected (the test fails when it cannot connect).
+    // A new client, connected (the test fails when it cannot connect); over TLS once the
+    // server serves it (caFile set).
     GameTestClient& connectClient() {
-        clients.push_back(std::make_unique<GameTestClient>(port));
+        clients.push_back(std::make_unique<GameTestClient>(port, caFile));
         EXPECT_TRUE(clients.back()->waitConnected());
         return *clients.back();
     }
     GameTestClient& subscribedClient(const std::string& userId) {
         GameTestClient& client = connectClient();
-        EXPECT_TRUE(client.subscribe(userId)) << userId;
+        EXPECT_TRUE(client.subscribe(FakePlayerDirectory::player(userId))) << userId;
         return client;
     }
 
@@ -81,6 +88,7 @@ protected:
     TableRound round;
     GameServer server;
     quint16 port = 0;
+    std::string caFile;  // the CA the clients trust; empty: plain TCP
     std::vector<std::unique_ptr<GameTestClient>> clients;
 };
 

@@ -90,7 +90,7 @@ TEST_F(StudioGameServer, ConnectionsBeyondTheLimitAreClosedAtOnce) {
     ASSERT_TRUE(waitUntil([&] { return capped.connectionCount() == 2; }));
     GameTestClient later(cappedPort);
     ASSERT_TRUE(later.waitConnected());
-    EXPECT_TRUE(later.subscribe("alice"));
+    EXPECT_TRUE(later.subscribe(FakePlayerDirectory::player("alice")));
 }
 
 }  // namespace
