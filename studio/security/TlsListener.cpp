@@ -5,11 +5,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace roulette::studio {
 
 TlsListener::TlsListener(std::optional<QSslConfiguration> configuration, HandshakeLimits handshakeLimits,
                          QObject* parent)
-    : QTcpServer(parent), tls(std::move(configuration)), limits(handshakeLimits) {}
+    : QTcpServer(parent), tls(std::move(configuration)), limits(handshakeLimits), stallCheck(new QTimer(this)) {
+    stallCheck->setSingleShot(true);
+    connect(stallCheck, &QTimer::timeout, this, &TlsListener::dropStalled);
+}
 
 TlsListener::~TlsListener() {
     for (const qintptr descriptor : std::as_const(waiting))
@@ -41,6 +46,25 @@ void TlsListener::admit(qintptr descriptor) {
 void TlsListener::startWaiting() {
     while (handshaking.size() < limits.maxHandshakes && !waiting.isEmpty())
         startHandshake(waiting.takeFirst());
+    watchForStalls();
+}
+
+void TlsListener::watchForStalls() {
+    if (waiting.isEmpty() || handshaking.size() < limits.maxHandshakes) {
+        stallCheck->stop();
+        return;
+    }
+    if (!stallCheck->isActive())
+        stallCheck->start(
+            static_cast<int>(std::max<qint64>(0, limits.stallMs - handshaking.first().started.elapsed())));
+}
+
+void TlsListener::dropStalled() {
+    // Each drop starts the next waiting connection, which goes to the back of the line.
+    while (!waiting.isEmpty() && handshaking.size() >= limits.maxHandshakes &&
+           handshaking.first().started.elapsed() >= limits.stallMs)
+        dropHandshake(handshaking.first().socket);
+    watchForStalls();
 }
 
 void TlsListener::startHandshake(qintptr descriptor) {

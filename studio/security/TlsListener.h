@@ -8,6 +8,7 @@
 #include <optional>
 
 class QSslSocket;
+class QTimer;
 
 namespace roulette::studio {
 
@@ -24,7 +25,9 @@ struct HandshakeLimits {
 // handshake (closed, or silent) are dropped here and never reach the server behind. At most
 // `maxHandshakes` run at once; a crowd arriving together waits its turn in arrival order, while
 // a handshake stalled for `stallMs` gives its place to a newcomer, so silent connections cannot
-// hold every place until their deadline. Without a TLS configuration it hands on plain sockets
+// hold every place until their deadline; connections already waiting are such newcomers too,
+// so a crowd of silent connections that came in together with a player holds the player up for
+// no more than a stall time per `maxHandshakes` of them. Without a TLS configuration it hands on plain sockets
 // at once. Qt's own QSslServer is not used: it counts connections still in their handshake as
 // pending, and stops accepting once enough of them were abandoned.
 class TlsListener : public QTcpServer {
@@ -60,6 +63,10 @@ private:
     void startWaiting();
     void startHandshake(qintptr descriptor);
     void dropHandshake(QSslSocket* socket);
+    // While connections wait and every place is taken, drops the stalled handshakes, one per
+    // waiting connection, when the oldest stalls.
+    void watchForStalls();
+    void dropStalled();
     // Takes the socket off the handshakes under way; false when it was not on them.
     bool forget(QSslSocket* socket);
 
@@ -67,6 +74,7 @@ private:
     HandshakeLimits limits;
     QList<Handshake> handshaking;  // oldest first
     QList<qintptr> waiting;        // accepted descriptors, oldest first
+    QTimer* stallCheck;
     int finished = 0;
 };
 

@@ -22,20 +22,27 @@ namespace roulette::test {
 namespace {
 
 std::unique_ptr<QTcpServer> listenerFor(LoopbackTcpPeer::Security security) {
-    if (security == LoopbackTcpPeer::Security::Plain) {
+    using Security = LoopbackTcpPeer::Security;
+    if (security == Security::Plain) {
         return std::make_unique<QTcpServer>();
     }
     const TestCa& ca = TestCa::instance();
-    const bool rogue = security == LoopbackTcpPeer::Security::RogueTls;
-    QFile keyFile(QString::fromStdString(rogue ? ca.rogueKeyFile() : ca.serverKeyFile()));
+    std::string certificate = ca.serverCertificateFile();
+    std::string key = ca.serverKeyFile();
+    if (security == Security::RogueTls) {
+        certificate = ca.rogueCertificateFile();
+        key = ca.rogueKeyFile();
+    } else if (security == Security::ExpiredTls) {
+        certificate = ca.expiredCertificateFile();
+    } else if (security == Security::ElsewhereTls) {
+        certificate = ca.elsewhereCertificateFile();
+    }
+    QFile keyFile(QString::fromStdString(key));
     if (!keyFile.open(QIODevice::ReadOnly)) {
         throw std::runtime_error("the test TLS peer cannot read its key");
     }
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setLocalCertificate(
-        QSslCertificate::fromPath(
-            QString::fromStdString(rogue ? ca.rogueCertificateFile() : ca.serverCertificateFile()))
-            .value(0));
+    configuration.setLocalCertificate(QSslCertificate::fromPath(QString::fromStdString(certificate)).value(0));
     configuration.setPrivateKey(QSslKey(&keyFile, QSsl::Ec));
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
     auto server = std::make_unique<QSslServer>();

@@ -16,12 +16,17 @@ void resetConnection(QTcpSocket& socket);
 
 // A raw TCP peer on 127.0.0.1 and a free port, for tests of clients. It accepts connections
 // on the test's event loop (spin it with waitUntil) and talks to the latest one. Writes go
-// out at once (no Nagle delay). Over TLS it presents TestCa's server certificate (one a client
-// trusting TestCa::caFile() accepts) or its rogue one, and a connection counts once its
-// handshake has finished.
+// out at once (no Nagle delay). Over TLS it presents one of TestCa's certificates, and a
+// connection counts once its handshake has finished.
 class LoopbackTcpPeer {
 public:
-    enum class Security { Plain, Tls, RogueTls };
+    enum class Security {
+        Plain,
+        Tls,           // the server certificate, which a client trusting TestCa::caFile() accepts
+        RogueTls,      // self-signed, not by the CA
+        ExpiredTls,    // by the CA, expired
+        ElsewhereTls,  // by the CA, for another host name
+    };
 
     // Throws std::runtime_error when it cannot listen.
     explicit LoopbackTcpPeer(Security security = Security::Plain);

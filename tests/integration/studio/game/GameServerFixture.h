@@ -5,9 +5,13 @@
 #include "game/TableRound.h"
 #include "integration/studio/game/GameTestClient.h"
 #include "platform/qt/QtScheduler.h"
+#include "support/TestCa.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QSet>
+#include <QSslCertificate>
+#include <QSslKey>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +54,20 @@ protected:
         round.setMillisecondsPerSecond(kMsPerSecond);
         directory.known = {"alice", "bob"};
         port = server.listen(QHostAddress::LocalHost, 0);
+    }
+
+    // From now on the server speaks TLS with TestCa's server certificate, and new clients
+    // verify it against TestCa's CA.
+    void serveTls(HandshakeLimits handshakes = {}) {
+        const TestCa& ca = TestCa::instance();
+        QFile key(QString::fromStdString(ca.serverKeyFile()));
+        ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate::fromPath(QString::fromStdString(ca.serverCertificateFile())).value(0));
+        tls.setPrivateKey(QSslKey(&key, QSsl::Ec));
+        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        server.useTls(tls, handshakes);
+        caFile = ca.caFile();
     }
 
     // The server's own limits, but a broadcast to more than 4 connections written by several

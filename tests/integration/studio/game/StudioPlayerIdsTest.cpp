@@ -63,6 +63,19 @@ TEST_F(StudioPlayerIds, OnlyTheLaunchedIdJoinsTheTable) {
     EXPECT_FALSE(subscribes({wallet + ".00000000000000000000000000000000", player.session}));
 }
 
+// The launched id is public (a proxy could read it off a plain channel): without that player's
+// own live session it opens nothing.
+TEST_F(StudioPlayerIds, TheLaunchedIdWithoutItsOwnSessionJoinsNothing) {
+    const ChannelPlayer victim = launchPlayer();
+    const ChannelPlayer other = launchPlayer();
+    EXPECT_FALSE(subscribes({victim.id, ""}));
+    EXPECT_FALSE(subscribes({victim.id, other.session}));
+    std::string guessed = victim.session;
+    guessed.back() = guessed.back() == 'a' ? 'b' : 'a';
+    EXPECT_FALSE(subscribes({victim.id, guessed}));
+    EXPECT_TRUE(subscribes(victim));
+}
+
 TEST_F(StudioPlayerIds, ReturningPlayerNeedsItsLaunchedIdNotTheWalletId) {
     const std::string launched = launch();
     EXPECT_EQ(launch(launched), launched);
