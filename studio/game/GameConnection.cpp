@@ -72,8 +72,14 @@ qint64 GameConnection::sendDirect(int descriptor, const QByteArray& framed) {
 void GameConnection::finishFramed(const QByteArray& framed, qint64 sent) {
     // What the kernel did not take (or an error, which the socket then reports) goes the
     // socket's way, behind anything already queued.
-    if (!closing && socket->state() == QAbstractSocket::ConnectedState && sent < framed.size())
-        socket->write(framed.constData() + sent, framed.size() - sent);
+    if (closing || socket->state() != QAbstractSocket::ConnectedState || sent >= framed.size())
+        return;
+    socket->write(framed.constData() + sent, framed.size() - sent);
+    // A TLS socket would encrypt and send on a later turn of the event loop, one queued call
+    // per connection; encrypted and handed to the kernel now, a broadcast reaches the last
+    // connection as soon as the loop over them ends.
+    if (!plain)
+        (void)socket->flush();
 }
 
 void GameConnection::drop() {
