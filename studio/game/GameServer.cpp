@@ -157,8 +157,8 @@ void GameServer::receive(GameConnection* connection, const std::string& text) {
 }
 
 void GameServer::subscribeSession(GameConnection* connection, const ClientMessage& message) {
-    // The id alone is public (it travels in every table message): only a live casino session of
-    // that very player opens the channel.
+    // The id is no secret (the table subscribe and a kickout carry it, on a plain channel for
+    // anyone on the path to read): only a live casino session of that very player opens it.
     const bool known = !message.userId.isEmpty() && !message.session.isEmpty() && message.gameType == kGameType &&
                        players.knowsPlayer(message.userId, message.session);
     if (!known) {
