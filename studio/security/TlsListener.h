@@ -27,9 +27,9 @@ struct HandshakeLimits {
 // a handshake stalled for `stallMs` gives its place to a newcomer, so silent connections cannot
 // hold every place until their deadline; connections already waiting are such newcomers too,
 // so a crowd of silent connections that came in together with a player holds the player up for
-// no more than a stall time per `maxHandshakes` of them. Without a TLS configuration it hands on plain sockets
-// at once. Qt's own QSslServer is not used: it counts connections still in their handshake as
-// pending, and stops accepting once enough of them were abandoned.
+// no more than a stall time per `maxHandshakes` of them. Without a TLS configuration it hands on
+// plain sockets at once. Qt's own QSslServer is not used: it counts connections still in their
+// handshake as pending, and stops accepting once enough of them were abandoned.
 class TlsListener : public QTcpServer {
     Q_OBJECT
 public:
