@@ -4,6 +4,8 @@
 
 #include "platform/XmlSocket.h"
 
+#include <openssl/ssl.h>
+
 #include <fcntl.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
@@ -21,8 +23,10 @@ std::int64_t nowNs() {
         .count();
 }
 
-bool sendMessage(int fd, const std::string& text) {
+bool sendMessage(int fd, SSL* ssl, const std::string& text) {
     const std::string framed = text + '\0';
+    if (ssl != nullptr)
+        return SSL_write(ssl, framed.data(), static_cast<int>(framed.size())) == static_cast<int>(framed.size());
     return ::send(fd, framed.data(), framed.size(), MSG_NOSIGNAL) == static_cast<long>(framed.size());
 }
 
@@ -30,14 +34,15 @@ bool sendMessage(int fd, const std::string& text) {
 
 struct GameListeners::Connection {
     int fd = -1;
+    SSL* ssl = nullptr;  // null: plain TCP
     bool first = false;
     bool confirmed = false;
     ZeroByteFramer framer;
     std::vector<Arrival> arrivals;
 };
 
-GameListeners::GameListeners(std::string serverHost, std::uint16_t serverPort, int threadCount)
-    : host(std::move(serverHost)), port(serverPort) {
+GameListeners::GameListeners(std::string serverHost, std::uint16_t serverPort, int threadCount, ssl_ctx_st* context)
+    : host(std::move(serverHost)), port(serverPort), tls(context) {
     connections.reserve(4096);
     for (int i = 0; i < threadCount; ++i) {
         const int epoll = ::epoll_create1(EPOLL_CLOEXEC);
@@ -48,26 +53,41 @@ GameListeners::GameListeners(std::string serverHost, std::uint16_t serverPort, i
 
 GameListeners::~GameListeners() {
     stop();
-    for (const auto& connection : connections)
+    for (const auto& connection : connections) {
+        SSL_free(connection->ssl);
         ::close(connection->fd);
+    }
     for (int epoll : epolls)
         ::close(epoll);
 }
 
-bool GameListeners::add(const std::string& sourceAddress, const std::string& userId, std::string* error) {
+bool GameListeners::add(const std::string& sourceAddress, const std::string& userId, const std::string& session,
+                        std::string* error) {
     const int fd = connectFrom(sourceAddress, host, port, error);
     if (fd < 0)
         return false;
+    SSL* ssl = nullptr;
+    if (tls != nullptr) {
+        ssl = startTls(tls, fd, host, error);
+        if (ssl == nullptr) {
+            ::close(fd);
+            return false;
+        }
+    }
     // The two subscribes as the client sends them.
-    if (!sendMessage(fd, "<subscribe channel=\"session-" + userId + "\"><gameType>roulette</gameType></subscribe>") ||
-        !sendMessage(fd, "<subscribe channel=\"table-1\"><player id=\"" + userId + "\" vtid=\"\"/></subscribe>")) {
+    if (!sendMessage(fd, ssl,
+                     "<subscribe channel=\"session-" + userId + "\" session=\"" + session +
+                         "\"><gameType>roulette</gameType></subscribe>") ||
+        !sendMessage(fd, ssl, "<subscribe channel=\"table-1\"><player id=\"" + userId + "\" vtid=\"\"/></subscribe>")) {
         *error = "game channel subscribe could not be sent";
+        SSL_free(ssl);
         ::close(fd);
         return false;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     auto connection = std::make_unique<Connection>();
     connection->fd = fd;
+    connection->ssl = ssl;
     connection->first = connections.empty();
     epoll_event event{};
     event.events = EPOLLIN | EPOLLRDHUP;
@@ -123,8 +143,19 @@ void GameListeners::run(int epoll) {
 void GameListeners::read(Connection& connection) {
     char buffer[16 * 1024];
     for (;;) {
-        const long n = ::recv(connection.fd, buffer, sizeof buffer, 0);
-        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+        long n = 0;
+        bool again = false;
+        if (connection.ssl != nullptr) {
+            n = SSL_read(connection.ssl, buffer, sizeof buffer);
+            const int failure = n > 0 ? SSL_ERROR_NONE : SSL_get_error(connection.ssl, static_cast<int>(n));
+            again = failure == SSL_ERROR_WANT_READ || failure == SSL_ERROR_WANT_WRITE;
+            if (n <= 0)
+                n = again ? -1 : 0;
+        } else {
+            n = ::recv(connection.fd, buffer, sizeof buffer, 0);
+            again = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+        }
+        if (n == 0 || (n < 0 && !again)) {
             for (int epoll : epolls)
                 ::epoll_ctl(epoll, EPOLL_CTL_DEL, connection.fd, nullptr);
             ++closed;

@@ -2,9 +2,7 @@
 
 #include "load/LoopbackConnect.h"
 
-#include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <openssl/x509v3.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -62,13 +60,8 @@ bool HttpsClient::open(std::string* error) {
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     if (tls == nullptr)
         return true;
-    ssl = SSL_new(tls);
-    SSL_set_fd(ssl, fd);
-    X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), host.c_str());
-    if (SSL_connect(ssl) != 1) {
-        char reason[256];
-        ERR_error_string_n(ERR_get_error(), reason, sizeof reason);
-        *error = std::string("TLS handshake: ") + reason;
+    ssl = startTls(tls, fd, host, error);
+    if (ssl == nullptr) {
         close();
         return false;
     }

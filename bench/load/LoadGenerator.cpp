@@ -2,7 +2,8 @@
 //
 // It makes the players as the client does (free-play launches over HTTPS, each player from one
 // of many loopback source addresses, so the studio's per-address launch budget sees many
-// addresses as it would see many players), puts every player on the game channel, and then,
+// addresses as it would see many players), puts every player on the game channel (over TLS,
+// or plain with --game-channel plain against a studio serving the plain socket), and then,
 // for each of a number of games:
 //   - stamps every table message at every player, for the spread of each broadcast;
 //   - has the bettors send their place-bets requests all at the same moment, when the client
@@ -55,13 +56,15 @@ struct Options {
     int addresses = 64;
     int secondMs = 1000;
     int listenerThreads = 4;
+    bool plainGameChannel = false;  // the studio serves the plain socket
     std::string out;
 };
 
 struct Player {
     std::string address;
-    std::string userId;  // the public id
-    std::string cookie;  // the session token; never printed
+    std::string userId;   // the public id
+    std::string cookie;   // the session token; never printed
+    std::string session;  // the same token, as the launch document names it for the game channel
 };
 
 struct BetAnswer {
@@ -105,6 +108,8 @@ Options parse(int argc, char** argv) {
             options.listenerThreads = std::max(1, std::atoi(value.c_str()));
         else if (name == "--out")
             options.out = value;
+        else if (name == "--game-channel" && (value == "tls" || value == "plain"))
+            options.plainGameChannel = value == "plain";
         else
             fail("unknown option " + name);
     }
@@ -193,6 +198,7 @@ std::vector<Player> launchPlayers(const Options& options, SSL_CTX* tls) {
                     Player& player = players[static_cast<std::size_t>(i)];
                     player.address = sourceAddress(address);
                     player.userId = document.child("launch").child("user_id").text().get();
+                    player.session = document.child("launch").child("session").text().get();
                     player.cookie = answer->headers.count("cookie") ? answer->headers.at("cookie") : "";
                 }
             }
@@ -278,10 +284,11 @@ int main(int argc, char** argv) {
     const double launchSeconds = msBetween(launchStart, Clock::now()) / 1000;
 
     const auto subscribeStart = Clock::now();
-    GameListeners listeners(options.host, static_cast<std::uint16_t>(options.socketPort), options.listenerThreads);
+    GameListeners listeners(options.host, static_cast<std::uint16_t>(options.socketPort), options.listenerThreads,
+                            options.plainGameChannel ? nullptr : tls);
     for (const Player& player : players) {
         std::string error;
-        if (!listeners.add(player.address, player.userId, &error))
+        if (!listeners.add(player.address, player.userId, player.session, &error))
             fail(error);
     }
     if (!listeners.waitSubscribed(Clock::now() + std::chrono::seconds(60)))

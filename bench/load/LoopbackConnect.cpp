@@ -1,5 +1,9 @@
 #include "load/LoopbackConnect.h"
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -33,6 +37,20 @@ int connectFrom(const std::string& source, const std::string& host, std::uint16_
         return -1;
     }
     return fd;
+}
+
+ssl_st* startTls(ssl_ctx_st* context, int fd, const std::string& host, std::string* error) {
+    SSL* ssl = SSL_new(context);
+    SSL_set_fd(ssl, fd);
+    X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), host.c_str());
+    if (SSL_connect(ssl) != 1) {
+        char reason[256];
+        ERR_error_string_n(ERR_get_error(), reason, sizeof reason);
+        *error = std::string("TLS handshake: ") + reason;
+        SSL_free(ssl);
+        return nullptr;
+    }
+    return ssl;
 }
 
 }  // namespace roulette::bench

@@ -3,7 +3,8 @@
 # broadcast over them) and 1,000 of them sending their place-bets requests at the same moment
 # at the close of betting (how long until all are answered; the ledger checked afterwards).
 # Environment: BENCH_BUILD (release build folder), BENCH_OUT (results), BENCH_ROOT (repository);
-# BENCH_PLAYERS, BENCH_BETTORS and BENCH_LOAD_GAMES change the size (defaults 2000, 1000, 6).
+# BENCH_PLAYERS, BENCH_BETTORS and BENCH_LOAD_GAMES change the size (defaults 2000, 1000, 6);
+# BENCH_GAME_CHANNEL=plain measures the plain game socket instead of TLS.
 # Writes $BENCH_OUT/studio-load.md; exits 0 when a target is missed, non-zero when the
 # measurement itself failed.
 set -euo pipefail
@@ -12,6 +13,9 @@ set -euo pipefail
 players=${BENCH_PLAYERS:-2000}
 bettors=${BENCH_BETTORS:-1000}
 games=${BENCH_LOAD_GAMES:-6}
+channel=${BENCH_GAME_CHANNEL:-tls}
+plain_option=()
+[ "$channel" = plain ] && plain_option=(--plain-game-channel)
 studio_bin="$BENCH_BUILD/studio/roulette-studio"
 generator="$BENCH_BUILD/bench/load_generator"
 section="$BENCH_OUT/studio-load.md"
@@ -46,7 +50,7 @@ trap cleanup EXIT
     --betting-seconds 11 --spin-seconds 2 --pause-seconds 2 \
     --max-game-connections $((players + 100)) --max-unsubscribed-game-connections $((players + 100)) \
     --max-game-connections-per-address $((players + 100)) --max-game-connections-per-prefix $((players + 100)) \
-    --free-launches-per-prefix $((players + 100)) --free-launch-rate $((players + 100)) \
+    --free-launches-per-prefix $((players + 100)) --free-launch-rate $((players + 100)) "${plain_option[@]}" \
     >"$work/studio.out" 2>"$work/studio.err" &
 studio_pid=$!
 for _ in $(seq 100); do
@@ -59,7 +63,7 @@ port() { sed -E "s/.*\"$1\":([0-9]+).*/\\1/" <<<"$ports"; }
 load_start=$(cut -d' ' -f1 /proc/loadavg)
 "$generator" --https-port "$(port https_port)" --socket-port "$(port socket_port)" \
     --control-port "$(port control_port)" --data "$work/data" --players "$players" --bettors "$bettors" \
-    --games "$games" --out "$work/load.json" | tee "$work/load.txt"
+    --games "$games" --game-channel "$channel" --out "$work/load.json" | tee "$work/load.txt"
 load_end=$(cut -d' ' -f1 /proc/loadavg)
 # The studio runs under time, which reports once its child has ended.
 kill "$(pgrep -P "$studio_pid")"
@@ -67,12 +71,12 @@ wait "$studio_pid" || true
 studio_pid=""
 cp "$work/load.json" "$BENCH_OUT/studio-load.json"
 
-python3 - "$work/load.json" "$work/studio.time" "$section" "$load_start" "$load_end" <<'EOF'
+python3 - "$work/load.json" "$work/studio.time" "$section" "$load_start" "$load_end" "$channel" <<'EOF'
 import json, re, statistics, sys
 
 report = json.load(open(sys.argv[1]))
 timing = open(sys.argv[2]).read()
-section, load_start, load_end = sys.argv[3], sys.argv[4], sys.argv[5]
+section, load_start, load_end, channel = sys.argv[3], sys.argv[4], sys.argv[5], sys.argv[6]
 
 def figure(pattern):
     found = re.search(pattern, timing)
@@ -125,7 +129,8 @@ row("ledger debits not matching the answers: missing, doubled or of a refused ba
 with open(section, "w") as out:
     out.write("## The studio under a full table\n\n")
     out.write(f"`load_generator` puts {players} free-play players (launched over HTTPS from "
-              f"{report['addresses']} loopback addresses) on the game channel of a studio without camera and, "
+              f"{report['addresses']} loopback addresses) on the game channel ({'TLS' if channel == 'tls' else 'plain TCP'}) "
+              "of a studio without camera and, "
               f"in each of {len(games)} games of 11 s betting, sends {report['bettors']} place-bets requests "
               "at the same moment, 3 s before betting closes, alternately on new TLS connections and on the "
               "connections kept from the game's balance request; the ledger is read through the control API "

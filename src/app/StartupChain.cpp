@@ -168,6 +168,7 @@ void StartupChain::completed() {
 
 void StartupChain::launchArrived(const pugi::xml_document& response) {
     GlobalConfig::USER_ID = childText(response, "user_id");
+    GlobalConfig::usePlaySession(childText(response, "session"));
     GlobalConfig::ROOM_ID = childText(response, "room");
     GlobalConfig::TABLE_ID = childText(response, "table_id");
 }

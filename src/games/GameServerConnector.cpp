@@ -39,6 +39,11 @@ pugi::xml_document GameServerConnector::sessionSubscribe() {
     pugi::xml_document message;
     auto root = message.append_child("subscribe");
     root.append_attribute("channel") = ("session-" + GlobalConfig::USER_ID).c_str();
+    // A casino that does not check the session ignores the attribute; one that gave none gets
+    // the subscribe as before.
+    if (!GlobalConfig::PLAY_SESSION_ID.empty()) {
+        root.append_attribute("session") = GlobalConfig::PLAY_SESSION_ID.c_str();
+    }
     root.append_child("gameType").text() = GlobalConfig::GAME.c_str();
     return message;
 }

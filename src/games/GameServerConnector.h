@@ -32,7 +32,8 @@ public:
     // On the platform's scheduler, with a new socket of the platform.
     explicit GameServerConnector(Platform& platform);
 
-    // The session subscribe: `subscribe` on "session-" + USER_ID with the game type.
+    // The session subscribe: `subscribe` on "session-" + USER_ID with the game type and, when
+    // the launch gave one, the player's casino session (PLAY_SESSION_ID) in `session`.
     [[nodiscard]] static pugi::xml_document sessionSubscribe();
     // The table subscribe: `subscribe` on "table-" + TABLE_ID with the player and virtual table.
     [[nodiscard]] static pugi::xml_document tableSubscribe();

@@ -14,6 +14,23 @@ void assignIfPresent(const std::map<std::string, std::string>& settings, const c
         field = it->second;
 }
 
+// A switch of the settings file: "1", "true", "on" or "0", "false", "off"; anything else is
+// traced and leaves the field as it was.
+void assignSwitchIfPresent(const std::map<std::string, std::string>& settings, const char* key, bool& field) {
+    const auto it = settings.find(key);
+    if (it == settings.end())
+        return;
+    const std::string& text = it->second;
+    if (text == "1" || text == "true" || text == "on") {
+        field = true;
+    } else if (text == "0" || text == "false" || text == "off") {
+        field = false;
+    } else {
+        Debug::log("[CONFIG] " + std::string(key) + " \"" + text + "\" is neither on nor off; keeping " +
+                   (field ? "on" : "off"));
+    }
+}
+
 std::string childText(const pugi::xml_document& document, const char* name) {
     return document.document_element().child(name).text().get();
 }
@@ -53,22 +70,17 @@ void GlobalConfig::applySettings(const std::map<std::string, std::string>& setti
                        std::to_string(static_cast<int>(SOCKET_PORT)));
         }
     }
-    const auto speak = settings.find("SPEAK_RESULTS");
-    if (speak != settings.end()) {
-        const std::string& text = speak->second;
-        if (text == "1" || text == "true" || text == "on") {
-            SPEAK_RESULTS = true;
-        } else if (text == "0" || text == "false" || text == "off") {
-            SPEAK_RESULTS = false;
-        } else {
-            Debug::log("[CONFIG] SPEAK_RESULTS \"" + text + "\" is neither on nor off; keeping " +
-                       (SPEAK_RESULTS ? "on" : "off"));
-        }
-    }
+    assignSwitchIfPresent(settings, "SOCKET_TLS", SOCKET_TLS);
+    assignSwitchIfPresent(settings, "SPEAK_RESULTS", SPEAK_RESULTS);
 }
 
 void GlobalConfig::applyLaunchParameters(const std::map<std::string, std::string>& parameters) {
     LAUNCH_PARAMETERS = parameters;
+}
+
+void GlobalConfig::usePlaySession(const std::string& session) {
+    PLAY_SESSION_ID = session;
+    Debug::addSecret(session);
 }
 
 bool GlobalConfig::launchFlag(const std::string& name) {

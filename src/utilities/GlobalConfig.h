@@ -62,7 +62,12 @@ struct GlobalConfigFields {
     std::string SERVER;       // host name of the game server (no port)
     std::string SERVER_PATH;  // "https://" + host[:port] of the casino web server
     double SOCKET_PORT = 5654;
+    // The game channel speaks TLS (off: the plain socket, for casinos that only speak it).
+    bool SOCKET_TLS = true;
     std::string USER_ID;
+    // The player's casino session from the launch document, carried by the session subscribe
+    // so that a user id alone opens no channel; empty when the casino gave none.
+    std::string PLAY_SESSION_ID;
     std::string USER_NAME;
     std::string CASINO_ID;
     std::string TABLE_ID;
@@ -117,7 +122,9 @@ public:
     static inline std::string& SERVER = fields.SERVER;
     static inline std::string& SERVER_PATH = fields.SERVER_PATH;
     static inline double& SOCKET_PORT = fields.SOCKET_PORT;
+    static inline bool& SOCKET_TLS = fields.SOCKET_TLS;
     static inline std::string& USER_ID = fields.USER_ID;
+    static inline std::string& PLAY_SESSION_ID = fields.PLAY_SESSION_ID;
     static inline std::string& USER_NAME = fields.USER_NAME;
     static inline std::string& CASINO_ID = fields.CASINO_ID;
     static inline std::string& TABLE_ID = fields.TABLE_ID;
@@ -157,14 +164,18 @@ public:
     static inline std::map<std::string, std::string>& LAUNCH_PARAMETERS = fields.LAUNCH_PARAMETERS;
 
     // Applies the settings file's values: FREE_PLAY_HOST, REAL_PLAY_HOST, SITE_URL (which also
-    // makes LOGIN_PATH), AFFILIATE_ID, MAIN_SITE_URL, DEFAULT_VIDEO_HOST, SOCKET_PORT, FEATURES
-    // and SPEAK_RESULTS. Keys that are missing leave their fields alone; a SOCKET_PORT that is
-    // not a port from 1 to 65535, each FEATURES item that names no feature, and a SPEAK_RESULTS
-    // other than "1", "true", "on", "0", "false" or "off" are traced and ignored. The values of
+    // makes LOGIN_PATH), AFFILIATE_ID, MAIN_SITE_URL, DEFAULT_VIDEO_HOST, SOCKET_PORT, SOCKET_TLS,
+    // FEATURES and SPEAK_RESULTS. Keys that are missing leave their fields alone; a SOCKET_PORT
+    // that is not a port from 1 to 65535, each FEATURES item that names no feature, and a
+    // SOCKET_TLS or SPEAK_RESULTS other than "1", "true", "on", "0", "false" or "off" are traced
+    // and ignored. The values of
     // OPERATOR_ID, OPERATOR_PASSWORD and
     // TERMINAL_ID are registered as trace secrets; other keys are ignored.
     static void applySettings(const std::map<std::string, std::string>& settings);
     static void applyLaunchParameters(const std::map<std::string, std::string>& parameters);
+    // Takes the launch document's session ("session", may be absent) as PLAY_SESSION_ID and
+    // keeps it out of the trace.
+    static void usePlaySession(const std::string& session);
     // True when the launch parameter `name` is the text "1".
     [[nodiscard]] static bool launchFlag(const std::string& name);
 

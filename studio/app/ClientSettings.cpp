@@ -23,6 +23,7 @@ bool ClientSettings::write(const QString& path, const Values& values, const Oper
         QStringLiteral("TERMINAL_ID=") + secrets.terminalId,
         QStringLiteral("CA_FILE=") + values.caFile,
         QStringLiteral("SOCKET_PORT=") + QString::number(values.socketPort),
+        QStringLiteral("SOCKET_TLS=") + (values.socketTls ? QStringLiteral("on") : QStringLiteral("off")),
     };
     return OwnerOnlyFile::write(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), error);
 }

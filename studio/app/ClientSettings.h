@@ -13,6 +13,7 @@ struct OperatorSecrets;
 //   AFFILIATE_ID, DEFAULT_VIDEO_HOST, OPERATOR_ID, OPERATOR_PASSWORD, TERMINAL_ID
 //   CA_FILE                         the studio's CA certificate
 //   SOCKET_PORT                     the game server's port
+//   SOCKET_TLS                      "on" when the game server speaks TLS, else "off"
 class ClientSettings {
 public:
     struct Values {
@@ -21,6 +22,7 @@ public:
         quint16 socketPort = 0;
         QString videoHost;
         QString caFile;
+        bool socketTls = true;
     };
 
     [[nodiscard]] static bool write(const QString& path, const Values& values, const OperatorSecrets& secrets,

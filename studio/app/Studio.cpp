@@ -160,6 +160,7 @@ bool Studio::start(QString* error) {
     client.socketPort = socketPort;
     client.videoHost = videoServer();
     client.caFile = dataDir + QStringLiteral("/ca.pem");
+    client.socketTls = options.gameChannelTls;
     if (!ClientSettings::write(dataDir + QStringLiteral("/client.ini"), client, *secrets, error))
         return false;
 
@@ -259,6 +260,10 @@ bool Studio::startWeb(QString* error) {
         },
         faults.get(), requestLog.get(), this);
     web->useTls(*tlsConfiguration);
+    // The game server listens already but has accepted nothing: connections are taken on the
+    // event loop, which runs once start() has returned.
+    if (options.gameChannelTls)
+        gameServer->useTls(*tlsConfiguration);
     httpsPort = web->listen(QHostAddress(options.host), static_cast<quint16>(options.httpsPort));
     if (httpsPort == 0) {
         *error = QStringLiteral("cannot listen for HTTPS on %1 port %2").arg(options.host).arg(options.httpsPort);

@@ -47,6 +47,10 @@ StudioOptions StudioOptions::parse(const QStringList& arguments) {
             options.camera = false;
             continue;
         }
+        if (option == QLatin1String("--plain-game-channel")) {
+            options.gameChannelTls = false;
+            continue;
+        }
         if (i + 1 >= arguments.size()) {
             options.error = option.startsWith(QLatin1String("--")) ? option + QStringLiteral(" needs a value")
                                                                    : QStringLiteral("unknown argument ") + option;
@@ -132,6 +136,8 @@ QString StudioOptions::usage() {
         "  --host ADDRESS         address to listen on (default 127.0.0.1, loopback only)\n"
         "  --https-port N         port of the casino web server and site (default 8443; 0 picks a free port)\n"
         "  --socket-port N        port of the game server (default 5654; 0 picks a free port)\n"
+        "  --plain-game-channel   serve the game channel as plain TCP instead of TLS (for clients and tools\n"
+        "                         that speak only the plain socket; anyone on the path reads and rewrites it)\n"
         "  --control-port N       port of the control API, always on loopback (default 8444; 0 picks a free port)\n"
         "  --rtmp-port N          port of the camera's RTMP server (nginx), always on loopback (default 1935;\n"
         "                         0 picks a free port)\n"

@@ -14,6 +14,7 @@ struct StudioOptions {
     QString host = QStringLiteral("127.0.0.1");
     int httpsPort = 8443;
     int socketPort = 5654;
+    bool gameChannelTls = true;  // false: the game channel is plain TCP
     int controlPort = 8444;
     int rtmpPort = 1935;
     bool camera = true;

@@ -1,6 +1,7 @@
 #include "game/GameConnection.h"
 
 #include <QLoggingCategory>
+#include <QSslSocket>
 #include <QTcpSocket>
 
 #include <sys/socket.h>
@@ -12,7 +13,11 @@ Q_LOGGING_CATEGORY(lcConnection, "roulette.studio.game")
 }
 
 GameConnection::GameConnection(QTcpSocket* client, QObject* parent, qint64 maxUnsentBytes)
-    : QObject(parent), socket(client), maxUnsent(maxUnsentBytes) {
+    : QObject(parent),
+      socket(client),
+      maxUnsent(maxUnsentBytes),
+      // Over TLS the bytes must be encrypted by the socket: the descriptor carries records.
+      plain(qobject_cast<QSslSocket*>(client) == nullptr) {
     socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, &GameConnection::readAvailable);
     // A write may find the peer gone and end the connection inside a broadcast: `closed`
@@ -23,6 +28,11 @@ GameConnection::GameConnection(QTcpSocket* client, QObject* parent, qint64 maxUn
             QMetaObject::invokeMethod(this, &GameConnection::closed, Qt::QueuedConnection);
         }
     });
+    // A connection is taken a turn or more after it arrived (over TLS, after its handshake):
+    // what the client sent meanwhile has been read into the socket and raised no signal here.
+    if (socket->bytesAvailable() > 0) {
+        QMetaObject::invokeMethod(this, &GameConnection::readAvailable, Qt::QueuedConnection);
+    }
 }
 
 GameConnection::~GameConnection() = default;
@@ -55,7 +65,7 @@ int GameConnection::directDescriptor(const QByteArray& framed) {
     // With nothing of ours queued the bytes may go straight to the kernel. Through the socket's
     // buffer each write would switch its write notifier on and off again, which costs the
     // event loop time in proportion to all its connections, for every connection.
-    return socket->bytesToWrite() == 0 ? static_cast<int>(socket->socketDescriptor()) : -1;
+    return plain && socket->bytesToWrite() == 0 ? static_cast<int>(socket->socketDescriptor()) : -1;
 }
 
 qint64 GameConnection::sendDirect(int descriptor, const QByteArray& framed) {
@@ -67,8 +77,14 @@ qint64 GameConnection::sendDirect(int descriptor, const QByteArray& framed) {
 void GameConnection::finishFramed(const QByteArray& framed, qint64 sent) {
     // What the kernel did not take (or an error, which the socket then reports) goes the
     // socket's way, behind anything already queued.
-    if (!closing && socket->state() == QAbstractSocket::ConnectedState && sent < framed.size())
-        socket->write(framed.constData() + sent, framed.size() - sent);
+    if (closing || socket->state() != QAbstractSocket::ConnectedState || sent >= framed.size())
+        return;
+    socket->write(framed.constData() + sent, framed.size() - sent);
+    // A TLS socket would encrypt and send on a later turn of the event loop, one queued call
+    // per connection; encrypted and handed to the kernel now, a broadcast reaches the last
+    // connection as soon as the loop over them ends.
+    if (!plain)
+        (void)socket->flush();
 }
 
 void GameConnection::drop() {

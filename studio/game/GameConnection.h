@@ -38,7 +38,8 @@ public:
     // sendFramed in three steps, so that a broadcast can make the middle one, the only system
     // call, on several threads at once while the event thread waits:
     //   the socket's descriptor when the bytes may go straight to the kernel, else -1 (closing,
-    //   or bytes already queued; a client too far behind is dropped here);
+    //   bytes already queued, or a TLS connection, whose bytes the socket must encrypt; a
+    //   client too far behind is dropped here);
     [[nodiscard]] int directDescriptor(const QByteArray& framed);
     //   the bytes of `framed` the kernel took on `descriptor` (any thread, touches no Qt object);
     [[nodiscard]] static qint64 sendDirect(int descriptor, const QByteArray& framed);
@@ -50,8 +51,10 @@ public:
     // caller walking the owner's connections is not disturbed.
     void drop();
 
-    // The user whose session subscribe was confirmed on this connection; empty when none.
+    // The user whose session subscribe was confirmed on this connection, and the casino
+    // session it came with; empty when none.
     QString sessionUser;
+    QString session;
     // The connection receives the table channel.
     bool onTable = false;
 
@@ -65,6 +68,7 @@ private:
     QTcpSocket* socket;
     qint64 maxUnsent;
     ZeroByteFramer framer;
+    bool plain;
     bool closing = false;
 };
 

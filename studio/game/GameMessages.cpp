@@ -73,6 +73,7 @@ ClientMessage GameMessages::read(std::string_view source) {
             message.kind = ClientMessage::Kind::SessionSubscribe;
             message.userId = message.channel.mid(8);
             message.gameType = text(firstChildNamed(root, "gameType").text().get()).trimmed();
+            message.session = text(root.attribute("session").value());
         } else if (message.channel.startsWith(QLatin1String("table-"))) {
             message.kind = ClientMessage::Kind::TableSubscribe;
             const pugi::xml_node player = firstChildNamed(root, "player");

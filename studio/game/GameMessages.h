@@ -12,7 +12,7 @@ struct ClientMessage {
     enum class Kind {
         Unreadable,        // not one well-formed XML element
         Ignored,           // well-formed, but nothing the server answers
-        SessionSubscribe,  // <subscribe channel="session-USER"><gameType>roulette</gameType></subscribe>
+        SessionSubscribe,  // <subscribe channel="session-USER" session="S"><gameType>roulette</gameType></subscribe>
         TableSubscribe,    // <subscribe channel="table-TABLE"><player id="USER" vtid=""/></subscribe>
         OtherSubscribe,    // a subscribe to any other channel
         Winnings,          // <command channel="table-TABLE"><broadcastBet .../></command>
@@ -21,6 +21,7 @@ struct ClientMessage {
     QString channel;
     QString userId;    // the session's user, the table subscribe's player, the winner
     QString gameType;  // session subscribe
+    QString session;   // session subscribe: the player's casino session
     // Winnings broadcast.
     QString win;
     QString userName;

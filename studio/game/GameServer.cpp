@@ -10,7 +10,6 @@
 
 #include <QHostAddress>
 #include <QLoggingCategory>
-#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -37,15 +36,15 @@ GameServer::GameServer(TableRound& table, const PlayerDirectory& directory, cons
       round(table),
       players(directory),
       winnings(settled),
-      server(new QTcpServer(this)),
+      server(new TlsListener(std::nullopt, {}, this)),
       limits(serverLimits),
       gate({serverLimits.maxConnections, serverLimits.maxUnsubscribed, serverLimits.maxPerHost,
             serverLimits.maxPerPrefix, serverLimits.subscribeWithinMs}),
       subscribeDeadline(table.scheduler(), Milliseconds(0), 1) {
-    // Connections are taken a batch (QTcpServer's pending ones) per turn of the event loop, so
-    // that a connection accepted reads its subscribe before a flood behind it in the kernel's
-    // queue can push it out.
-    connect(server, &QTcpServer::newConnection, this, [this] {
+    // Connections are taken a batch (the listener's pending ones: over TLS those whose handshake
+    // has finished) per turn of the event loop, so that a connection accepted reads its
+    // subscribe before a flood behind it in the kernel's queue can push it out.
+    connect(server, &QTcpServer::pendingConnectionAvailable, this, [this] {
         if (!acceptQueued) {
             acceptQueued = true;
             QMetaObject::invokeMethod(this, &GameServer::acceptPending, Qt::QueuedConnection);
@@ -195,10 +194,13 @@ void GameServer::receive(GameConnection* connection, const std::string& text) {
 }
 
 void GameServer::subscribeSession(GameConnection* connection, const ClientMessage& message) {
-    const bool known =
-        !message.userId.isEmpty() && message.gameType == kGameType && players.knowsPlayer(message.userId, QString());
+    // The id is no secret (the table subscribe and a kickout carry it, on a plain channel for
+    // anyone on the path to read): only a live casino session of that very player opens it.
+    const bool known = !message.userId.isEmpty() && !message.session.isEmpty() && message.gameType == kGameType &&
+                       players.knowsPlayer(message.userId, message.session);
     if (!known) {
         connection->sessionUser.clear();
+        connection->session.clear();
         connection->onTable = false;
         connection->send(GameMessages::subscribeAnswer(message.channel, false));
         return;
@@ -207,6 +209,7 @@ void GameServer::subscribeSession(GameConnection* connection, const ClientMessag
         connection->onTable = false;
     }
     connection->sessionUser = message.userId;
+    connection->session = message.session;
     connection->send(GameMessages::subscribeAnswer(message.channel, true));
 }
 
@@ -247,13 +250,14 @@ void GameServer::relayWinnings(GameConnection* connection, const ClientMessage& 
 void GameServer::kickOut(GameConnection* connection) {
     connection->send(GameMessages::kickout(connection->sessionUser));
     connection->sessionUser.clear();
+    connection->session.clear();
     connection->onTable = false;
     updateStage(connection);
 }
 
 void GameServer::forgetUnknownPlayers() {
     for (GameConnection* connection : std::as_const(connections)) {
-        if (!connection->sessionUser.isEmpty() && !players.knowsPlayer(connection->sessionUser, QString())) {
+        if (!connection->sessionUser.isEmpty() && !players.knowsPlayer(connection->sessionUser, connection->session)) {
             kickOut(connection);
         }
     }
@@ -264,21 +268,24 @@ void GameServer::broadcast(const QByteArray& message, const GameConnection* exce
     const QByteArray framed = GameConnection::frame(message);
     std::vector<GameConnection*> targets;
     std::vector<int> descriptors;
+    std::size_t direct = 0;
     for (GameConnection* connection : std::as_const(connections)) {
         if (connection->onTable && connection != except) {
             targets.push_back(connection);
             descriptors.push_back(connection->directDescriptor(framed));
+            direct += descriptors.back() < 0 ? 0 : 1;
         }
     }
     // The system calls take most of a broadcast's time, the last connection waiting for all the
-    // others: at a large table they are shared among threads, the event thread one of them.
+    // others: at a large plain table they are shared among threads, the event thread one of
+    // them. TLS connections are written by their sockets, on the event thread, in order.
     std::vector<qint64> sent(targets.size(), 0);
     const auto sendRange = [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i)
             sent[i] = descriptors[i] < 0 ? 0 : GameConnection::sendDirect(descriptors[i], framed);
     };
     const std::size_t threads =
-        std::clamp<std::size_t>(targets.size() / static_cast<std::size_t>(std::max(limits.connectionsPerWriter, 1)), 1,
+        std::clamp<std::size_t>(direct / static_cast<std::size_t>(std::max(limits.connectionsPerWriter, 1)), 1,
                                 static_cast<std::size_t>(std::max(limits.maxWriters, 1)));
     std::vector<std::thread> helpers;
     const std::size_t share = (targets.size() + threads - 1) / threads;

@@ -2,17 +2,18 @@
 
 #include "game/ConnectionGate.h"
 #include "platform/Timer.h"
+#include "security/TlsListener.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QSslConfiguration>
 #include <QString>
 
 #include <string>
 
 class QHostAddress;
-class QTcpServer;
 
 namespace roulette::studio {
 
@@ -40,20 +41,20 @@ struct GameServerLimits {
 // The game server: the XML socket of the table on the event loop of its TableRound.
 //
 // A client subscribes in two steps. Its session subscribe ("session-" + user id, game type
-// "roulette") is answered with status "success" only for a player the directory knows, and
-// with "failure" otherwise. Then its table subscribe ("table-" + TableRound::kTableId, with a
-// player id equal to the confirmed user) puts the connection on the table channel, answered
-// with "success" as well (the client ignores that answer). From then on the connection
-// receives every table message from the next one on: game, gamestate, timer, gameresult,
-// canceled, and the winnings broadcasts of the other players.
+// "roulette", and in its `session` attribute the player's casino session) is answered with
+// status "success" only when the directory knows that very session as the player's live one,
+// and with "failure" otherwise: the user id is public, so it alone opens nothing. Then its
+// table subscribe ("table-" + TableRound::kTableId, with a player id equal to the confirmed
+// user) puts the connection on the table channel, answered with "success" as well (the client
+// ignores that answer). From then on the connection receives every table message from the next
+// one on: game, gamestate, timer, gameresult, canceled, and the winnings broadcasts of the
+// other players.
 //
 // A kickout for the player is sent, and the connection taken off the table channel (it
-// stays open), when the directory no longer knows the player at the start of a game, and on
-// kickOutPlayer(). The user id is the only credential the channel carries (the studio's
-// directory takes only the public id the player's casino session was given, and relayed
-// winnings leave it out); a second connection of the same player does not push the first out,
-// but past `maxPerPlayer` of them on the table a table subscribe fails, so that one id does not
-// fill the table.
+// stays open), when the directory no longer knows the player's session at the start of a
+// game, and on kickOutPlayer(). A second connection of the same player does not push the
+// first out, but past `maxPerPlayer` of them on the table a table subscribe fails, so that
+// one id does not fill the table (relayed winnings leave the id out).
 // Messages that are not well-formed XML, or that the server does not answer, are dropped.
 // A player's winnings broadcast is answered once per game (further ones of the same game are
 // dropped) by relaying what the wallet settled for that player in that game, under the name
@@ -71,6 +72,12 @@ public:
                QObject* parent = nullptr, GameServerLimits limits = {});
     ~GameServer() override;
 
+    // Connections accepted from now on speak TLS with `configuration` (the studio's HTTPS
+    // certificate); a connection is handed to the game server only once its handshake has
+    // finished, so abandoned handshakes hold nothing up. Without it the socket is plain TCP.
+    void useTls(const QSslConfiguration& configuration, HandshakeLimits handshakes = {}) {
+        server->useTls(configuration, handshakes);
+    }
     // Listens on `address`; port 0 picks a free port. Returns the port, 0 on failure.
     [[nodiscard]] quint16 listen(const QHostAddress& address, quint16 port);
     // Closes every client connection (the clients see the connection closed).
@@ -108,7 +115,7 @@ private:
     TableRound& round;
     const PlayerDirectory& players;
     const SettledWinnings& winnings;
-    QTcpServer* server;
+    TlsListener* server;
     QList<GameConnection*> connections;
     QString boundAddress;
     quint16 listeningPort = 0;

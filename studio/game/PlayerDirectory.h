@@ -10,10 +10,9 @@ class PlayerDirectory {
 public:
     virtual ~PlayerDirectory() = default;
 
-    // True when `userId` is a player with a live session. The game channel's subscribe
-    // carries only the user id ("session-" + USER_ID), so the game server passes an empty
-    // `sessionId`, which asks for any live session of that player; a non-empty one asks for
-    // that very session.
+    // True when `userId` is a player with a live session. An empty `sessionId` asks for any
+    // live session of that player; a non-empty one (the game server always passes the one the
+    // session subscribe carried) asks for that very session.
     [[nodiscard]] virtual bool knowsPlayer(const QString& userId, const QString& sessionId) const = 0;
 };
 

@@ -33,10 +33,11 @@ const BetType kAllTypes[] = {BetType::Straight, BetType::Split, BetType::Trio, B
 
 }  // namespace
 
-QByteArray CasinoDocuments::launch(const QString& userId, const QString& tableId) {
+QByteArray CasinoDocuments::launch(const QString& userId, const QString& tableId, const QString& session) {
     pugi::xml_document document;
     auto root = document.append_child("launch");
     child(root, "user_id", userId);
+    child(root, "session", session);
     child(root, "room", std::string("studio"));
     child(root, "table_id", tableId);
     return serialise(document);

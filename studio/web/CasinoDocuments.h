@@ -23,7 +23,9 @@ public:
     static constexpr const char* kMediumStream = "table1_med";
     static constexpr const char* kHighStream = "table1_high";
 
-    [[nodiscard]] static QByteArray launch(const QString& userId, const QString& tableId);
+    // The launch answer; `session` is the play session the launch opened (also its cookie),
+    // which the client's game channel subscribe carries.
+    [[nodiscard]] static QByteArray launch(const QString& userId, const QString& tableId, const QString& session);
     [[nodiscard]] static QByteArray globalUrls();
     // `videoHost` is the video server as the client names it, "host" or "host:port".
     [[nodiscard]] static QByteArray settings(const QString& videoHost);

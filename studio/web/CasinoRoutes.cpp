@@ -104,7 +104,7 @@ HttpReply CasinoRoutes::freePlayLaunch(const HttpRequest& request) {
     const QString token = setup.sessions.open(playerId, SessionStore::Kind::Play);
     if (token.isEmpty())
         return HttpReply::text(500, "the launch failed\n");
-    HttpReply reply = HttpReply::xml(CasinoDocuments::launch(setup.ids.publicId(playerId), setup.tableId));
+    HttpReply reply = HttpReply::xml(CasinoDocuments::launch(setup.ids.publicId(playerId), setup.tableId, token));
     SessionCookie::set(reply, token);
     return reply;
 }
@@ -118,7 +118,7 @@ HttpReply CasinoRoutes::realPlayLaunch(const HttpRequest& request) {
     const QString token = setup.sessions.open(*player, SessionStore::Kind::Play);
     if (token.isEmpty())
         return HttpReply::text(500, "the launch failed\n");
-    HttpReply reply = HttpReply::xml(CasinoDocuments::launch(setup.ids.publicId(*player), setup.tableId));
+    HttpReply reply = HttpReply::xml(CasinoDocuments::launch(setup.ids.publicId(*player), setup.tableId, token));
     SessionCookie::set(reply, token);
     return reply;
 }

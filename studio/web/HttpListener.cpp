@@ -4,10 +4,8 @@
 #include "web/RequestLimiter.h"
 
 #include <QLoggingCategory>
-#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
-
-#include <unistd.h>
 
 namespace roulette::studio {
 
@@ -81,98 +79,26 @@ private:
 
 HttpListener::HttpListener(std::optional<QSslConfiguration> configuration, HttpLimits httpLimits,
                            const Latency* standing, QObject* parent)
-    : QTcpServer(parent), tls(std::move(configuration)), limits(httpLimits), latency(standing) {
+    : TlsListener(std::move(configuration),
+                  HandshakeLimits{httpLimits.handshakeTimeoutMs, httpLimits.maxHandshakes, httpLimits.handshakeStallMs,
+                                  httpLimits.maxWaitingHandshakes},
+                  parent),
+      requestLimits(httpLimits),
+      latency(standing) {
     // A crowd connecting together waits in the kernel's queue instead of having its connection
     // attempts dropped and retried a second later.
-    setListenBacklogSize(limits.listenBacklog);
+    setListenBacklogSize(requestLimits.listenBacklog);
 }
 
-HttpListener::~HttpListener() {
-    for (const qintptr descriptor : std::as_const(waiting))
-        ::close(static_cast<int>(descriptor));
-}
+HttpListener::~HttpListener() = default;
 
-void HttpListener::incomingConnection(qintptr descriptor) {
-    if (tls) {
-        admit(descriptor);
-        return;
-    }
-    auto* socket = new QTcpSocket(this);
-    if (!socket->setSocketDescriptor(descriptor)) {
-        delete socket;
-        return;
-    }
-    handOn(socket);
-}
-
-void HttpListener::admit(qintptr descriptor) {
-    waiting.append(descriptor);
-    if (waiting.size() > limits.maxWaitingHandshakes)
-        ::close(static_cast<int>(waiting.takeFirst()));
-    if (handshaking.size() >= limits.maxHandshakes && handshaking.first().started.elapsed() >= limits.handshakeStallMs)
-        dropHandshake(handshaking.first().socket);  // starts the next waiting one
-    startWaiting();
-}
-
-void HttpListener::startWaiting() {
-    while (handshaking.size() < limits.maxHandshakes && !waiting.isEmpty())
-        startHandshake(waiting.takeFirst());
-}
-
-void HttpListener::startHandshake(qintptr descriptor) {
-    auto* socket = new QSslSocket(this);
-    if (!socket->setSocketDescriptor(descriptor)) {
-        delete socket;
-        return;
-    }
-    socket->setSslConfiguration(*tls);
-    handshaking.append(Handshake{socket, {}});
-    handshaking.last().started.start();
-    auto* deadline = new QTimer(socket);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, this, [this, socket] { dropHandshake(socket); });
-    connect(socket, &QSslSocket::encrypted, this, [this, socket, deadline] {
-        deadline->deleteLater();
-        forget(socket);
-        ++finished;
-        handOn(socket);
-        startWaiting();
-    });
-    // Anything that ends the connection before the handshake finished drops it.
-    connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { dropHandshake(socket); });
-    connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket] { dropHandshake(socket); });
-    deadline->start(limits.handshakeTimeoutMs);
-    // The client's hello waits in the socket meanwhile; a connection dropped before then takes
-    // the timer with it.
-    const int waitMs = latency ? latency->handshakeMs : 0;
-    if (waitMs > 0)
-        QTimer::singleShot(waitMs, socket, [socket] { socket->startServerEncryption(); });
-    else
-        socket->startServerEncryption();
-}
-
-bool HttpListener::forget(QSslSocket* socket) {
-    for (qsizetype i = 0; i < handshaking.size(); ++i) {
-        if (handshaking.at(i).socket == socket) {
-            handshaking.removeAt(i);
-            return true;
-        }
-    }
-    return false;
-}
-
-void HttpListener::dropHandshake(QSslSocket* socket) {
-    if (!forget(socket))
-        return;  // already handed on or dropped
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
-    startWaiting();
+int HttpListener::handshakeDelayMs() const {
+    return latency ? latency->handshakeMs : 0;
 }
 
 void HttpListener::handOn(QTcpSocket* socket) {
-    new ConnectionWatch(socket, limits);
-    addPendingConnection(socket);
+    new ConnectionWatch(socket, requestLimits);
+    TlsListener::handOn(socket);
 }
 
 }  // namespace roulette::studio

@@ -65,6 +65,7 @@ FaultyProxy::~FaultyProxy() {
 
 void FaultyProxy::fromClient(Link& link) {
     const QByteArray bytes = link.client->readAll();
+    fromClients += bytes.toStdString();
     if (mode == Mode::Silent) {
         return;
     }
@@ -80,7 +81,8 @@ void FaultyProxy::fromClient(Link& link) {
 }
 
 void FaultyProxy::fromServer(Link& link) {
-    const QByteArray bytes = link.upstream->readAll();
+    QByteArray bytes = link.upstream->readAll();
+    fromServers += bytes.toStdString();
     link.serverSpokeLast = true;
     if (mode == Mode::Silent) {
         return;
@@ -89,6 +91,11 @@ void FaultyProxy::fromServer(Link& link) {
         held += bytes.size();
         return;
     }
+    if (rewriter) {
+        std::string changed = bytes.toStdString();
+        rewriter(changed);
+        bytes = QByteArray::fromStdString(changed);
+    }
     toClients += bytes.size();
     link.client->write(bytes);
     link.client->flush();
@@ -96,6 +103,10 @@ void FaultyProxy::fromServer(Link& link) {
 
 void FaultyProxy::holdAnswers() {
     mode = Mode::HoldAnswers;
+}
+
+void FaultyProxy::rewriteAnswers(std::function<void(std::string&)> rewrite) {
+    rewriter = std::move(rewrite);
 }
 
 void FaultyProxy::goSilent() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QTcpServer;
@@ -16,7 +18,10 @@ namespace roulette::test {
 //   follows never reaches the client);
 // - goSilent: nothing passes either way, every connection stays open and what arrives is read
 //   and dropped, as from a peer that stopped without closing;
-// - cutAll: every connection is reset on both sides, and bytes pass again on new ones.
+// - cutAll: every connection is reset on both sides, and bytes pass again on new ones;
+// - rewriteAnswers: what the server sends passes through the test's rewrite first, as a man
+//   in the middle would change it.
+// Every byte that passes is kept, per direction, for the test to read.
 class FaultyProxy {
 public:
     // Throws std::runtime_error when it cannot listen.
@@ -33,9 +38,15 @@ public:
     // Bytes that reached the client, over every connection.
     [[nodiscard]] std::int64_t forwardedToClients() const { return toClients; }
 
+    // Everything the clients and the server sent through the proxy so far.
+    [[nodiscard]] const std::string& seenFromClients() const { return fromClients; }
+    [[nodiscard]] const std::string& seenFromServer() const { return fromServers; }
+
     void holdAnswers();
     void goSilent();
     void cutAll();
+    // From now on each chunk the server sends is given to `rewrite` before it goes on.
+    void rewriteAnswers(std::function<void(std::string&)> rewrite);
 
 private:
     enum class Mode { Forward, HoldAnswers, Silent };
@@ -51,6 +62,9 @@ private:
     int accepted = 0;
     std::int64_t held = 0;
     std::int64_t toClients = 0;
+    std::string fromClients;
+    std::string fromServers;
+    std::function<void(std::string&)> rewriter;
 };
 
 }  // namespace roulette::test

@@ -1,6 +1,13 @@
 #include "support/LoopbackTcpPeer.h"
 
+#include "support/TestCa.h"
+
+#include <QFile>
 #include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -12,12 +19,46 @@
 
 namespace roulette::test {
 
-LoopbackTcpPeer::LoopbackTcpPeer() : server(std::make_unique<QTcpServer>()) {
+namespace {
+
+std::unique_ptr<QTcpServer> listenerFor(LoopbackTcpPeer::Security security) {
+    using Security = LoopbackTcpPeer::Security;
+    if (security == Security::Plain) {
+        return std::make_unique<QTcpServer>();
+    }
+    const TestCa& ca = TestCa::instance();
+    std::string certificate = ca.serverCertificateFile();
+    std::string key = ca.serverKeyFile();
+    if (security == Security::RogueTls) {
+        certificate = ca.rogueCertificateFile();
+        key = ca.rogueKeyFile();
+    } else if (security == Security::ExpiredTls) {
+        certificate = ca.expiredCertificateFile();
+    } else if (security == Security::ElsewhereTls) {
+        certificate = ca.elsewhereCertificateFile();
+    }
+    QFile keyFile(QString::fromStdString(key));
+    if (!keyFile.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("the test TLS peer cannot read its key");
+    }
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(QSslCertificate::fromPath(QString::fromStdString(certificate)).value(0));
+    configuration.setPrivateKey(QSslKey(&keyFile, QSsl::Ec));
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(configuration);
+    return server;
+}
+
+}  // namespace
+
+LoopbackTcpPeer::LoopbackTcpPeer(Security security) : server(listenerFor(security)) {
     if (!server->listen(QHostAddress::LocalHost, 0)) {
         throw std::runtime_error("the test TCP peer cannot listen on 127.0.0.1");
     }
     listeningPort = server->serverPort();
-    QObject::connect(server.get(), &QTcpServer::newConnection, server.get(), [this] {
+    // Raised for each connection ready to talk: over TLS once its handshake has finished.
+    QObject::connect(server.get(), &QTcpServer::pendingConnectionAvailable, server.get(), [this] {
         while (QTcpSocket* next = server->nextPendingConnection()) {
             // Sockets are children of the server and go with it.
             ++accepted;

@@ -16,11 +16,20 @@ void resetConnection(QTcpSocket& socket);
 
 // A raw TCP peer on 127.0.0.1 and a free port, for tests of clients. It accepts connections
 // on the test's event loop (spin it with waitUntil) and talks to the latest one. Writes go
-// out at once (no Nagle delay).
+// out at once (no Nagle delay). Over TLS it presents one of TestCa's certificates, and a
+// connection counts once its handshake has finished.
 class LoopbackTcpPeer {
 public:
+    enum class Security {
+        Plain,
+        Tls,           // the server certificate, which a client trusting TestCa::caFile() accepts
+        RogueTls,      // self-signed, not by the CA
+        ExpiredTls,    // by the CA, expired
+        ElsewhereTls,  // by the CA, for another host name
+    };
+
     // Throws std::runtime_error when it cannot listen.
-    LoopbackTcpPeer();
+    explicit LoopbackTcpPeer(Security security = Security::Plain);
     LoopbackTcpPeer(const LoopbackTcpPeer&) = delete;
     LoopbackTcpPeer& operator=(const LoopbackTcpPeer&) = delete;
     ~LoopbackTcpPeer();

@@ -1,13 +1,12 @@
 #include "platform/qt/QtHttpTransport.h"
 
-#include "utilities/Debug.h"
+#include "platform/qt/VerifyingTls.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
 #include <QTimer>
@@ -52,21 +51,12 @@ std::string transportReason(QNetworkReply::NetworkError error) {
 
 QtHttpTransport::QtHttpTransport(const std::string& caFile, HttpLimits requestLimits)
     : manager(std::make_unique<QNetworkAccessManager>()),
-      tls(std::make_unique<QSslConfiguration>(QSslConfiguration::defaultConfiguration())),
+      tls(std::make_unique<QSslConfiguration>(verifyingTls(caFile, "[SERVER]", &caCount))),
       limits(requestLimits) {
     manager->setCookieJar(new QNetworkCookieJar(manager.get()));
-    tls->setPeerVerifyMode(QSslSocket::VerifyPeer);
     // The manager offers HTTP/2 on its requests by itself; a connection opened ahead offers it
     // only when the configuration names it, and otherwise is kept apart from those requests.
     tls->setAllowedNextProtocols({QSslConfiguration::ALPNProtocolHTTP2, QSslConfiguration::NextProtocolHttp1_1});
-    if (!caFile.empty()) {
-        const QList<QSslCertificate> extra = QSslCertificate::fromPath(QString::fromStdString(caFile), QSsl::Pem);
-        caCount = static_cast<int>(extra.size());
-        if (extra.isEmpty()) {
-            Debug::log("[SERVER] NO CERTIFICATE READ FROM CA FILE " + caFile);
-        }
-        tls->addCaCertificates(extra);
-    }
 }
 
 QtHttpTransport::~QtHttpTransport() {

@@ -79,11 +79,11 @@ private:
     void abortPastLimit(RequestId id, const std::string& reason);
 
     std::unique_ptr<QNetworkAccessManager> manager;
+    int caCount = 0;  // set while `tls` is made
     std::unique_ptr<QSslConfiguration> tls;
     HttpLimits limits;
     std::map<RequestId, Pending> pending;
     RequestId nextId = 1;
-    int caCount = 0;
 };
 
 }  // namespace roulette

@@ -8,6 +8,7 @@
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/QtSpeech.h"
 #include "platform/qt/QtXmlSocket.h"
+#include "utilities/GlobalConfig.h"
 
 #include <QStandardPaths>
 
@@ -30,13 +31,18 @@ QtPlatform::QtPlatform(const QtPlatformOptions& options)
       storageService(std::make_unique<QtLocalStorage>(storageDirectoryOf(options))),
       messenger(std::make_unique<QtLocalMessenger>()),
       deviceService(std::make_unique<QtDevice>(options.launchParameters)),
-      speech(std::make_unique<QtSpeech>()) {}
+      speech(std::make_unique<QtSpeech>()),
+      caFile(options.caFile) {}
 
 QtPlatform::~QtPlatform() = default;
 
 Platform QtPlatform::platform() {
     return Platform{*schedulerService, *frames, *http, *storageService, *messenger, *deviceService, *speech,
-                    [] { return std::unique_ptr<XmlSocket>(std::make_unique<QtXmlSocket>()); },
+                    // The channel's security as the settings have it when the channel is made.
+                    [this] {
+                        return std::unique_ptr<XmlSocket>(
+                            std::make_unique<QtXmlSocket>(XmlSocketSecurity{GlobalConfig::SOCKET_TLS, caFile}));
+                    },
                     // The FFmpeg video connection is set by the program that links it.
                     videoConnections};
 }

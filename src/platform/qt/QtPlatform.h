@@ -25,7 +25,8 @@ struct QtPlatformOptions {
 
 // Owns the Qt implementations of every platform service and hands them out as a Platform.
 // Create it after the QApplication and destroy it before; it outlives every holder of its
-// Platform. Each call of `newSocket` makes a fresh QtXmlSocket.
+// Platform. Each call of `newSocket` makes a fresh QtXmlSocket, over TLS verified against the
+// CA file when GlobalConfig::SOCKET_TLS is on, plain otherwise.
 class QtPlatform {
 public:
     explicit QtPlatform(const QtPlatformOptions& options);
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<QtDevice> deviceService;
     std::unique_ptr<QtSpeech> speech;
     std::function<std::unique_ptr<NetConnection>()> videoConnections;
+    std::string caFile;
 };
 
 }  // namespace roulette

@@ -1,9 +1,13 @@
 #include "platform/qt/QtXmlSocket.h"
 
+#include "platform/qt/VerifyingTls.h"
 #include "utilities/Debug.h"
 
 #include <QByteArray>
-#include <QTcpSocket>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QSslSocket>
+#include <QTimer>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -32,7 +36,10 @@ void enableKeepAlive(QTcpSocket& socket, const TcpKeepAlive& keepAlive) {
 
 }  // namespace
 
-QtXmlSocket::QtXmlSocket(TcpKeepAlive probing) : keepAlive(probing) {}
+QtXmlSocket::QtXmlSocket(const XmlSocketSecurity& security, TcpKeepAlive probing)
+    : tls(security.tls ? std::make_unique<QSslConfiguration>(verifyingTls(security.caFile, "[SOCKET]")) : nullptr),
+      handshakeTimeout(security.handshakeTimeout),
+      keepAlive(probing) {}
 
 QtXmlSocket::~QtXmlSocket() {
     drop();
@@ -40,22 +47,25 @@ QtXmlSocket::~QtXmlSocket() {
 
 void QtXmlSocket::connect(const std::string& host, std::uint16_t port) {
     drop();
-    auto* next = new QTcpSocket();
+    auto* next = new QSslSocket();
     socket = next;
+    certificateRefused = false;
     const OwnerToken self = lifetime.token();
     // Queued connections put every notification on a later turn than the call that caused
     // it. A queued call may still arrive after its socket was dropped, or after this object
-    // died: every handler checks both.
+    // died: every handler checks both. Over TLS the connection is up once it is encrypted.
+    const auto up = [this, self, next] {
+        if (!self.expired()) {
+            connectedEvent(next);
+        }
+    };
+    if (tls) {
+        QObject::connect(next, &QSslSocket::encrypted, next, up, Qt::QueuedConnection);
+    } else {
+        QObject::connect(next, &QSslSocket::connected, next, up, Qt::QueuedConnection);
+    }
     QObject::connect(
-        next, &QTcpSocket::connected, next,
-        [this, self, next] {
-            if (!self.expired()) {
-                connectedEvent(next);
-            }
-        },
-        Qt::QueuedConnection);
-    QObject::connect(
-        next, &QTcpSocket::readyRead, next,
+        next, &QSslSocket::readyRead, next,
         [this, self, next] {
             if (!self.expired()) {
                 readEvent(next);
@@ -63,7 +73,7 @@ void QtXmlSocket::connect(const std::string& host, std::uint16_t port) {
         },
         Qt::QueuedConnection);
     QObject::connect(
-        next, &QTcpSocket::errorOccurred, next,
+        next, &QSslSocket::errorOccurred, next,
         [this, self, next](QAbstractSocket::SocketError error) {
             if (!self.expired()) {
                 errorEvent(next, static_cast<int>(error));
@@ -71,14 +81,39 @@ void QtXmlSocket::connect(const std::string& host, std::uint16_t port) {
         },
         Qt::QueuedConnection);
     QObject::connect(
-        next, &QTcpSocket::disconnected, next,
+        next, &QSslSocket::disconnected, next,
         [this, self, next] {
             if (!self.expired()) {
                 disconnectedEvent(next);
             }
         },
         Qt::QueuedConnection);
-    next->connectToHost(QString::fromStdString(host), port);
+    if (!tls) {
+        next->connectToHost(QString::fromStdString(host), port);
+        return;
+    }
+    // The refusal is not ignored, so the socket fails its handshake next; this marks that
+    // failure as a security error. Direct: it is set before the queued failure arrives.
+    QObject::connect(next, &QSslSocket::sslErrors, next, [this, self, next](const QList<QSslError>&) {
+        if (!self.expired() && next == socket) {
+            certificateRefused = true;
+        }
+    });
+    auto* deadline = new QTimer(next);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, next, [this, self, next] {
+        if (!self.expired() && next == socket && !open) {
+            drop();
+            if (onIoError) {
+                onIoError("no TLS handshake within " + std::to_string(handshakeTimeout.count()) + " ms");
+            }
+        }
+    });
+    QObject::connect(next, &QSslSocket::encrypted, deadline, &QTimer::stop);
+    deadline->start(handshakeTimeout);
+    next->setSslConfiguration(*tls);
+    // The certificate must name `host`, as an HTTPS address's host is checked.
+    next->connectToHostEncrypted(QString::fromStdString(host), port);
 }
 
 void QtXmlSocket::close() {
@@ -90,7 +125,7 @@ void QtXmlSocket::drop() {
     open = false;
     framer.clear();
     if (socket) {
-        QTcpSocket* old = socket;
+        QSslSocket* old = socket;
         socket = nullptr;
         old->disconnect();
         old->abort();
@@ -111,7 +146,7 @@ void QtXmlSocket::send(const std::string& message) {
     socket->write(bytes);
 }
 
-void QtXmlSocket::connectedEvent(QTcpSocket* from) {
+void QtXmlSocket::connectedEvent(QSslSocket* from) {
     if (from != socket) {
         return;
     }
@@ -123,14 +158,14 @@ void QtXmlSocket::connectedEvent(QTcpSocket* from) {
     }
 }
 
-void QtXmlSocket::readEvent(QTcpSocket* from) {
+void QtXmlSocket::readEvent(QSslSocket* from) {
     if (from != socket || !open) {
         return;
     }
     (void)deliverAvailable(from);
 }
 
-bool QtXmlSocket::deliverAvailable(QTcpSocket* from) {
+bool QtXmlSocket::deliverAvailable(QSslSocket* from) {
     const QByteArray bytes = from->readAll();
     if (bytes.isEmpty()) {
         return true;
@@ -165,7 +200,7 @@ bool QtXmlSocket::deliverAvailable(QTcpSocket* from) {
     return true;
 }
 
-void QtXmlSocket::errorEvent(QTcpSocket* from, int error) {
+void QtXmlSocket::errorEvent(QSslSocket* from, int error) {
     if (from != socket) {
         return;
     }
@@ -177,9 +212,16 @@ void QtXmlSocket::errorEvent(QTcpSocket* from, int error) {
         return;
     }
     const std::string reason = from->errorString().toStdString();
+    const bool refused = certificateRefused && !wasOpen;
     drop();
     const std::uint64_t closedAs = generation;
     const OwnerToken self = lifetime.token();
+    if (refused) {
+        if (onSecurityError) {
+            onSecurityError(reason);
+        }
+        return;
+    }
     if (onIoError) {
         onIoError(reason);
     }
@@ -188,7 +230,7 @@ void QtXmlSocket::errorEvent(QTcpSocket* from, int error) {
     }
 }
 
-void QtXmlSocket::disconnectedEvent(QTcpSocket* from) {
+void QtXmlSocket::disconnectedEvent(QSslSocket* from) {
     if (from != socket) {
         return;
     }

@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
-class QTcpSocket;
+class QSslConfiguration;
+class QSslSocket;
 
 namespace roulette {
 
@@ -21,7 +23,18 @@ struct TcpKeepAlive {
     int probes = 3;
 };
 
-// The game channel's XmlSocket over a QTcpSocket, with the guarantees of XmlSocket:
+// How the game channel is secured. With `tls` on (the default of the settings) the connection
+// speaks TLS and the server's certificate is verified as the HTTPS side verifies it: against
+// the system's authorities and those of `caFile`, for the host name connected to. Off: plain
+// TCP, for casinos that only speak it; anyone on the path then reads and rewrites the channel.
+struct XmlSocketSecurity {
+    bool tls = false;
+    std::string caFile;
+    // A TLS handshake not finished by then fails the connect as an input/output error.
+    std::chrono::milliseconds handshakeTimeout{10000};
+};
+
+// The game channel's XmlSocket over a QSslSocket, with the guarantees of XmlSocket:
 // - every notification runs on a later turn than the call that caused it;
 // - messages of one burst are handed out one per onData call, in order, and delivery stops
 //   as soon as a receiver closes, reconnects or destroys the socket;
@@ -31,12 +44,15 @@ struct TcpKeepAlive {
 //   a failed connect is onIoError only;
 // - a message longer than kMaxMessageBytes is onIoError, then the connection is closed,
 //   then onClose;
-// - a peer that stops answering keep-alive probes is onIoError followed by onClose.
+// - a peer that stops answering keep-alive probes is onIoError followed by onClose;
+// - over TLS the connection is up (onConnect) once the handshake has finished; a certificate
+//   that fails verification is onSecurityError (never onConnect), any other handshake failure
+//   onIoError.
 // `send` refuses a message holding a zero byte, which would end it early and let the rest
 // pass as a message of its own. The socket may be destroyed from inside any notification.
 class QtXmlSocket final : public XmlSocket {
 public:
-    explicit QtXmlSocket(TcpKeepAlive keepAlive = {});
+    explicit QtXmlSocket(const XmlSocketSecurity& security = {}, TcpKeepAlive keepAlive = {});
     QtXmlSocket(const QtXmlSocket&) = delete;
     QtXmlSocket& operator=(const QtXmlSocket&) = delete;
     ~QtXmlSocket() override;
@@ -48,15 +64,19 @@ public:
 
 private:
     void drop();
-    void connectedEvent(QTcpSocket* from);
-    void readEvent(QTcpSocket* from);
-    void errorEvent(QTcpSocket* from, int error);
-    void disconnectedEvent(QTcpSocket* from);
+    void connectedEvent(QSslSocket* from);
+    void readEvent(QSslSocket* from);
+    void errorEvent(QSslSocket* from, int error);
+    void disconnectedEvent(QSslSocket* from);
     // Reads what has arrived and hands out the complete messages. False when the receiver
     // closed, reconnected or destroyed the socket meanwhile, or the message was too long.
-    bool deliverAvailable(QTcpSocket* from);
+    bool deliverAvailable(QSslSocket* from);
 
-    QTcpSocket* socket = nullptr;
+    QSslSocket* socket = nullptr;
+    std::unique_ptr<QSslConfiguration> tls;  // null: plain TCP
+    std::chrono::milliseconds handshakeTimeout;
+    // The current connect's certificate was refused: its failure is a security error.
+    bool certificateRefused = false;
     TcpKeepAlive keepAlive;
     ZeroByteFramer framer;
     bool open = false;

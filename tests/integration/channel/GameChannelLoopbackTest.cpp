@@ -1,4 +1,4 @@
-// The game channel on the Qt platform over real loopback TCP, against a raw peer: what goes
+// The game channel on the Qt platform over real loopback TLS, against a raw peer: what goes
 // out on the wire, and how the channel survives a peer that misbehaves.
 
 #include "app/FreshProcess.h"
@@ -8,6 +8,7 @@
 #include "support/EventLoopWatch.h"
 #include "support/LoopbackTcpPeer.h"
 #include "support/RefusingPort.h"
+#include "support/TestCa.h"
 #include "support/WaitUntil.h"
 #include "utilities/Config.h"
 #include "utilities/Debug.h"
@@ -50,9 +51,9 @@ protected:
     }
 
     FreshProcess fresh;
-    LoopbackTcpPeer peer;
+    LoopbackTcpPeer peer{LoopbackTcpPeer::Security::Tls};
     QTemporaryDir storage;
-    QtPlatform qt{QtPlatformOptions{{}, storage.path().toStdString(), {}}};
+    QtPlatform qt{QtPlatformOptions{TestCa::instance().caFile(), storage.path().toStdString(), {}}};
     Platform platform = qt.platform();
     std::unique_ptr<GameController> channel = std::make_unique<GameController>(platform);
     std::vector<std::string> trace;
@@ -78,7 +79,8 @@ TEST_F(GameChannelLoopback, SessionSubscribeGoesOutZeroEndedAndTheTableSubscribe
 // the failure and runs its reconnect cycle.
 TEST_F(GameChannelLoopback, EndlessMessageClosesTheConnectionAndStartsTheReconnectCycle) {
     channel->connectToSocket("127.0.0.1", peer.port());
-    ASSERT_TRUE(waitUntil([&] { return channel->socketOpen(); }));
+    // The client is through its handshake before the peer has taken the connection.
+    ASSERT_TRUE(waitUntil([&] { return channel->socketOpen() && peer.clientConnected(); }));
 
     peer.send(std::string(XmlSocket::kMaxMessageBytes + 1024, 'x'));
     ASSERT_TRUE(waitUntil([&] { return channel->reconnecting(); }));
@@ -96,7 +98,8 @@ TEST_F(GameChannelLoopback, EndlessMessageClosesTheConnectionAndStartsTheReconne
 // reconnect cycle starts.
 TEST_F(GameChannelLoopback, AServerSilentInTheMiddleOfAMessageHoldsNothingUp) {
     channel->connectToSocket("127.0.0.1", peer.port());
-    ASSERT_TRUE(waitUntil([&] { return channel->socketOpen(); }));
+    // The client is through its handshake before the peer has taken the connection.
+    ASSERT_TRUE(waitUntil([&] { return channel->socketOpen() && peer.clientConnected(); }));
     peer.send("<timer>2");
     EventLoopWatch watch;
     runEventLoopFor(std::chrono::milliseconds(1500));
@@ -118,6 +121,63 @@ TEST_F(GameChannelLoopback, ServerUnreachableAtStartUpIsRetried) {
     EXPECT_TRUE(channel->reconnecting());
     EXPECT_EQ(channel->retryCount(), 20);
 }
+
+// The casino session goes out with the session subscribe, for the server to check, and never
+// reaches the trace, also not inside the subscribe's own line.
+TEST_F(GameChannelLoopback, TheSessionSubscribeCarriesTheCasinoSessionWhichTheTraceNeverShows) {
+    const std::string session = "pl4y-s3ss10n-7f3a9c";
+    GlobalConfig::usePlaySession(session);
+    channel->connectToSocket("127.0.0.1", peer.port());
+    const std::string expected = "<subscribe channel=\"session-u42\" session=\"" + session +
+                                 "\">\n  <gameType>roulette</gameType>\n</subscribe>";
+    ASSERT_TRUE(waitUntil([&] { return peer.received().size() >= expected.size() + 1; }));
+    EXPECT_EQ(peer.received(), expected + '\0');
+
+    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [](const std::string& line) {
+        return line.starts_with("[SOCKET] GAME SUBSCRIBE XML : ");
+    }));
+    for (const std::string& line : trace) {
+        EXPECT_EQ(line.find(session), std::string::npos) << line;
+    }
+}
+
+// A man in the middle presenting any certificate but the server's own for this host is
+// refused before a byte of the channel goes out: the subscribe (and the player's id in it)
+// never reaches it, and the trace names a security error.
+class GameChannelRefusedCertificate : public GameChannelLoopback,
+                                      public testing::WithParamInterface<LoopbackTcpPeer::Security> {
+protected:
+    LoopbackTcpPeer impostor{GetParam()};
+};
+
+TEST_P(GameChannelRefusedCertificate, IsASecurityErrorAndTheChannelNeverOpens) {
+    std::vector<std::string> opened;
+    channel->addEventListener(events::kSocketOpen, [&](const EventParams& event) { opened.push_back(event.type); });
+    channel->connectToSocket("127.0.0.1", impostor.port());
+    ASSERT_TRUE(waitUntil([&] { return traced("[SOCKET] CONNECTION SECURITY ERROR"); }));
+    runEventLoopFor(std::chrono::milliseconds(200));
+
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(channel->socketOpen());
+    EXPECT_FALSE(traced("[SOCKET] CONNECTION SUCCESSFUL"));
+    EXPECT_EQ(impostor.received(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Impostors, GameChannelRefusedCertificate,
+                         testing::Values(LoopbackTcpPeer::Security::RogueTls, LoopbackTcpPeer::Security::ExpiredTls,
+                                         LoopbackTcpPeer::Security::ElsewhereTls),
+                         [](const testing::TestParamInfo<LoopbackTcpPeer::Security>& param) {
+                             switch (param.param) {
+                                 case LoopbackTcpPeer::Security::RogueTls:
+                                     return std::string("SelfSigned");
+                                 case LoopbackTcpPeer::Security::ExpiredTls:
+                                     return std::string("Expired");
+                                 case LoopbackTcpPeer::Security::ElsewhereTls:
+                                     return std::string("ForAnotherHost");
+                                 default:
+                                     return std::string("Other");
+                             }
+                         });
 
 }  // namespace
 }  // namespace roulette::test

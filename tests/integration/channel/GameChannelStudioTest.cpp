@@ -1,11 +1,17 @@
-// The game channel over real TCP against a running roulette-studio: the subscribe flow, the
-// events of a round, and the reconnect after the studio drops every game connection.
+// The game channel over real TLS against a running roulette-studio: the subscribe flow, the
+// events of a round, and the reconnect after the studio drops every game connection. Then a
+// hostile peer of the test's own on the path, a loopback proxy between client and studio that
+// reads everything and rewrites the results it can: over TLS it learns nothing and changes no
+// result the player sees. The plain socket, kept for casinos that speak only it, still serves a
+// client set to it.
 
 #include "app/FreshProcess.h"
 #include "games/GameController.h"
 #include "integration/studio/StudioProcess.h"
+#include "net/XmlMessage.h"
 #include "platform/EventNames.h"
 #include "platform/qt/QtPlatform.h"
+#include "support/FaultyProxy.h"
 #include "support/WaitUntil.h"
 #include "utilities/Config.h"
 #include "utilities/Debug.h"
@@ -18,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,9 +34,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Games of 12 s betting, 2 s spin and 1 s pause.
+QStringList realGames() {
+    return {QStringLiteral("--betting-seconds"), QStringLiteral("12"),
+            QStringLiteral("--spin-seconds"),    QStringLiteral("2"),
+            QStringLiteral("--pause-seconds"),   QStringLiteral("1")};
+}
+
 class GameChannelStudio : public ::testing::Test {
 protected:
-    GameChannelStudio() {
+    explicit GameChannelStudio(QStringList studioArguments = realGames()) : studio(std::move(studioArguments)) {
         Debug::setStandardErrorEnabled(false);
         Debug::setSink([this](const std::string& line) { trace.push_back(line); });
     }
@@ -48,19 +62,42 @@ protected:
         pugi::xml_document document;
         ASSERT_TRUE(document.load_buffer(launch.body.constData(), static_cast<std::size_t>(launch.body.size())));
         GlobalConfig::USER_ID = document.document_element().child("user_id").text().get();
+        GlobalConfig::usePlaySession(document.document_element().child("session").text().get());
         GlobalConfig::TABLE_ID = document.document_element().child("table_id").text().get();
         GlobalConfig::GAME = "roulette";
         ASSERT_FALSE(GlobalConfig::USER_ID.empty());
     }
 
-    void openChannel() {
+    // The channel to the studio, or to `port` when given (a proxy's).
+    void openChannel(std::uint16_t port = 0) {
         channel = std::make_unique<GameController>(platform);
         for (const char* type :
              {events::kSocketOpen, events::kSocketClosed, events::kSocketConnected, events::kUpdateGameId,
               events::kStartGame, events::kShowResult, events::kGameCancelled, events::kKickOutUser}) {
             channel->addEventListener(type, [this](const EventParams& event) { events.push_back(event.type); });
         }
-        channel->connectToSocket("127.0.0.1", studio.socketPort());
+        channel->addEventListener(events::kShowResult, [this](const EventParams& event) {
+            const auto result = event.argAs<XmlMessage>();
+            shown[result.attribute("id")] = result.text().substr(0, result.text().find(' '));
+        });
+        channel->connectToSocket("127.0.0.1", port != 0 ? port : studio.socketPort());
+    }
+
+    [[nodiscard]] bool subscribedToTheTable() const {
+        return traceCount("[SOCKET] GAME SUBSCRIBE TO CHANNEL XML: ") > 0;
+    }
+    // The studio's own recent results by key.
+    [[nodiscard]] std::map<std::string, std::string> studioResults() {
+        StudioProcess::Casino casino(studio);
+        const auto reply = casino.get(QStringLiteral("/cgibin/roulette/history.jsp?count=100&table_id=1"));
+        pugi::xml_document document;
+        std::map<std::string, std::string> results;
+        if (reply.status == 200 &&
+            document.load_buffer(reply.body.constData(), static_cast<std::size_t>(reply.body.size()))) {
+            for (const pugi::xml_node result : document.document_element().child("recentresults").children())
+                results[result.attribute("id").value()] = result.text().get();
+        }
+        return results;
     }
 
     [[nodiscard]] std::size_t count(const std::string& type) const {
@@ -89,13 +126,14 @@ protected:
     }
 
     FreshProcess fresh;
-    StudioProcess studio{{QStringLiteral("--betting-seconds"), QStringLiteral("12"), QStringLiteral("--spin-seconds"),
-                          QStringLiteral("2"), QStringLiteral("--pause-seconds"), QStringLiteral("1")}};
+    StudioProcess studio;
     QTemporaryDir storage;
-    QtPlatform qt{QtPlatformOptions{{}, storage.path().toStdString(), {}}};
+    // The studio's own CA, as its client.ini names it.
+    QtPlatform qt{QtPlatformOptions{studio.caFile().toStdString(), storage.path().toStdString(), {}}};
     Platform platform = qt.platform();
     std::unique_ptr<GameController> channel;
     std::vector<std::string> events;
+    std::map<std::string, std::string> shown;  // result key -> the number the client was given
     std::vector<std::string> trace;
 };
 
@@ -141,6 +179,89 @@ TEST_F(GameChannelStudio, ReconnectsAndSubscribesAgainAfterTheStudioDropsEveryCo
     EXPECT_TRUE(waitUntil([&] { return count("UpdateGameID") > gamesBefore; }, 10s))
         << "table messages flow again after the reconnect";
     EXPECT_EQ(count("SocketClosed"), 0U);
+}
+
+// Games of 11 s betting, 1 s spin and 1 s pause at 100 ms a second.
+QStringList fastGames(QStringList more = {}) {
+    return QStringList{QStringLiteral("--betting-seconds"), QStringLiteral("11"),
+                       QStringLiteral("--spin-seconds"),    QStringLiteral("1"),
+                       QStringLiteral("--pause-seconds"),   QStringLiteral("1"),
+                       QStringLiteral("--second-ms"),       QStringLiteral("100")} +
+           more;
+}
+
+class GameChannelStudioFast : public GameChannelStudio {
+protected:
+    GameChannelStudioFast() : GameChannelStudio(fastGames()) {
+        studio.start();
+        launchFreePlay();
+    }
+};
+
+// A passive proxy forwards every byte: the channel works, and nothing it saw names the player,
+// its session or a result.
+TEST_F(GameChannelStudioFast, AProxyThatReadsEveryByteLearnsNeitherTheIdNorTheSessionNorAResult) {
+    FaultyProxy proxy(studio.socketPort());
+    openChannel(proxy.port());
+    ASSERT_TRUE(waitUntil([&] { return !shown.empty(); }, 20s)) << "no result came through the proxy";
+
+    for (const std::string& secret : {GlobalConfig::USER_ID, GlobalConfig::PLAY_SESSION_ID}) {
+        EXPECT_EQ(proxy.seenFromClients().find(secret), std::string::npos);
+        EXPECT_EQ(proxy.seenFromServer().find(secret), std::string::npos);
+    }
+    EXPECT_EQ(proxy.seenFromClients().find("subscribe"), std::string::npos);
+    EXPECT_EQ(proxy.seenFromServer().find("gameresult"), std::string::npos);
+}
+
+// An active proxy rewrites every result it can read, and once the player is on the table
+// changes one byte of everything else the studio sends. No result the client was given differs
+// from the studio's own: what was changed is refused as a broken connection.
+TEST_F(GameChannelStudioFast, AProxyThatRewritesWhatTheStudioSendsGetsNoRewrittenResultShown) {
+    FaultyProxy proxy(studio.socketPort());
+    int rewrites = 0;
+    proxy.rewriteAnswers([&](std::string& bytes) {
+        const auto result = bytes.find("<gameresult");
+        const auto number = result == std::string::npos ? std::string::npos : bytes.find('>', result) + 1;
+        if (number != std::string::npos && number < bytes.size() && bytes[number] >= '0' && bytes[number] <= '9') {
+            bytes[number] = bytes[number] == '9' ? '1' : static_cast<char>(bytes[number] + 1);
+            ++rewrites;
+        } else if (subscribedToTheTable() && !bytes.empty()) {
+            bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x20);
+            ++rewrites;
+        }
+    });
+    openChannel(proxy.port());
+    ASSERT_TRUE(waitUntil([&] { return subscribedToTheTable(); }, 10s));
+    // Long enough for two whole games to be announced.
+    ASSERT_TRUE(waitUntil([&] { return studioResults().size() >= 2 && rewrites > 0; }, 20s));
+    runEventLoopFor(1500ms);
+
+    const auto actual = studioResults();
+    for (const auto& [key, number] : shown) {
+        ASSERT_TRUE(actual.count(key) == 1) << "the client was given a result the studio never drew: " << key;
+        EXPECT_EQ(number, actual.at(key)) << "result " << key << " was rewritten on the way";
+    }
+    EXPECT_GT(traceCount("[SOCKET] CONNECTION IO ERROR"), 0U) << "the changed bytes were taken as the studio's";
+}
+
+// A studio serving the plain socket, and a client set to it (SOCKET_TLS off), still play.
+class GameChannelPlainStudio : public GameChannelStudio {
+protected:
+    GameChannelPlainStudio() : GameChannelStudio(fastGames({QStringLiteral("--plain-game-channel")})) {
+        GlobalConfig::SOCKET_TLS = false;
+        studio.start();
+        launchFreePlay();
+    }
+};
+
+TEST_F(GameChannelPlainStudio, AClientInPlainModeSubscribesAndIsGivenTheStudiosResults) {
+    EXPECT_EQ(studio.setting(QStringLiteral("client.ini"), QStringLiteral("SOCKET_TLS")), QStringLiteral("off"));
+    openChannel(studio.socketPort());
+    ASSERT_TRUE(waitUntil([&] { return subscribedToTheTable() && !shown.empty(); }, 20s));
+    const auto actual = studioResults();
+    for (const auto& [key, number] : shown) {
+        EXPECT_EQ(actual.count(key) == 1 ? actual.at(key) : std::string("missing"), number) << key;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/LocalStorage.h"
 #include "platform/XmlSocket.h"
 #include "support/LoopbackTcpPeer.h"
+#include "support/TestCa.h"
 #include "support/WaitUntil.h"
 
 #include <QTemporaryDir>
@@ -16,7 +17,8 @@ namespace {
 
 TEST(QtPlatform, HandsOutWorkingServices) {
     QTemporaryDir storageDir;
-    QtPlatform qt(QtPlatformOptions{{}, storageDir.path().toStdString(), {{"AAMS", "1"}}});
+    QtPlatform qt(
+        QtPlatformOptions{test::TestCa::instance().caFile(), storageDir.path().toStdString(), {{"AAMS", "1"}}});
     Platform platform = qt.platform();
 
     Lifetime owner;
@@ -30,7 +32,8 @@ TEST(QtPlatform, HandsOutWorkingServices) {
     EXPECT_EQ(platform.storage.read("mobile", "userID"), "5");
     EXPECT_EQ(platform.device.launchParameters().at("AAMS"), "1");
 
-    test::LoopbackTcpPeer peer;
+    // The game channel speaks TLS by default, verified against the CA file.
+    test::LoopbackTcpPeer peer(test::LoopbackTcpPeer::Security::Tls);
     std::unique_ptr<XmlSocket> first = platform.newSocket();
     std::unique_ptr<XmlSocket> second = platform.newSocket();
     ASSERT_NE(first, nullptr);

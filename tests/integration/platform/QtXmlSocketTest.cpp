@@ -2,6 +2,7 @@
 
 #include "support/LoopbackTcpPeer.h"
 #include "support/RefusingPort.h"
+#include "support/TestCa.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -172,7 +173,7 @@ std::optional<KernelTimer> kernelTimerOfConnectionTo(std::uint16_t remotePort) {
 // in onIoError and onClose, and the reconnect cycle, instead of an open socket for ever.
 TEST_F(QtXmlSocketTest, IdleConnectionProbesThePeerAfterTheKeepAliveIdleTime) {
     ASSERT_TRUE(std::ifstream("/proc/net/tcp")) << "no /proc/net/tcp to read the kernel's timers from";
-    socket = std::make_unique<QtXmlSocket>(TcpKeepAlive{.idle = std::chrono::seconds(7)});
+    socket = std::make_unique<QtXmlSocket>(XmlSocketSecurity{}, TcpKeepAlive{.idle = std::chrono::seconds(7)});
     listen(*socket);
     connectToPeer();
 
@@ -284,6 +285,33 @@ TEST_F(QtXmlSocketTest, ConnectingAgainDropsTheOldConnectionSilently) {
     peer.send("<new/>\0"s);
     ASSERT_TRUE(waitUntil([this] { return !events.empty() && events.back() == "data:<new/>"; }));
     EXPECT_EQ(events, (std::vector<std::string>{"connect", "data:<new/>"}));
+}
+
+// Over TLS the socket is up only once the handshake has finished, and messages go both ways
+// encrypted with the zero-byte framing unchanged.
+TEST_F(QtXmlSocketTest, OverTlsMessagesPassOnceTheServersCertificateIsVerified) {
+    LoopbackTcpPeer tlsPeer(LoopbackTcpPeer::Security::Tls);
+    socket = std::make_unique<QtXmlSocket>(XmlSocketSecurity{.tls = true, .caFile = test::TestCa::instance().caFile()});
+    listen(*socket);
+    socket->connect("127.0.0.1", tlsPeer.port());
+    ASSERT_TRUE(waitUntil([&] { return socket->connected() && tlsPeer.clientConnected(); }));
+    socket->send("<subscribe/>");
+    tlsPeer.send("<timer>25</timer>\0<game/>\0"s);
+    ASSERT_TRUE(waitForEvents(3));
+    EXPECT_EQ(events, (std::vector<std::string>{"connect", "data:<timer>25</timer>", "data:<game/>"}));
+    EXPECT_TRUE(waitUntil([&] { return tlsPeer.received() == "<subscribe/>\0"s; }));
+}
+
+// A server that takes the connection but never answers the TLS hello (a plain one, or a
+// stalled one) fails the connect as an input/output error once the handshake time is out.
+TEST_F(QtXmlSocketTest, OverTlsAServerThatNeverHandshakesIsAnIoErrorAfterTheHandshakeTime) {
+    socket = std::make_unique<QtXmlSocket>(XmlSocketSecurity{
+        .tls = true, .caFile = test::TestCa::instance().caFile(), .handshakeTimeout = std::chrono::milliseconds(300)});
+    listen(*socket);
+    socket->connect("127.0.0.1", peer.port());
+    ASSERT_TRUE(waitForEvents(1));
+    EXPECT_EQ(events, std::vector<std::string>{"ioerror"});
+    EXPECT_FALSE(socket->connected());
 }
 
 }  // namespace

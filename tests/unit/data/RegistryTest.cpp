@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 namespace roulette {
 namespace {
@@ -229,22 +230,37 @@ struct SpeakCase {
     bool traced;
 };
 
-class SpeakResultsSetting : public RegistryTest, public testing::WithParamInterface<SpeakCase> {};
+// Each on/off switch of the settings file takes the same words.
+class SwitchSetting : public RegistryTest, public testing::WithParamInterface<std::tuple<const char*, SpeakCase>> {
+protected:
+    static bool& field(const std::string& key) {
+        return key == "SOCKET_TLS" ? GlobalConfig::SOCKET_TLS : GlobalConfig::SPEAK_RESULTS;
+    }
+};
 
-TEST_P(SpeakResultsSetting, OnOffWordsOrTracedAndKept) {
+TEST_P(SwitchSetting, OnOffWordsOrTracedAndKept) {
+    const auto& [key, c] = GetParam();
     TraceCapture trace;
-    GlobalConfig::SPEAK_RESULTS = GetParam().before;
-    GlobalConfig::applySettings({{"SPEAK_RESULTS", GetParam().value}});
-    EXPECT_EQ(GlobalConfig::SPEAK_RESULTS, GetParam().after);
-    EXPECT_EQ(trace.lines.size(), GetParam().traced ? 1u : 0u);
+    field(key) = c.before;
+    GlobalConfig::applySettings({{key, c.value}});
+    EXPECT_EQ(field(key), c.after);
+    EXPECT_EQ(trace.lines.size(), c.traced ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, SpeakResultsSetting,
-                         testing::Values(SpeakCase{"1", false, true, false}, SpeakCase{"true", false, true, false},
-                                         SpeakCase{"on", false, true, false}, SpeakCase{"0", true, false, false},
-                                         SpeakCase{"false", true, false, false}, SpeakCase{"off", true, false, false},
-                                         SpeakCase{"yes please", true, true, true}, SpeakCase{"", false, false, true},
-                                         SpeakCase{"ON", false, false, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, SwitchSetting,
+    testing::Combine(testing::Values("SPEAK_RESULTS", "SOCKET_TLS"),
+                     testing::Values(SpeakCase{"1", false, true, false}, SpeakCase{"true", false, true, false},
+                                     SpeakCase{"on", false, true, false}, SpeakCase{"0", true, false, false},
+                                     SpeakCase{"false", true, false, false}, SpeakCase{"off", true, false, false},
+                                     SpeakCase{"yes please", true, true, true}, SpeakCase{"", false, false, true},
+                                     SpeakCase{"ON", false, false, true})));
+
+TEST_F(RegistryTest, TheGameChannelSpeaksTlsUnlessTheSettingsTurnItOff) {
+    EXPECT_TRUE(GlobalConfig::SOCKET_TLS);
+    GlobalConfig::applySettings({{"SOCKET_PORT", "5654"}});
+    EXPECT_TRUE(GlobalConfig::SOCKET_TLS);
+}
 
 TEST(HostName, SplitsThePortOff) {
     EXPECT_EQ(GlobalConfig::hostName("casino.test:8443"), "casino.test");

@@ -288,7 +288,24 @@ TEST_F(StartupChainTest, LaunchWithoutItsFieldsLeavesThemEmptyAndGoesOn) {
     clock.runPending();
     EXPECT_EQ(GlobalConfig::USER_ID, "");
     EXPECT_EQ(GlobalConfig::TABLE_ID, "");
+    EXPECT_EQ(GlobalConfig::PLAY_SESSION_ID, "");
     EXPECT_EQ(arrivals, 1);
+}
+
+// The launch's session is the one the game channel's subscribe carries; no trace line shows it,
+// the launch response's own neither.
+TEST_F(StartupChainTest, TheLaunchsSessionIsKeptForTheGameChannelAndOutOfTheTrace) {
+    documents["/cgibin/mobile_launcher.jsp"] =
+        "<launch><user_id>u77</user_id><session>l4unch-s3ss</session><table_id>t5</table_id></launch>";
+    chain->startFreePlay();
+    clock.runPending();
+    EXPECT_EQ(GlobalConfig::PLAY_SESSION_ID, "l4unch-s3ss");
+    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(),
+                            [](const std::string& line) { return line.starts_with("FREE PLAY RESPONSE: "); }));
+    Debug::log("session id l4unch-s3ss");
+    for (const auto& line : trace) {
+        EXPECT_EQ(line.find("l4unch-s3ss"), std::string::npos) << line;
+    }
 }
 
 TEST_F(StartupChainTest, StoreDocumentsFillsTheStoresAndTheRegistry) {

@@ -6,9 +6,13 @@
 #include "game/TableRound.h"
 #include "integration/studio/game/GameTestClient.h"
 #include "platform/qt/QtScheduler.h"
+#include "support/TestCa.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QSet>
+#include <QSslCertificate>
+#include <QSslKey>
 
 #include <gtest/gtest.h>
 
@@ -21,12 +25,18 @@ namespace roulette::test::gameserver {
 // The game server under test lives in the studio's namespace.
 using namespace roulette::studio;
 
-// The players a test lets in; records the session ids it is asked about.
+// The players a test lets in, each with the live session sessionOf(user); records the session
+// ids it is asked about.
 class FakePlayerDirectory : public PlayerDirectory {
 public:
     bool knowsPlayer(const QString& userId, const QString& sessionId) const override {
         askedSessions.append(sessionId);
-        return known.contains(userId);
+        return known.contains(userId) && (sessionId.isEmpty() || sessionId == sessionOf(userId));
+    }
+    [[nodiscard]] static QString sessionOf(const QString& userId) { return QStringLiteral("live-") + userId; }
+    // A known player as its client names it on the channel.
+    [[nodiscard]] static ChannelPlayer player(const std::string& userId) {
+        return {userId, sessionOf(QString::fromStdString(userId)).toStdString()};
     }
     QSet<QString> known;
     mutable QStringList askedSessions;
@@ -59,6 +69,20 @@ protected:
         port = server.listen(QHostAddress::LocalHost, 0);
     }
 
+    // From now on the server speaks TLS with TestCa's server certificate, and new clients
+    // verify it against TestCa's CA.
+    void serveTls(HandshakeLimits handshakes = {}) {
+        const TestCa& ca = TestCa::instance();
+        QFile key(QString::fromStdString(ca.serverKeyFile()));
+        ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate::fromPath(QString::fromStdString(ca.serverCertificateFile())).value(0));
+        tls.setPrivateKey(QSslKey(&key, QSsl::Ec));
+        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        server.useTls(tls, handshakes);
+        caFile = ca.caFile();
+    }
+
     // The server's own limits, but a broadcast to more than 4 connections written by several
     // threads, as a large table's is.
     static GameServerLimits limits() {
@@ -67,15 +91,16 @@ protected:
         return limits;
     }
 
-    // A new client, connected (the test fails when it cannot connect).
+    // A new client, connected (the test fails when it cannot connect); over TLS once the
+    // server serves it (caFile set).
     GameTestClient& connectClient() {
-        clients.push_back(std::make_unique<GameTestClient>(port));
+        clients.push_back(std::make_unique<GameTestClient>(port, caFile));
         EXPECT_TRUE(clients.back()->waitConnected());
         return *clients.back();
     }
     GameTestClient& subscribedClient(const std::string& userId) {
         GameTestClient& client = connectClient();
-        EXPECT_TRUE(client.subscribe(userId)) << userId;
+        EXPECT_TRUE(client.subscribe(FakePlayerDirectory::player(userId))) << userId;
         return client;
     }
 
@@ -95,6 +120,7 @@ protected:
     TableRound round;
     GameServer server;
     quint16 port = 0;
+    std::string caFile;  // the CA the clients trust; empty: plain TCP
     std::vector<std::unique_ptr<GameTestClient>> clients;
 };
 

@@ -84,7 +84,7 @@ TEST_F(StudioGameServer, ConnectionsBeyondTheLimitOfPlayersAreClosedAtOnce) {
     for (int i = 0; i < 3; ++i) {
         open.push_back(std::make_unique<GameTestClient>(cappedPort));
         ASSERT_TRUE(open.back()->waitConnected());
-        ASSERT_TRUE(open.back()->subscribe(i % 2 ? "alice" : "bob"));
+        ASSERT_TRUE(open.back()->subscribe(FakePlayerDirectory::player(i % 2 ? "alice" : "bob")));
     }
     ASSERT_TRUE(waitUntil([&] { return capped.connectionCount() == 3; }));
     GameTestClient extra(cappedPort);
@@ -95,7 +95,7 @@ TEST_F(StudioGameServer, ConnectionsBeyondTheLimitOfPlayersAreClosedAtOnce) {
     ASSERT_TRUE(waitUntil([&] { return capped.connectionCount() == 2; }));
     GameTestClient later(cappedPort);
     ASSERT_TRUE(later.waitConnected());
-    EXPECT_TRUE(later.subscribe("alice"));
+    EXPECT_TRUE(later.subscribe(FakePlayerDirectory::player("alice")));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_P(StudioGameServerLockout, PlayerGetsTheTableAtOnceAndIdleConnectionsAreClo
     const Clock::time_point arrived = Clock::now();
     GameTestClient player(guardedPort);
     ASSERT_TRUE(player.waitConnected());
-    ASSERT_TRUE(player.subscribe("alice"));
+    ASSERT_TRUE(player.subscribe(FakePlayerDirectory::player("alice")));
     EXPECT_LT(Clock::now() - arrived, 1s);
     table.start();
     EXPECT_GE(player.waitFor("timer", 0, 2000ms), 0);

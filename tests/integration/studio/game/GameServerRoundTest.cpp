@@ -13,7 +13,22 @@ using namespace std::chrono_literals;
 const std::vector<std::string> kWholeGame{
     "game", "gamestate:BETS_OPEN", "timer", "gamestate:BETS_CLOSING_SOON", "gamestate:BETS_CLOSED", "gameresult"};
 
-TEST_F(StudioGameServer, WholeGameSeenOnTheSocketInOrder) {
+// Each test of the table's messages runs over the plain socket and over TLS, where every
+// broadcast goes through the sockets on the event thread.
+class StudioGameServerOver : public StudioGameServer, public testing::WithParamInterface<bool> {
+protected:
+    StudioGameServerOver() {
+        if (GetParam())
+            serveTls();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Transports, StudioGameServerOver, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "Tls" : "Plain");
+                         });
+
+TEST_P(StudioGameServerOver, WholeGameSeenOnTheSocketInOrder) {
     GameTestClient& client = subscribedClient("alice");
     round.queueResults({17});
     round.start();
@@ -49,9 +64,10 @@ TEST_F(StudioGameServer, WholeGameSeenOnTheSocketInOrder) {
     EXPECT_NE(m[static_cast<std::size_t>(result)].id(), m[7].id());
 }
 
-// A broadcast is framed once and written by several threads at a table this size: every
-// connection on the table gets the same bytes, also when some are found gone in the middle of it.
-TEST_F(StudioGameServer, OneBroadcastReachesEveryConnectionWithTheSameBytes) {
+// A broadcast is framed once and, over the plain socket, written by several threads at a table
+// this size: every connection on the table gets the same bytes, also when some are found gone in
+// the middle of it.
+TEST_P(StudioGameServerOver, OneBroadcastReachesEveryConnectionWithTheSameBytes) {
     constexpr int kStaying = 12;
     constexpr int kLeaving = 4;
     std::vector<GameTestClient*> staying;

@@ -20,13 +20,13 @@ TEST_F(StudioGameServer, ListensOnAFreePort) {
 
 TEST_F(StudioGameServer, KnownPlayerIsConfirmedThenJoinsTheTable) {
     GameTestClient& client = connectClient();
-    client.send("<subscribe channel=\"session-alice\">\n  <gameType>roulette</gameType>\n</subscribe>\n");
+    client.send(GameTestClient::sessionSubscribe("alice", "live-alice"));
     const int session = client.waitFor("subscribe");
     ASSERT_GE(session, 0);
     EXPECT_EQ(client.messages()[0].attribute("channel"), "session-alice");
     EXPECT_EQ(client.messages()[0].attribute("status"), "success");
-    // The channel carries no session id: the directory is asked for any live session.
-    EXPECT_EQ(directory.askedSessions, QStringList{QString()});
+    // The directory is asked for the very session the subscribe carried.
+    EXPECT_EQ(directory.askedSessions, QStringList{QStringLiteral("live-alice")});
     EXPECT_EQ(server.tableConnectionCount(), 0);
 
     client.send("<subscribe channel=\"table-1\">\n  <player id=\"alice\" vtid=\"\"/>\n</subscribe>\n");
@@ -39,7 +39,10 @@ TEST_F(StudioGameServer, KnownPlayerIsConfirmedThenJoinsTheTable) {
 TEST_F(StudioGameServer, ValuesInAnswersAreEscaped) {
     directory.known.insert("a&<b\"c");
     GameTestClient& client = connectClient();
-    client.send("<subscribe channel=\"session-a&amp;&lt;b&quot;c\"><gameType>roulette</gameType></subscribe>");
+    client.send(
+        "<subscribe channel=\"session-a&amp;&lt;b&quot;c\" "
+        "session=\"live-a&amp;&lt;b&quot;c\"><gameType>roulette</gameType>"
+        "</subscribe>");
     ASSERT_GE(client.waitFor("subscribe"), 0);
     EXPECT_EQ(client.messages()[0].attribute("channel"), "session-a&<b\"c");
     EXPECT_EQ(client.messages()[0].attribute("status"), "success");
@@ -80,29 +83,50 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StudioGameServerRefusal,
     testing::Values(
         RefusalCase{"UnknownPlayer",
-                    {"<subscribe channel=\"session-mallory\"><gameType>roulette</gameType></subscribe>",
+                    {"<subscribe channel=\"session-mallory\" "
+                     "session=\"live-mallory\"><gameType>roulette</gameType></subscribe>",
                      "<subscribe channel=\"table-1\"><player id=\"mallory\" vtid=\"\"/></subscribe>"},
                     {"failure", "failure"}},
         RefusalCase{
             "EmptyUser", {"<subscribe channel=\"session-\"><gameType>roulette</gameType></subscribe>"}, {"failure"}},
-        RefusalCase{"OtherGame",
-                    {"<subscribe channel=\"session-alice\"><gameType>blackjack</gameType></subscribe>", kTableAlice},
-                    {"failure", "failure"}},
+        RefusalCase{
+            "OtherGame",
+            {"<subscribe channel=\"session-alice\" session=\"live-alice\"><gameType>blackjack</gameType></subscribe>",
+             kTableAlice},
+            {"failure", "failure"}},
         RefusalCase{"TableWithoutSession", {kTableAlice}, {"failure"}},
-        RefusalCase{"TableForAnotherPlayer",
-                    {"<subscribe channel=\"session-alice\"><gameType>roulette</gameType></subscribe>",
-                     "<subscribe channel=\"table-1\"><player id=\"bob\" vtid=\"\"/></subscribe>"},
-                    {"success", "failure"}},
-        RefusalCase{"OtherTable",
-                    {"<subscribe channel=\"session-alice\"><gameType>roulette</gameType></subscribe>",
-                     "<subscribe channel=\"table-9\"><player id=\"alice\" vtid=\"\"/></subscribe>"},
-                    {"success", "failure"}},
+        RefusalCase{
+            "TableForAnotherPlayer",
+            {"<subscribe channel=\"session-alice\" session=\"live-alice\"><gameType>roulette</gameType></subscribe>",
+             "<subscribe channel=\"table-1\"><player id=\"bob\" vtid=\"\"/></subscribe>"},
+            {"success", "failure"}},
+        RefusalCase{
+            "OtherTable",
+            {"<subscribe channel=\"session-alice\" session=\"live-alice\"><gameType>roulette</gameType></subscribe>",
+             "<subscribe channel=\"table-9\"><player id=\"alice\" vtid=\"\"/></subscribe>"},
+            {"success", "failure"}},
         // Confirmed first, then a refused subscribe for an unknown player on the same connection.
-        RefusalCase{"SessionReplacedByUnknown",
-                    {"<subscribe channel=\"session-alice\"><gameType>roulette</gameType></subscribe>", kTableAlice,
-                     "<subscribe channel=\"session-mallory\"><gameType>roulette</gameType></subscribe>"},
-                    {"success", "success", "failure"}},
-        RefusalCase{"OtherChannel", {"<subscribe channel=\"lobby-1\"/>"}, {"failure"}}),
+        RefusalCase{
+            "SessionReplacedByUnknown",
+            {"<subscribe channel=\"session-alice\" session=\"live-alice\"><gameType>roulette</gameType></subscribe>",
+             kTableAlice,
+             "<subscribe channel=\"session-mallory\" "
+             "session=\"live-mallory\"><gameType>roulette</gameType></subscribe>"},
+            {"success", "success", "failure"}},
+        RefusalCase{"OtherChannel", {"<subscribe channel=\"lobby-1\"/>"}, {"failure"}},
+        // The id is public: without the player's own live session it opens nothing.
+        RefusalCase{"RightIdWithoutSession",
+                    {"<subscribe channel=\"session-alice\"><gameType>roulette</gameType></subscribe>", kTableAlice},
+                    {"failure", "failure"}},
+        RefusalCase{
+            "RightIdWithAnotherPlayersSession",
+            {"<subscribe channel=\"session-alice\" session=\"live-bob\"><gameType>roulette</gameType></subscribe>",
+             kTableAlice},
+            {"failure", "failure"}},
+        RefusalCase{"RightIdWithAnEmptySession",
+                    {"<subscribe channel=\"session-alice\" session=\"\"><gameType>roulette</gameType></subscribe>",
+                     kTableAlice},
+                    {"failure", "failure"}}),
     [](const testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });
 
 TEST_F(StudioGameServer, UnreadableMessagesAreDroppedAndTheConnectionGoesOn) {
@@ -111,7 +135,7 @@ TEST_F(StudioGameServer, UnreadableMessagesAreDroppedAndTheConnectionGoesOn) {
          {"", "not xml at all", "<subscribe channel=\"session-alice\"", "<a><b></a>", "<response/>", "\xff\xfe<\x01"}) {
         client.send(junk);
     }
-    ASSERT_TRUE(client.subscribe("alice"));
+    ASSERT_TRUE(client.subscribe(FakePlayerDirectory::player("alice")));
     // Only the two answers of the subscribe came back.
     EXPECT_EQ(client.messages().size(), 2u);
     EXPECT_TRUE(client.connected());
@@ -131,7 +155,7 @@ TEST_F(StudioGameServer, EndlessMessageDisconnectsOnlyItsSender) {
     // A whole megabyte in one message is still a message.
     const std::size_t limit = XmlSocket::kMaxMessageBytes;
     flooder.send("<x>" + std::string(limit - 7, ' ') + "</x>");
-    ASSERT_TRUE(flooder.subscribe("bob"));
+    ASSERT_TRUE(flooder.subscribe(FakePlayerDirectory::player("bob")));
 
     const std::string chunk(64 * 1024, 'x');
     for (std::size_t sent = 0; sent <= limit; sent += chunk.size()) {
@@ -206,13 +230,13 @@ TEST_F(StudioGameServer, OnePlayersConnectionsOnTheTableAreCapped) {
     for (int i = 0; i < cap; ++i)
         (void)subscribedClient("alice");
     GameTestClient& extra = connectClient();
-    EXPECT_FALSE(extra.subscribe("alice"));
+    EXPECT_FALSE(extra.subscribe(FakePlayerDirectory::player("alice")));
     EXPECT_EQ(server.tableConnectionsOf("alice"), cap);
-    EXPECT_TRUE(connectClient().subscribe("bob"));
+    EXPECT_TRUE(connectClient().subscribe(FakePlayerDirectory::player("bob")));
 
     clients.front().reset();  // one of alice's leaves
     ASSERT_TRUE(waitUntil([&] { return server.tableConnectionsOf("alice") == cap - 1; }));
-    EXPECT_TRUE(extra.subscribe("alice"));
+    EXPECT_TRUE(extra.subscribe(FakePlayerDirectory::player("alice")));
 }
 
 TEST_F(StudioGameServer, PlayerWhoseSessionEndedIsKickedAtTheNextGame) {

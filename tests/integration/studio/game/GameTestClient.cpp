@@ -2,8 +2,11 @@
 
 #include "support/WaitUntil.h"
 
+#include <QByteArray>
 #include <QHostAddress>
-#include <QTcpSocket>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
 
 #include <pugixml.hpp>
 
@@ -41,20 +44,38 @@ ServerMessage parse(std::string text) {
 
 }  // namespace
 
-GameTestClient::GameTestClient(std::uint16_t port) : socket(std::make_unique<QTcpSocket>()) {
-    QObject::connect(socket.get(), &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError error) {
+ChannelPlayer ChannelPlayer::fromLaunch(const QByteArray& document) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(document.constData(), static_cast<std::size_t>(document.size()))) {
+        return {};
+    }
+    const pugi::xml_node root = doc.document_element();
+    return {root.child("user_id").text().get(), root.child("session").text().get()};
+}
+
+GameTestClient::GameTestClient(std::uint16_t port, const std::string& caFile)
+    : socket(std::make_unique<QSslSocket>()), tls(!caFile.empty()) {
+    QObject::connect(socket.get(), &QSslSocket::errorOccurred, [this](QAbstractSocket::SocketError error) {
         if (error != QAbstractSocket::RemoteHostClosedError) {
             failed = true;
         }
     });
-    QObject::connect(socket.get(), &QTcpSocket::disconnected, [this] { closedByPeer = true; });
-    QObject::connect(socket.get(), &QTcpSocket::readyRead, [this] {
+    QObject::connect(socket.get(), &QSslSocket::disconnected, [this] { closedByPeer = true; });
+    QObject::connect(socket.get(), &QSslSocket::readyRead, [this] {
         const QByteArray bytes = socket->readAll();
         (void)framer.feed(bytes.constData(), static_cast<std::size_t>(bytes.size()),
                           [this](std::string text) { received.push_back(parse(std::move(text))); });
     });
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    socket->connectToHost(QHostAddress::LocalHost, port);
+    if (!tls) {
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        return;
+    }
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    configuration.setCaCertificates(QSslCertificate::fromPath(QString::fromStdString(caFile)));
+    socket->setSslConfiguration(configuration);
+    socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
 }
 
 GameTestClient::~GameTestClient() {
@@ -67,7 +88,7 @@ bool GameTestClient::waitConnected() {
 }
 
 bool GameTestClient::connected() const {
-    return socket->state() == QAbstractSocket::ConnectedState;
+    return socket->state() == QAbstractSocket::ConnectedState && (!tls || socket->isEncrypted());
 }
 
 void GameTestClient::send(const std::string& text) {
@@ -79,9 +100,16 @@ void GameTestClient::sendRaw(const std::string& bytes) {
     socket->flush();
 }
 
-bool GameTestClient::subscribe(const std::string& userId, const std::string& tableId) {
+std::string GameTestClient::sessionSubscribe(const std::string& userId, const std::string& session) {
+    const std::string attribute = session.empty() ? std::string() : " session=\"" + session + "\"";
+    return "<subscribe channel=\"session-" + userId + "\"" + attribute +
+           ">\n  <gameType>roulette</gameType>\n</subscribe>\n";
+}
+
+bool GameTestClient::subscribe(const ChannelPlayer& player, const std::string& tableId) {
+    const std::string& userId = player.id;
     const std::size_t from = received.size();
-    send("<subscribe channel=\"session-" + userId + "\">\n  <gameType>roulette</gameType>\n</subscribe>\n");
+    send(sessionSubscribe(userId, player.session));
     const int session = waitFor("subscribe", from);
     if (session < 0 || received[static_cast<std::size_t>(session)].attribute("status") != "success") {
         return false;

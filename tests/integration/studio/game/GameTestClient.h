@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-class QTcpSocket;
+class QByteArray;
+class QSslSocket;
 
 namespace roulette::test::gameserver {
 
@@ -30,16 +31,27 @@ struct ServerMessage {
     [[nodiscard]] std::string id() const { return attribute("id"); }
 };
 
+// A player as the game channel names it: the public id and the casino session its subscribe
+// carries.
+struct ChannelPlayer {
+    std::string id;
+    std::string session;
+
+    // The player of a launch document ("user_id" and "session").
+    [[nodiscard]] static ChannelPlayer fromLaunch(const QByteArray& document);
+};
+
 // A raw game-channel client on 127.0.0.1 for tests of the game server: sends zero-ended
-// messages and keeps every message it receives, in order.
+// messages and keeps every message it receives, in order. With a CA file it speaks TLS and
+// verifies the server's certificate for 127.0.0.1 against that CA; without, plain TCP.
 class GameTestClient {
 public:
-    explicit GameTestClient(std::uint16_t port);
+    explicit GameTestClient(std::uint16_t port, const std::string& caFile = {});
     GameTestClient(const GameTestClient&) = delete;
     GameTestClient& operator=(const GameTestClient&) = delete;
     ~GameTestClient();
 
-    // Waits until connected; false when the connection failed or timed out.
+    // Waits until connected (over TLS: encrypted); false when the connection failed or timed out.
     [[nodiscard]] bool waitConnected();
     [[nodiscard]] bool refused() const { return failed; }
     [[nodiscard]] bool connected() const;
@@ -51,7 +63,9 @@ public:
     void sendRaw(const std::string& bytes);
     // The session subscribe, then (on success) the table subscribe, as the client sends them;
     // true once the table subscribe was confirmed.
-    [[nodiscard]] bool subscribe(const std::string& userId, const std::string& tableId = "1");
+    [[nodiscard]] bool subscribe(const ChannelPlayer& player, const std::string& tableId = "1");
+    // The session subscribe as the client sends it (no session attribute when `session` is empty).
+    [[nodiscard]] static std::string sessionSubscribe(const std::string& userId, const std::string& session);
     // Sends a subscribe to a channel of no table and waits for its refusal. Once it returns
     // true, the server has handled everything this client sent before, and everything it wrote
     // to this client before has arrived: what has not arrived by then was never sent.
@@ -70,7 +84,8 @@ public:
                                      std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
 private:
-    std::unique_ptr<QTcpSocket> socket;
+    std::unique_ptr<QSslSocket> socket;
+    bool tls = false;
     ZeroByteFramer framer;
     std::vector<ServerMessage> received;
     bool failed = false;

@@ -21,17 +21,17 @@ protected:
         studio.start();
     }
 
-    // A free-play launch (returning as `userId` when given): the id it hands the player.
-    std::string launch(const std::string& userId = {}) {
+    // A free-play launch (returning as `userId` when given): the id it hands the player and the
+    // session it opened.
+    ChannelPlayer launchPlayer(const std::string& userId = {}) {
         StudioProcess::Casino casino(studio);
         const StudioProcess::Reply reply =
             casino.get(QStringLiteral("/cgibin/mobile_launcher.jsp?client=mobile&version=social&aid=&user_id=") +
                        QString::fromStdString(userId));
         EXPECT_EQ(reply.status, 200);
-        pugi::xml_document doc;
-        EXPECT_TRUE(doc.load_buffer(reply.body.constData(), static_cast<std::size_t>(reply.body.size())));
-        return doc.document_element().child("user_id").text().get();
+        return ChannelPlayer::fromLaunch(reply.body);
     }
+    std::string launch(const std::string& userId = {}) { return launchPlayer(userId).id; }
     // The wallet's own id of a player, as the operator sees it.
     std::string walletId(const std::string& launchedId) {
         return studio.controlGet(QStringLiteral("/player?user_id=") + QString::fromStdString(launchedId))
@@ -40,25 +40,40 @@ protected:
             .toString()
             .toStdString();
     }
-    bool subscribes(const std::string& userId) {
-        GameTestClient client(studio.socketPort());
-        return client.waitConnected() && client.subscribe(userId);
+    bool subscribes(const ChannelPlayer& player) {
+        GameTestClient client(studio.socketPort(), studio.caFile().toStdString());
+        return client.waitConnected() && client.subscribe(player);
     }
 
     StudioProcess studio;
 };
 
 TEST_F(StudioPlayerIds, OnlyTheLaunchedIdJoinsTheTable) {
-    const std::string launched = launch();
+    const ChannelPlayer player = launchPlayer();
+    const std::string& launched = player.id;
     const std::string wallet = walletId(launched);
     ASSERT_FALSE(wallet.empty());
     ASSERT_NE(wallet, launched);
-    EXPECT_TRUE(subscribes(launched));
-    EXPECT_FALSE(subscribes(wallet));
+    EXPECT_TRUE(subscribes(player));
+    // The player's own session does not make any other id its own.
+    EXPECT_FALSE(subscribes({wallet, player.session}));
     std::string forged = launched;
     forged.back() = forged.back() == '0' ? '1' : '0';
-    EXPECT_FALSE(subscribes(forged));
-    EXPECT_FALSE(subscribes(wallet + ".00000000000000000000000000000000"));
+    EXPECT_FALSE(subscribes({forged, player.session}));
+    EXPECT_FALSE(subscribes({wallet + ".00000000000000000000000000000000", player.session}));
+}
+
+// The launched id is public (a proxy could read it off a plain channel): without that player's
+// own live session it opens nothing.
+TEST_F(StudioPlayerIds, TheLaunchedIdWithoutItsOwnSessionJoinsNothing) {
+    const ChannelPlayer victim = launchPlayer();
+    const ChannelPlayer other = launchPlayer();
+    EXPECT_FALSE(subscribes({victim.id, ""}));
+    EXPECT_FALSE(subscribes({victim.id, other.session}));
+    std::string guessed = victim.session;
+    guessed.back() = guessed.back() == 'a' ? 'b' : 'a';
+    EXPECT_FALSE(subscribes({victim.id, guessed}));
+    EXPECT_TRUE(subscribes(victim));
 }
 
 TEST_F(StudioPlayerIds, ReturningPlayerNeedsItsLaunchedIdNotTheWalletId) {

@@ -24,15 +24,13 @@ namespace {
 
 // The real roulette-studio with games of 11 s betting, 1 s spin and 2 s pause at 10 ms per
 // second, seen through its game socket by players it launched.
-// A free-play launch: the new player's id.
-std::string launchFreePlayer(StudioProcess& studio) {
+// A free-play launch: the new player's id and session.
+ChannelPlayer launchFreePlayer(StudioProcess& studio) {
     StudioProcess::Casino casino(studio);
     const StudioProcess::Reply reply =
         casino.get(QStringLiteral("/cgibin/mobile_launcher.jsp?client=mobile&version=social&aid="));
     EXPECT_EQ(reply.status, 200);
-    pugi::xml_document doc;
-    EXPECT_TRUE(doc.load_buffer(reply.body.constData(), static_cast<std::size_t>(reply.body.size())));
-    return doc.document_element().child("user_id").text().get();
+    return ChannelPlayer::fromLaunch(reply.body);
 }
 
 class StudioProcessGame : public testing::Test {
@@ -43,22 +41,22 @@ protected:
         studio.start();
     }
 
-    std::string freePlayer() { return launchFreePlayer(studio); }
+    ChannelPlayer freePlayer() { return launchFreePlayer(studio); }
 
     StudioProcess studio;
 };
 
 TEST_F(StudioProcessGame, LaunchedPlayerSeesWholeGamesAndTheScriptedResult) {
-    const std::string player = freePlayer();
-    ASSERT_FALSE(player.empty());
+    const ChannelPlayer player = freePlayer();
+    ASSERT_FALSE(player.id.empty());
 
-    GameTestClient stranger(studio.socketPort());
+    GameTestClient stranger(studio.socketPort(), studio.caFile().toStdString());
     ASSERT_TRUE(stranger.waitConnected());
-    EXPECT_FALSE(stranger.subscribe("nobody-" + player));
+    EXPECT_FALSE(stranger.subscribe({"nobody-" + player.id, player.session}));
     ASSERT_FALSE(stranger.messages().empty());
     EXPECT_EQ(stranger.messages()[0].attribute("status"), "failure");
 
-    GameTestClient client(studio.socketPort());
+    GameTestClient client(studio.socketPort(), studio.caFile().toStdString());
     ASSERT_TRUE(client.waitConnected());
     ASSERT_TRUE(client.subscribe(player));
     // 33 is not among the first numbers of seed 42.
@@ -97,20 +95,20 @@ TEST_F(StudioProcessGame, LaunchedPlayerSeesWholeGamesAndTheScriptedResult) {
 }
 
 TEST_F(StudioProcessGame, ControlDropsAndRefusesGameConnections) {
-    const std::string player = freePlayer();
-    GameTestClient client(studio.socketPort());
+    const ChannelPlayer player = freePlayer();
+    GameTestClient client(studio.socketPort(), studio.caFile().toStdString());
     ASSERT_TRUE(client.waitConnected());
     ASSERT_TRUE(client.subscribe(player));
 
     (void)studio.controlPost(QStringLiteral("/connections"), QJsonObject{{"accept", false}});
     (void)studio.controlPost(QStringLiteral("/connections/drop"));
     ASSERT_TRUE(waitUntil([&] { return client.disconnected(); }));
-    GameTestClient refused(studio.socketPort());
+    GameTestClient refused(studio.socketPort(), studio.caFile().toStdString());
     EXPECT_FALSE(refused.waitConnected());
     EXPECT_TRUE(refused.refused());
 
     (void)studio.controlPost(QStringLiteral("/connections"), QJsonObject{{"accept", true}});
-    GameTestClient again(studio.socketPort());
+    GameTestClient again(studio.socketPort(), studio.caFile().toStdString());
     ASSERT_TRUE(again.waitConnected());
     ASSERT_TRUE(again.subscribe(player));
     EXPECT_GE(again.waitFor("timer", 2), 0);
@@ -121,12 +119,12 @@ TEST_F(StudioProcessGame, ControlDropsAndRefusesGameConnections) {
 TEST(StudioProcessGameLimit, MaxGameConnectionsOptionCapsOpenConnections) {
     StudioProcess studio({"--max-game-connections", "2"});
     studio.start();
-    const std::string player = launchFreePlayer(studio);
-    GameTestClient first(studio.socketPort());
-    GameTestClient second(studio.socketPort());
+    const ChannelPlayer player = launchFreePlayer(studio);
+    GameTestClient first(studio.socketPort(), studio.caFile().toStdString());
+    GameTestClient second(studio.socketPort(), studio.caFile().toStdString());
     ASSERT_TRUE(first.waitConnected() && second.waitConnected());
     ASSERT_TRUE(first.subscribe(player) && second.subscribe(player));
-    GameTestClient extra(studio.socketPort());
+    GameTestClient extra(studio.socketPort(), studio.caFile().toStdString());
     EXPECT_TRUE(waitUntil([&] { return extra.disconnected() || extra.refused(); }));
     EXPECT_TRUE(first.connected() && second.connected());
 }
@@ -136,11 +134,11 @@ TEST(StudioProcessGameLimit, MaxGameConnectionsOptionCapsOpenConnections) {
 TEST(StudioProcessGameLimit, PerAddressOptionPushesOutTheAddresssOldestIdleConnection) {
     StudioProcess studio({"--max-game-connections-per-address", "2"});
     studio.start();
-    GameTestClient first(studio.socketPort());
-    GameTestClient second(studio.socketPort());
+    GameTestClient first(studio.socketPort(), studio.caFile().toStdString());
+    GameTestClient second(studio.socketPort(), studio.caFile().toStdString());
     ASSERT_TRUE(first.waitConnected() && second.waitConnected());
     ASSERT_TRUE(first.roundTrip() && second.roundTrip());
-    GameTestClient third(studio.socketPort());
+    GameTestClient third(studio.socketPort(), studio.caFile().toStdString());
     ASSERT_TRUE(third.waitConnected());
     EXPECT_TRUE(waitUntil([&] { return first.disconnected(); }));
     EXPECT_TRUE(second.roundTrip() && third.roundTrip());
@@ -178,11 +176,11 @@ TEST(StudioProcessGameLimit, StudioRaisesItsOpenFilesLimit) {
 TEST_F(StudioProcessGame, ControlRefusesGameConnectionsForSomeSeconds) {
     (void)studio.controlPost(QStringLiteral("/connections"), QJsonObject{{"accept", false}, {"seconds", 30}});
     (void)studio.controlPost(QStringLiteral("/connections"), QJsonObject{{"accept", false}, {"seconds", 1}});
-    GameTestClient refused(studio.socketPort());
+    GameTestClient refused(studio.socketPort(), studio.caFile().toStdString());
     EXPECT_FALSE(refused.waitConnected());
     EXPECT_TRUE(refused.refused());
     const auto connects = [this] {
-        GameTestClient attempt(studio.socketPort());
+        GameTestClient attempt(studio.socketPort(), studio.caFile().toStdString());
         return attempt.waitConnected();
     };
     EXPECT_TRUE(waitUntil(connects, std::chrono::seconds(10)));
@@ -191,7 +189,7 @@ TEST_F(StudioProcessGame, ControlRefusesGameConnectionsForSomeSeconds) {
     (void)studio.controlPost(QStringLiteral("/connections"), QJsonObject{{"accept", false}, {"seconds", 1}});
     (void)studio.controlPost(QStringLiteral("/connections"), QJsonObject{{"accept", false}});
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    GameTestClient still(studio.socketPort());
+    GameTestClient still(studio.socketPort(), studio.caFile().toStdString());
     EXPECT_FALSE(still.waitConnected());
     EXPECT_TRUE(still.refused());
 }
@@ -201,7 +199,7 @@ class StudioProcessGameRefusal : public StudioProcessGame, public testing::WithP
 TEST_P(StudioProcessGameRefusal, UnusableBodyIsRefusedAndChangesNothing) {
     const QJsonObject body = QJsonDocument::fromJson(GetParam()).object();
     EXPECT_EQ(studio.controlSend("POST", QStringLiteral("/connections"), body).status, 400) << GetParam();
-    GameTestClient client(studio.socketPort());
+    GameTestClient client(studio.socketPort(), studio.caFile().toStdString());
     EXPECT_TRUE(client.waitConnected());
 }
 

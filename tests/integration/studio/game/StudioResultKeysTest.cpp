@@ -23,9 +23,11 @@ class StudioResultKeys : public testing::TestWithParam<KeyCase> {
 protected:
     void SetUp() override {
         studio.start();
-        const pugi::xml_document& launch =
-            load(player.get(QStringLiteral("/cgibin/mobile_launcher.jsp?client=mobile&version=social&aid=")));
-        userId = launch.document_element().child("user_id").text().get();
+        const StudioProcess::Reply launch =
+            player.get(QStringLiteral("/cgibin/mobile_launcher.jsp?client=mobile&version=social&aid="));
+        ASSERT_EQ(launch.status, 200);
+        channelPlayer = ChannelPlayer::fromLaunch(launch.body);
+        userId = channelPlayer.id;
         ASSERT_FALSE(userId.empty());
     }
 
@@ -50,14 +52,15 @@ protected:
 
     StudioProcess studio;
     StudioProcess::Casino player{studio};
+    ChannelPlayer channelPlayer;
     std::string userId;
     pugi::xml_document document;
 };
 
 TEST_P(StudioResultKeys, TheResultsKeyIsNotTheGameIdAndEveryDocumentListsTheGameByIt) {
-    GameTestClient channel(studio.socketPort());
+    GameTestClient channel(studio.socketPort(), studio.caFile().toStdString());
     ASSERT_TRUE(channel.waitConnected());
-    ASSERT_TRUE(channel.subscribe(userId));
+    ASSERT_TRUE(channel.subscribe(channelPlayer));
 
     // A game seen from its start: its own messages carry its id, its end the result's key.
     const int opened = channel.waitForOpening();

@@ -50,11 +50,10 @@ protected:
         const StudioProcess::Reply reply =
             player.casino->get(QStringLiteral("/cgibin/mobile_launcher.jsp?client=generic&version=social&aid=relay"));
         EXPECT_EQ(reply.status, 200);
-        pugi::xml_document doc;
-        EXPECT_TRUE(doc.load_buffer(reply.body.constData(), static_cast<std::size_t>(reply.body.size())));
-        player.userId = doc.document_element().child("user_id").text().get();
-        player.channel = std::make_unique<GameTestClient>(studio.socketPort());
-        EXPECT_TRUE(player.channel->waitConnected() && player.channel->subscribe(player.userId));
+        const ChannelPlayer launched = ChannelPlayer::fromLaunch(reply.body);
+        player.userId = launched.id;
+        player.channel = std::make_unique<GameTestClient>(studio.socketPort(), studio.caFile().toStdString());
+        EXPECT_TRUE(player.channel->waitConnected() && player.channel->subscribe(launched));
         return player;
     }
 
