@@ -200,7 +200,8 @@ bool Studio::startCamera(QString* error) {
     const QList<TableCamera::Stream> streams = {
         {QString::fromLatin1(CasinoDocuments::kLowStream), QSize(320, 240), 300'000},
         {QString::fromLatin1(CasinoDocuments::kMediumStream), QSize(480, 360), 600'000},
-        {QString::fromLatin1(CasinoDocuments::kHighStream), QSize(640, 480), 1'000'000},
+        {QString::fromLatin1(CasinoDocuments::kHighStream),
+         QSize(CasinoDocuments::kHighStreamWidth, CasinoDocuments::kHighStreamHeight), 1'000'000},
     };
     rtmpUrl = QStringLiteral("rtmp://127.0.0.1:%1/%2").arg(rtmpPort).arg(setup.application);
     camera = new TableCamera(*round, rtmpUrl, streams, lead, this);

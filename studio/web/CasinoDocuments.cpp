@@ -73,6 +73,9 @@ QByteArray CasinoDocuments::settings(const QString& videoHost) {
     hubs.append_attribute("demoip").set_value(videoHost.toStdString().c_str());
     hubs.text().set(videoHost.toStdString().c_str());
     root.append_child("idlelimit").append_attribute("roulette").set_value("10");
+    auto largest = root.append_child("largest_picture");
+    largest.append_attribute("width") = kHighStreamWidth;
+    largest.append_attribute("height") = kHighStreamHeight;
     return serialise(document);
 }
 

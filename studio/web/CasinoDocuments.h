@@ -22,6 +22,10 @@ public:
     static constexpr const char* kLowStream = "table1_low";
     static constexpr const char* kMediumStream = "table1_med";
     static constexpr const char* kHighStream = "table1_high";
+    // The high stream's picture, the largest the camera sends: the video settings announce it,
+    // and the client refuses pictures far past it.
+    static constexpr int kHighStreamWidth = 640;
+    static constexpr int kHighStreamHeight = 480;
 
     // The launch answer; `session` is the play session the launch opened (also its cookie),
     // which the client's game channel subscribe carries.

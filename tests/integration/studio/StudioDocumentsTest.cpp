@@ -3,6 +3,7 @@
 
 #include "StudioProcess.h"
 
+#include "media/VideoSettings.h"
 #include "tables/BetSpotCatalogue.h"
 #include "tables/BetType.h"
 
@@ -157,6 +158,16 @@ TEST_F(StudioDocuments, SettingsCarryVideoTimingAndIdleLimit) {
     EXPECT_TRUE(root.child("mainhub_videoservers").attribute("demo"));
     EXPECT_TRUE(root.child("mainhub_videoservers").attribute("demoip"));
     EXPECT_GT(root.child("idlelimit").attribute("roulette").as_int(), 0);
+}
+
+// The client refuses pictures far past the largest the settings announce: the studio's announce
+// must admit its camera's high stream (640 x 480) and still hold the client below its ceiling.
+TEST_F(StudioDocuments, SettingsAnnounceTheCamerasLargestPicture) {
+    pugi::xml_document document;
+    (void)fetch(document, QStringLiteral("/player/games/assets/settings.xml"));
+    const VideoSettings settings = VideoSettings::read(document);
+    EXPECT_GE(settings.largestPicture, 640 * 480);
+    EXPECT_LT(settings.largestPicture, kLargestPictureCeiling);
 }
 
 TEST_F(StudioDocuments, LanguageAndStyleAreTheRepositoryTables) {
