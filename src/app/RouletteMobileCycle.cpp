@@ -54,7 +54,7 @@ constexpr std::chrono::milliseconds kStatusSlideIn{500};
 constexpr std::chrono::milliseconds kStatusSlideOut{1000};
 constexpr double kStatusHiddenMargin = 50;
 constexpr const char* kBalanceMismatchText =
-    "The casino reports your balance as #balance#, not the #shown# that the result and winnings shown make. "
+    "The casino reports your balance as #balance#; the result and winnings shown would make it #shown#. "
     "The casino's balance is the one that counts.";
 
 // The first word of a result text ("17 BLACK" → "17").
