@@ -104,17 +104,16 @@ TEST(StudioRtmpGuard, SilentConnectionsToThePublishGateLeaveTheCameraItsStreams)
     const qsizetype at = text.indexOf("on_publish http://127.0.0.1:");
     ASSERT_GE(at, 0) << text.toStdString();
     const quint16 gatePort = text.mid(at + 28, 5).split('/').first().toUShort();
+    // Each is counted once it connected: the gate closes a silent one after its request time,
+    // which a slow (sanitized) run may reach before the last of them connected.
     std::vector<std::unique_ptr<QTcpSocket>> silent;
+    int connected = 0;
     for (int i = 0; i < kSilent; ++i) {
         silent.push_back(std::make_unique<QTcpSocket>());
+        QObject::connect(silent.back().get(), &QTcpSocket::connected, [&connected] { ++connected; });
         silent.back()->connectToHost(QHostAddress::LocalHost, gatePort);
     }
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return std::all_of(silent.begin(), silent.end(),
-                               [](const auto& s) { return s->state() == QAbstractSocket::ConnectedState; });
-        },
-        10s));
+    ASSERT_TRUE(waitUntil([&] { return connected == kSilent; }, 10s)) << connected;
 
     (void)studio.controlPost(QStringLiteral("/rtmp"), {{QStringLiteral("running"), false}});
     (void)studio.controlPost(QStringLiteral("/rtmp"), {{QStringLiteral("running"), true}});

@@ -55,7 +55,7 @@ TEST_F(StudioGameServerTls, AbandonedHandshakesHoldUpNoPlayer) {
                 stranger(kHalfAHello).abort();
                 break;
             default:
-                (void)stranger(QByteArray("<subscribe channel=\"session-alice\"/>", 38));
+                (void)stranger(QByteArray("<subscribe channel=\"session-alice\"/>", 37));
                 break;
         }
     }
