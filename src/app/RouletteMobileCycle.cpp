@@ -93,7 +93,10 @@ std::vector<SpotStake> stakesOf(const BetSpots& table) {
 std::string centsText(std::int64_t cents) {
     const std::int64_t whole = (cents < 0 ? -cents : cents);
     const std::int64_t part = whole % 100;
-    return (cents < 0 ? "-" : "") + std::to_string(whole / 100) + (part < 10 ? ".0" : ".") + std::to_string(part);
+    // Appended piece by piece: gcc 12's optimiser takes `"-" + std::string` for an overlapping copy.
+    std::string text(cents < 0 ? "-" : "");
+    text.append(std::to_string(whole / 100)).append(part < 10 ? ".0" : ".").append(std::to_string(part));
+    return text;
 }
 
 // The player is told the casino's balance and the one the game shown makes. The language
@@ -610,7 +613,7 @@ void RouletteMobile::checkSettlement() {
     }
     std::string numbers;
     for (const int number : judgement->casinoNumbers) {
-        numbers += (numbers.empty() ? "" : " ") + std::to_string(number);
+        numbers.append(numbers.empty() ? "" : " ").append(std::to_string(number));
     }
     Debug::log("[BALANCE] DIFFERS FROM THE RESULT SHOWN: " + figures + ", PAID AS FOR " + numbers);
     Config::log("BALANCE DIFFERS FROM THE RESULT SHOWN - " + figures + ", PAID AS FOR " + numbers);

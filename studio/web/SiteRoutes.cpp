@@ -1,10 +1,10 @@
 #include "web/SiteRoutes.h"
 
+#include "security/AddressPrefix.h"
 #include "security/OperatorSecrets.h"
 #include "security/PlayerIds.h"
 #include "wallet/SessionStore.h"
 #include "wallet/Wallet.h"
-#include "security/AddressPrefix.h"
 #include "web/CasinoDocuments.h"
 #include "web/SessionCookie.h"
 
