@@ -75,12 +75,18 @@ Probe cameraPicture(const StudioProcess& studio) {
     return found;
 }
 
-TEST(StudioRtmpGuard, StrangerPublishingFirstAfterARestartIsRefusedAndTheCameraKeepsItsStreams) {
+// A stranger publishing on the viewers' port or straight on the camera's (true).
+class StudioRtmpGuard : public testing::TestWithParam<bool> {};
+
+TEST_P(StudioRtmpGuard, StrangerPublishingFirstAfterARestartIsRefusedAndTheCameraKeepsItsStreams) {
     StudioProcess studio;
     studio.start();
     ASSERT_NE(studio.rtmpPort(), 0) << studio.output().toStdString();
+    const int publishPort = rtmpStatus(studio).value("publish_port").toInt();
     (void)studio.controlPost(QStringLiteral("/rtmp"), {{QStringLiteral("running"), false}});
-    StrangerPublisher stranger(cameraStreamUrl(studio, kHighStream));
+    StrangerPublisher stranger(
+        GetParam() ? QStringLiteral("rtmp://127.0.0.1:%1/tarvolivecasinolive-live/%2").arg(publishPort).arg(kHighStream)
+                   : cameraStreamUrl(studio, kHighStream));
     // The stranger is at it, tried again and again, before the server is back.
     runEventLoopFor(300ms);
     (void)studio.controlPost(QStringLiteral("/rtmp"), {{QStringLiteral("running"), true}});
@@ -98,9 +104,14 @@ TEST(StudioRtmpGuard, StrangerPublishingFirstAfterARestartIsRefusedAndTheCameraK
     EXPECT_FALSE(studio.controlGet(QStringLiteral("/camera")).toJson().contains("key"));
 }
 
+INSTANTIATE_TEST_SUITE_P(Ports, StudioRtmpGuard, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& port) {
+                             return port.param ? "PublishPort" : "ViewersPort";
+                         });
+
 // Connections a stranger opens to the studio's publish gate and leaves silent hold up neither
 // the gate nor the camera, which still gets its streams back after a restart.
-TEST(StudioRtmpGuard, SilentConnectionsToThePublishGateLeaveTheCameraItsStreams) {
+TEST(StudioRtmpPublishGate, SilentConnectionsLeaveTheCameraItsStreams) {
     constexpr int kSilent = 100;
     StudioProcess studio;
     studio.start();
