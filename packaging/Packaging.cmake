@@ -74,7 +74,7 @@ set(CPACK_DEBIAN_MOBILE_DESCRIPTION "${roulette_mobile_summary}\n${roulette_mobi
 if(roulette_has_studio)
     list(APPEND CPACK_COMPONENTS_ALL studio)
     set(CPACK_DEBIAN_STUDIO_PACKAGE_NAME roulette-studio)
-    set(CPACK_DEBIAN_STUDIO_PACKAGE_DEPENDS "libqt6sql6-sqlite, nginx, libnginx-mod-rtmp, fonts-liberation2")
+    set(CPACK_DEBIAN_STUDIO_PACKAGE_DEPENDS "libqt6sql6-sqlite, nginx, libnginx-mod-rtmp, libnginx-mod-stream, fonts-liberation2")
     set(CPACK_DEBIAN_STUDIO_DESCRIPTION "${roulette_studio_summary}\n${roulette_studio_description}")
     # The nginx package starts a service of its own with its default site on port 80; the studio
     # starts its nginx itself, so its postinst turns that service off where nobody configured it.

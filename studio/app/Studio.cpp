@@ -177,10 +177,13 @@ bool Studio::startCamera(QString* error) {
     setup.nginx = options.nginx;
     setup.folder = dataDir + QStringLiteral("/rtmp");
     setup.port = options.rtmpPort;
+    setup.publishPort = options.rtmpPublishPort;
+    setup.viewersPerAddress = options.videoConnectionsPerAddress;
+    setup.viewers = options.videoConnections;
     setup.application = QString::fromLatin1(kVideoApplication);
     QString nginx;
-    QString module;
-    if (const QString absent = RtmpServer::missing(options.nginx, &nginx, &module); !absent.isEmpty()) {
+    RtmpServer::Modules modules;
+    if (const QString absent = RtmpServer::missing(options.nginx, &nginx, &modules); !absent.isEmpty()) {
         std::fprintf(stderr, "roulette-studio: no camera: %s\n", qPrintable(absent));
         return true;
     }
@@ -195,6 +198,7 @@ bool Studio::startCamera(QString* error) {
     if (!rtmp->start(setup, error))
         return false;
     rtmpPort = rtmp->port();
+    rtmpPublishPort = rtmp->publishPort();
     const Milliseconds lead(options.pictureLeadMs);
     round->setOutcomeNotice(TableCamera::outcomeNotice(lead));
     const QList<TableCamera::Stream> streams = {
@@ -204,7 +208,9 @@ bool Studio::startCamera(QString* error) {
          QSize(CasinoDocuments::kHighStreamWidth, CasinoDocuments::kHighStreamHeight), 1'000'000},
     };
     rtmpUrl = QStringLiteral("rtmp://127.0.0.1:%1/%2").arg(rtmpPort).arg(setup.application);
-    camera = new TableCamera(*round, rtmpUrl, streams, lead, this);
+    camera =
+        new TableCamera(*round, QStringLiteral("rtmp://127.0.0.1:%1/%2").arg(rtmpPublishPort).arg(setup.application),
+                        streams, lead, this);
     camera->publishWith(publishGate->publishQuery(), [server = rtmp.get()] { return server->serving(); });
     return true;
 }
@@ -336,9 +342,11 @@ bool Studio::startControl(QString* error) {
         }
         if (rtmp->running())
             return true;
-        // The same port again: client.ini and the settings document name it.
+        // The same ports again: client.ini and the settings document name the viewers', the
+        // camera publishes to the other.
         RtmpServer::Setup again = rtmpSetup;
         again.port = rtmpPort;
+        again.publishPort = rtmpPublishPort;
         return rtmp->start(again, why);
     };
     table.rtmpStatus = [this]() -> std::optional<QJsonObject> {
@@ -347,6 +355,7 @@ bool Studio::startControl(QString* error) {
         const RtmpServer::Status status = rtmp->status();
         QJsonObject out{{QStringLiteral("running"), status.running},
                         {QStringLiteral("port"), rtmpPort},
+                        {QStringLiteral("publish_port"), rtmpPublishPort},
                         {QStringLiteral("restarts"), status.restarts},
                         {QStringLiteral("stopped"), status.stopped},
                         {QStringLiteral("last_exit"), status.lastExit.isEmpty() ? QJsonValue() : status.lastExit}};

@@ -72,8 +72,9 @@ private:
     quint16 httpsPort = 0;
     quint16 socketPort = 0;
     quint16 controlPort = 0;
-    quint16 rtmpPort = 0;
-    QString rtmpUrl;  // the camera's application, "rtmp://127.0.0.1:PORT/APPLICATION"; empty without camera
+    quint16 rtmpPort = 0;         // the viewers' port of the camera's RTMP server
+    quint16 rtmpPublishPort = 0;  // the port the camera publishes on
+    QString rtmpUrl;              // the viewers' application, "rtmp://127.0.0.1:PORT/APPLICATION"; empty without camera
 
     std::unique_ptr<OperatorSecrets> secrets;
     std::unique_ptr<PlayerIds> ids;

@@ -69,6 +69,12 @@ StudioOptions StudioOptions::parse(const QStringList& arguments) {
             ok = readPort(value, &options.controlPort);
         } else if (option == QLatin1String("--rtmp-port")) {
             ok = readPort(value, &options.rtmpPort);
+        } else if (option == QLatin1String("--rtmp-publish-port")) {
+            ok = readPort(value, &options.rtmpPublishPort);
+        } else if (option == QLatin1String("--max-video-connections-per-address")) {
+            ok = readCount(value, 1, 100000, &options.videoConnectionsPerAddress);
+        } else if (option == QLatin1String("--max-video-connections")) {
+            ok = readCount(value, 1, 100000, &options.videoConnections);
         } else if (option == QLatin1String("--nginx")) {
             options.nginx = value;
             ok = !value.isEmpty();
@@ -139,11 +145,20 @@ QString StudioOptions::usage() {
         "  --plain-game-channel   serve the game channel as plain TCP instead of TLS (for clients and tools\n"
         "                         that speak only the plain socket; anyone on the path reads and rewrites it)\n"
         "  --control-port N       port of the control API, always on loopback (default 8444; 0 picks a free port)\n"
-        "  --rtmp-port N          port of the camera's RTMP server (nginx), always on loopback (default 1935;\n"
-        "                         0 picks a free port)\n"
+        "  --rtmp-port N          port the players' video comes from, the camera's RTMP server (nginx),\n"
+        "                         always on loopback (default 1935; 0 picks a free port)\n"
+        "  --rtmp-publish-port N  port the camera publishes on, on loopback; it serves no player and only\n"
+        "                         the camera's own publish with this run's key (default 0: a free port)\n"
+        "  --max-video-connections-per-address N\n"
+        "                         video connections from one address, 1 to 100000 (default 32); beyond,\n"
+        "                         a new one is closed at once\n"
+        "  --max-video-connections N\n"
+        "                         video connections in all, 1 to 100000 (default and most: what the\n"
+        "                         open-files limit lets nginx serve with room kept for the camera)\n"
         "  --no-camera            run without the camera and its RTMP server\n"
         "  --nginx FILE           the nginx binary for the RTMP server (default: nginx on the PATH or in\n"
-        "                         /usr/sbin); without nginx or its RTMP module the studio runs without camera\n"
+        "                         /usr/sbin); without nginx or its RTMP or stream module the studio runs\n"
+        "                         without camera\n"
         "  --picture-lead-ms N    how long before the number is announced the ball rests in the picture,\n"
         "                         0 to 10000 (default 200: the picture's lag beyond the whole seconds by\n"
         "                         which the client delays the result)\n"

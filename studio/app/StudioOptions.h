@@ -16,7 +16,11 @@ struct StudioOptions {
     int socketPort = 5654;
     bool gameChannelTls = true;  // false: the game channel is plain TCP
     int controlPort = 8444;
-    int rtmpPort = 1935;
+    int rtmpPort = 1935;      // the viewers' port
+    int rtmpPublishPort = 0;  // the camera's; 0: a free one
+    // The viewers' connections from one address, and in all (0: as many as the machine allows).
+    int videoConnectionsPerAddress = 32;
+    int videoConnections = 0;
     bool camera = true;
     QString nginx;  // the nginx binary; empty: found on the PATH or in /usr/sbin
     // How long before the number is announced the ball rests in the camera's picture: the part

@@ -1,52 +1,64 @@
 #include "camera/NginxConfiguration.h"
 
-#include <sys/resource.h>
-
-#include <algorithm>
-
 namespace roulette::studio {
 
 namespace {
 
-// The most descriptors nginx takes for connections: each costs it about half a kilobyte even
-// unused, and no camera of one table has more viewers on one machine.
-constexpr rlim_t kMostFiles = 16384;
-// Descriptors nginx keeps for itself: its logs, the listening socket, the gate's requests.
-constexpr rlim_t kOwnFiles = 32;
 // A connection that has not finished its handshake by then is closed, and so is one that
 // does not take what is sent to it for as long.
 constexpr int kTimeoutSeconds = 10;
-
-// How many files nginx may open: as many as the machine lets a process have (nginx raises its
-// own limit to the hard limit), within kMostFiles.
-rlim_t fileBudget() {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
-        return 1024;
-    return std::clamp<rlim_t>(limit.rlim_max, 2 * kOwnFiles, kMostFiles);
-}
+// Connections the kernel holds for the viewers' port until nginx takes them (what Linux allows
+// by default), and nginx takes all that wait at once: viewers who all come back after a restart
+// are let in, or refused, at once instead of after the kernel's next tries.
+constexpr int kBacklog = 4096;
 
 }  // namespace
 
 QString NginxConfiguration::text(const Values& values) {
-    const rlim_t files = fileBudget();
     return QStringLiteral(
                "# Written by roulette-studio at every start; nginx runs as its child.\n"
                "load_module %1;\n"
+               "load_module %2;\n"
                "daemon off;\n"
                "master_process off;\n"
                "worker_processes 1;\n"
-               "worker_rlimit_nofile %5;\n"
-               "pid %2/nginx.pid;\n"
-               "error_log %2/error.log %9;\n"
+               "worker_rlimit_nofile %3;\n"
+               "pid %4/nginx.pid;\n"
+               "error_log %4/error.log %5;\n"
                "events {\n"
                "    worker_connections %6;\n"
+               "    multi_accept on;\n"
                "}\n"
+               "stream {\n"
+               "    limit_conn_zone $binary_remote_addr zone=viewer_address:1m;\n"
+               "    limit_conn_zone $server_port zone=viewers:64k;\n"
+               "    limit_conn_log_level info;\n"
+               "    server {\n"
+               "        listen 127.0.0.1:%7 backlog=%13;\n"
+               "        limit_conn viewer_address %8;\n"
+               "        limit_conn viewers %9;\n"
+               "        proxy_connect_timeout %10s;\n"
+               "        proxy_bind %11;\n"
+               "        proxy_pass 127.0.0.1:%12;\n"
+               "    }\n"
+               "}\n")
+               .arg(values.rtmpModule, values.streamModule)
+               .arg(values.budget.files)
+               .arg(values.folder, values.logLevel)
+               .arg(values.budget.workerConnections)
+               .arg(values.viewerPort)
+               .arg(values.viewersPerAddress)
+               .arg(values.budget.viewers)
+               .arg(kTimeoutSeconds)
+               .arg(QString::fromLatin1(kViewerRelayAddress))
+               .arg(values.publishPort)
+               .arg(kBacklog) +
+           QStringLiteral(
                "rtmp {\n"
                "    access_log off;\n"
-               "    timeout %7s;\n"
+               "    timeout %1s;\n"
                "    server {\n"
-               "        listen 127.0.0.1:%3;\n"
+               "        listen 127.0.0.1:%2;\n"
                "        chunk_size 4096;\n"
                "        notify_method post;\n"
                "        application %4 {\n"
@@ -59,20 +71,18 @@ QString NginxConfiguration::text(const Values& values) {
                "            drop_idle_publisher 5s;\n"
                "            allow publish 127.0.0.1;\n"
                "            deny publish all;\n"
-               "            allow play all;\n"
-               "%8"
+               "            allow play %3;\n"
+               "            deny play all;\n"
+               "%5"
                "        }\n"
                "    }\n"
                "}\n")
-        .arg(values.module, values.folder)
-        .arg(values.port)
-        .arg(values.application)
-        .arg(files)
-        .arg(files - kOwnFiles)
-        .arg(kTimeoutSeconds)
-        .arg(values.publishGate.isEmpty() ? QString()
-                                          : QStringLiteral("            on_publish %1;\n").arg(values.publishGate))
-        .arg(values.logLevel);
+               .arg(kTimeoutSeconds)
+               .arg(values.publishPort)
+               .arg(QString::fromLatin1(kViewerRelayAddress), values.application)
+               .arg(values.publishGate.isEmpty()
+                        ? QString()
+                        : QStringLiteral("            on_publish %1;\n").arg(values.publishGate));
 }
 
 }  // namespace roulette::studio

@@ -26,17 +26,32 @@ Q_LOGGING_CATEGORY(lcRtmp, "roulette.studio.rtmp")
 constexpr int kPortAttempts = 5;
 constexpr int kStartMs = 5000;
 constexpr int kStopMs = 3000;
-// Where Debian's libnginx-mod-rtmp installs the module.
-const char* const kModulePaths[] = {
-    "/usr/lib/nginx/modules/ngx_rtmp_module.so",
-    "/usr/share/nginx/modules/ngx_rtmp_module.so",
+// Where Debian's libnginx-mod-rtmp and libnginx-mod-stream install their modules.
+const char* const kModuleFolders[] = {
+    "/usr/lib/nginx/modules/",
+    "/usr/share/nginx/modules/",
 };
 
-quint16 freePort() {
+QString findModule(const char* file) {
+    for (const char* folder : kModuleFolders) {
+        const QString path = QString::fromLatin1(folder) + QString::fromLatin1(file);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return {};
+}
+
+// `wanted`, or when it is 0 a port the system gives out now and that `other` is not.
+quint16 portFor(int wanted, quint16 other) {
+    if (wanted != 0)
+        return static_cast<quint16>(wanted);
     QTcpServer probe;
+    QTcpServer second;
     if (!probe.listen(QHostAddress::LocalHost, 0))
         return 0;
-    return probe.serverPort();
+    if (probe.serverPort() != other)
+        return probe.serverPort();
+    return second.listen(QHostAddress::LocalHost, 0) ? second.serverPort() : 0;
 }
 
 qint64 readPid(const QString& path) {
@@ -79,10 +94,11 @@ RtmpServer::Status RtmpServer::status() const {
 }
 
 bool RtmpServer::serving() const {
-    return PortOwnership::ownedBy(childPid.load(), listening.load());
+    const qint64 pid = childPid.load();
+    return PortOwnership::ownedBy(pid, listening.load()) && PortOwnership::ownedBy(pid, publishing.load());
 }
 
-QString RtmpServer::missing(const QString& nginxSetting, QString* nginx, QString* module) {
+QString RtmpServer::missing(const QString& nginxSetting, QString* nginx, Modules* found) {
     *nginx = nginxSetting;
     if (nginx->isEmpty()) {
         *nginx = QStandardPaths::findExecutable(QStringLiteral("nginx"));
@@ -90,15 +106,15 @@ QString RtmpServer::missing(const QString& nginxSetting, QString* nginx, QString
             *nginx = QStandardPaths::findExecutable(QStringLiteral("nginx"), {QStringLiteral("/usr/sbin")});
     }
     if (nginx->isEmpty() || !QFileInfo(*nginx).isExecutable())
-        return QStringLiteral("nginx not found%1 (install nginx and libnginx-mod-rtmp)")
+        return QStringLiteral("nginx not found%1 (install nginx, libnginx-mod-rtmp and libnginx-mod-stream)")
             .arg(nginxSetting.isEmpty() ? QString() : QStringLiteral(" at ") + nginxSetting);
-    for (const char* path : kModulePaths) {
-        if (QFileInfo::exists(QString::fromLatin1(path))) {
-            *module = QString::fromLatin1(path);
-            return {};
-        }
-    }
-    return QStringLiteral("the nginx RTMP module is not installed (install libnginx-mod-rtmp)");
+    found->rtmp = findModule("ngx_rtmp_module.so");
+    if (found->rtmp.isEmpty())
+        return QStringLiteral("the nginx RTMP module is not installed (install libnginx-mod-rtmp)");
+    found->stream = findModule("ngx_stream_module.so");
+    if (found->stream.isEmpty())
+        return QStringLiteral("the nginx stream module is not installed (install libnginx-mod-stream)");
+    return {};
 }
 
 bool RtmpServer::start(const RtmpServer::Setup& wanted, QString* error) {
@@ -107,36 +123,47 @@ bool RtmpServer::start(const RtmpServer::Setup& wanted, QString* error) {
     if (running())
         return true;
     QString nginx;
-    if (const QString absent = missing(wanted.nginx, &nginx, &module); !absent.isEmpty()) {
+    if (const QString absent = missing(wanted.nginx, &nginx, &modules); !absent.isEmpty()) {
         *error = absent;
         return false;
     }
-    if (!QDir().mkpath(wanted.folder)) {
-        *error = QStringLiteral("cannot create %1").arg(wanted.folder);
+    const QString folder = QDir(wanted.folder).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("cannot create %1").arg(folder);
         return false;
     }
     setup = wanted;
     setup.nginx = nginx;
-    if (setup.port != 0)
-        return startOn(static_cast<quint16>(setup.port), nginx, module, error);
-    for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
-        const quint16 port = freePort();
-        if (port != 0 && startOn(port, nginx, module, error)) {
+    setup.folder = folder;
+    const int attempts = wanted.port != 0 && wanted.publishPort != 0 ? 1 : kPortAttempts;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const quint16 port = portFor(wanted.port, 0);
+        const quint16 publishPort = portFor(wanted.publishPort, port);
+        if (port != 0 && publishPort != 0 && startOn(port, publishPort, error)) {
             setup.port = port;
+            setup.publishPort = publishPort;
             return true;
         }
     }
     return false;
 }
 
-bool RtmpServer::startOn(quint16 port, const QString& nginx, const QString& modulePath, QString* error) {
-    const QString folder = QDir(setup.folder).absolutePath();
+bool RtmpServer::startOn(quint16 port, quint16 publishPort, QString* error) {
+    const QString& folder = setup.folder;
     const QString conf = folder + QStringLiteral("/nginx.conf");
     QFile file(conf);
+    const NginxConfiguration::Values values{folder,
+                                            port,
+                                            publishPort,
+                                            modules.rtmp,
+                                            modules.stream,
+                                            setup.application,
+                                            setup.publishGate,
+                                            setup.logLevel,
+                                            setup.viewersPerAddress,
+                                            NginxConnectionBudget::ofThisProcess(setup.viewers)};
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(NginxConfiguration::text({QDir(setup.folder).absolutePath(), port, modulePath, setup.application,
-                                             setup.publishGate, setup.logLevel})
-                       .toUtf8()) < 0) {
+        file.write(NginxConfiguration::text(values).toUtf8()) < 0) {
         *error = QStringLiteral("cannot write %1").arg(conf);
         return false;
     }
@@ -144,6 +171,7 @@ bool RtmpServer::startOn(quint16 port, const QString& nginx, const QString& modu
     const QString pidFile = folder + QStringLiteral("/nginx.pid");
     QFile::remove(pidFile);
     QFile::remove(folder + QStringLiteral("/error.log"));  // so its last problem is this start's
+    const QString nginx = setup.nginx;
     process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::MergedChannels);
     // nginx ends with the studio even when the studio is killed.
@@ -161,14 +189,17 @@ bool RtmpServer::startOn(quint16 port, const QString& nginx, const QString& modu
     const QDeadlineTimer deadline(kStartMs);
     while (!deadline.hasExpired()) {
         if (process->state() == QProcess::NotRunning || process->waitForFinished(20)) {
-            *error = QStringLiteral("nginx could not serve RTMP on 127.0.0.1 port %1: %2")
+            *error = QStringLiteral("nginx could not serve RTMP on 127.0.0.1 ports %1 and %2: %3")
                          .arg(port)
+                         .arg(publishPort)
                          .arg(lastProblem(folder + QStringLiteral("/error.log")));
             process.reset();
             return false;
         }
-        if (readPid(pidFile) == process->processId() && PortOwnership::ownedBy(process->processId(), port)) {
+        if (readPid(pidFile) == process->processId() && PortOwnership::ownedBy(process->processId(), port) &&
+            PortOwnership::ownedBy(process->processId(), publishPort)) {
             listening = port;
+            publishing = publishPort;
             childPid = process->processId();
             runningFor.start();
             connect(process.get(), &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus exitStatus) {
@@ -177,7 +208,10 @@ bool RtmpServer::startOn(quint16 port, const QString& nginx, const QString& modu
             return true;
         }
     }
-    *error = QStringLiteral("nginx did not listen on 127.0.0.1 port %1 within %2 s").arg(port).arg(kStartMs / 1000);
+    *error = QStringLiteral("nginx did not listen on 127.0.0.1 ports %1 and %2 within %3 s")
+                 .arg(port)
+                 .arg(publishPort)
+                 .arg(kStartMs / 1000);
     endChild();
     return false;
 }
@@ -198,7 +232,7 @@ void RtmpServer::childEnded(int exitCode, bool crashed) {
 
 void RtmpServer::startAgain() {
     QString error;
-    if (startOn(static_cast<quint16>(setup.port), setup.nginx, module, &error)) {
+    if (startOn(static_cast<quint16>(setup.port), static_cast<quint16>(setup.publishPort), &error)) {
         ++restarts;
         qCWarning(lcRtmp).noquote() << QStringLiteral("the RTMP server runs again (nginx, pid %1; restart %2)")
                                            .arg(childPid.load())

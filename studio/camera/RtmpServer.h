@@ -14,16 +14,16 @@ class QProcess;
 
 namespace roulette::studio {
 
-// The studio's own RTMP server: nginx with its RTMP module, run as a child process on
-// loopback with a configuration written into `folder` (nginx.conf, its pid file and error
-// log), and stopped with the studio. The child also ends if the studio dies, so no nginx
-// outlives it. A child that ends without being told to is started again on the same port,
-// after a delay that grows while it keeps failing (RestartBackoff); a stop on purpose stays
-// stopped until start() is called again.
+// The studio's own RTMP server: nginx with its RTMP and stream modules, run as a child process
+// on loopback with a configuration written into `folder` (nginx.conf, its pid file, error log
+// and socket; see NginxConfiguration), and stopped with the studio. Viewers play on `port`,
+// within limits per address and in all; the camera publishes on `publishPort`. The child also ends if the studio dies,
+// so no nginx outlives it. A child that ends without being told to is started again on the same port, after a delay
+// that grows while it keeps failing (RestartBackoff); a stop on purpose stays stopped until start() is called again.
 //
 // Only a publish that the gate at `publishGate` lets in is served (nginx-rtmp's on_publish),
-// and serving() tells whether what listens on the port is this server's own child, so that
-// nothing is ever published to a process that took the port while nginx was down.
+// and serving() tells whether what listens on both ports is this server's own child, so that
+// nothing is ever published to a process that took a port while nginx was down.
 //
 // Port 0 picks a free port: a port the system just gave out is released and handed to
 // nginx; should another program take it first, nginx cannot listen and exits, and the next
@@ -32,10 +32,14 @@ class RtmpServer : public QObject {
     Q_OBJECT
 public:
     struct Setup {
-        QString nginx;   // the nginx binary; empty: found on the PATH or in /usr/sbin
-        QString folder;  // where the configuration, pid file and log go
-        int port = 1935;
+        QString nginx;        // the nginx binary; empty: found on the PATH or in /usr/sbin
+        QString folder;       // where the configuration, pid file and log go
+        int port = 1935;      // the viewers' port
+        int publishPort = 0;  // the camera's
         QString application;
+        // Viewers' connections from one address; and in all (0: as many as the machine allows).
+        int viewersPerAddress = 32;
+        int viewers = 0;
         // The URL nginx asks whether a publish may go ahead; empty: any publish from loopback.
         QString publishGate;
         // nginx's log level; "info" logs every publish URL with its query, so only for a server
@@ -55,9 +59,15 @@ public:
     RtmpServer(const RtmpServer&) = delete;
     RtmpServer& operator=(const RtmpServer&) = delete;
 
-    // What of nginx and its RTMP module is missing, in words; empty when both are there.
-    // `nginx` and `module` receive their paths when found.
-    [[nodiscard]] static QString missing(const QString& nginxSetting, QString* nginx, QString* module);
+    // The modules nginx loads.
+    struct Modules {
+        QString rtmp;
+        QString stream;
+    };
+
+    // What of nginx and its RTMP and stream modules is missing, in words; empty when all are
+    // there. `nginx` and `modules` receive their paths when found.
+    [[nodiscard]] static QString missing(const QString& nginxSetting, QString* nginx, Modules* modules);
 
     // Starts nginx and waits until it accepts connections. False with `error` set when it
     // cannot (nginx or its module missing, the port taken, nginx failing). Once started, the
@@ -66,24 +76,26 @@ public:
     // Stops nginx on purpose and waits for it to end; it is not started again until start().
     void stop();
 
-    // The port while nginx runs, else 0.
+    // The viewers' port and the camera's while nginx runs, else 0.
     [[nodiscard]] quint16 port() const { return running() ? listening.load() : 0; }
+    [[nodiscard]] quint16 publishPort() const { return running() ? publishing.load() : 0; }
     [[nodiscard]] qint64 processId() const { return childPid.load(); }
     [[nodiscard]] bool running() const { return childPid.load() != 0; }
     [[nodiscard]] Status status() const;
-    // Whether every socket listening on the port is the running child's own; safe on any thread.
+    // Whether every socket listening on either port is the running child's own; safe on any thread.
     [[nodiscard]] bool serving() const;
 
 private:
-    [[nodiscard]] bool startOn(quint16 port, const QString& nginx, const QString& module, QString* error);
+    [[nodiscard]] bool startOn(quint16 port, quint16 publishPort, QString* error);
     void childEnded(int exitCode, bool crashed);
     void startAgain();
     void endChild();
 
     Setup setup;
-    QString module;  // the RTMP module nginx loads
+    Modules modules;
     std::unique_ptr<QProcess> process;
     std::atomic<quint16> listening{0};
+    std::atomic<quint16> publishing{0};
     std::atomic<qint64> childPid{0};
     QElapsedTimer runningFor;
     RestartBackoff backoff;

@@ -1,6 +1,7 @@
 # The studio camera: the table filmed, encoded and published to the nginx-rtmp server it starts.
 target_sources(roulette_studio PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/NginxConfiguration.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NginxConnectionBudget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PortOwnership.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PublishGate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RtmpServer.cpp

@@ -28,8 +28,8 @@ class Wallet;
 //   GET    /games?limit=N              the last N games played (15 unless given, at most 10000),
 //                                      newest first: "game_id", "result_id", "result" (-1 cancelled)
 //   GET    /camera                     the camera: "camera" (on or not), "rtmp" (its application
-//                                      URL), "streams" (each with "publishing": connected and
-//                                      publishing now), and "rest_frames": per game ("game_id",
+//                                      URL as viewers play it), "streams" (each with "publishing":
+//                                      connected and publishing now), and "rest_frames": per game ("game_id",
 //                                      "result_id") the stream timestamp (ms) of the first picture
 //                                      with the ball at rest
 //   POST   /results      {"results":[17,3]}   the next results, in order
@@ -44,7 +44,8 @@ class Wallet;
 //                                      a server stopped so stays stopped, one that ended on its
 //                                      own is started again after a growing delay
 //   GET    /rtmp                       the camera's RTMP server: "running", "pid" (while running),
-//                                      "port", "restarts", "last_exit" (how the last child ended,
+//                                      "port" (the viewers'), "publish_port" (the camera's),
+//                                      "restarts", "last_exit" (how the last child ended,
 //                                      null while none did), "stopped" (on purpose)
 //   GET    /faults, DELETE /faults     armed faults; disarm all
 //   POST   /faults       {"path":"/cgibin/balance.jsp","kind":"http-error","status":503,"count":2}

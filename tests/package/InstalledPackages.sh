@@ -63,7 +63,7 @@ for package in roulette-mobile roulette-studio; do
     # What dpkg-shlibdeps finds (the C and Qt libraries) and what the packaging adds.
     case $package in
         roulette-mobile) wanted=(libc6 libqt6core6 libqt6widgets6 libavformat59 fonts-liberation2) ;;
-        roulette-studio) wanted=(libc6 libqt6core6 libqt6httpserver6 libqt6sql6-sqlite nginx libnginx-mod-rtmp) ;;
+        roulette-studio) wanted=(libc6 libqt6core6 libqt6httpserver6 libqt6sql6-sqlite nginx libnginx-mod-rtmp libnginx-mod-stream) ;;
     esac
     for name in "${wanted[@]}"; do
         [[ ", $depends," =~ [,\ ]$name[\ ,] ]] || fail "$package does not depend on $name"

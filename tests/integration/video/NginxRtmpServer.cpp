@@ -10,12 +10,12 @@ namespace roulette::test {
 
 NginxRtmpServer::NginxRtmpServer(std::string application) : app(std::move(application)) {
     QString nginx;
-    QString module;
-    const QString missing = studio::RtmpServer::missing({}, &nginx, &module);
+    studio::RtmpServer::Modules modules;
+    const QString missing = studio::RtmpServer::missing({}, &nginx, &modules);
     if (!missing.isEmpty()) {
         throw std::runtime_error(missing.toStdString());
     }
-    startOn(0);
+    startOn(0, 0);
 }
 
 NginxRtmpServer::~NginxRtmpServer() {
@@ -24,20 +24,22 @@ NginxRtmpServer::~NginxRtmpServer() {
 
 void NginxRtmpServer::start() {
     stop();
-    startOn(listeningPort);
+    startOn(listeningPort, publishingPort);
 }
 
-void NginxRtmpServer::startOn(std::uint16_t port) {
+void NginxRtmpServer::startOn(std::uint16_t port, std::uint16_t publishPort) {
     QString error;
     studio::RtmpServer::Setup setup;
     setup.folder = folder.path();
     setup.port = port;
+    setup.publishPort = publishPort;
     setup.application = QString::fromStdString(app);
     setup.logLevel = QStringLiteral("info");
     if (!server.start(setup, &error)) {
         throw std::runtime_error(error.toStdString());
     }
     listeningPort = server.port();
+    publishingPort = server.publishPort();
 }
 
 void NginxRtmpServer::stop() {
@@ -46,6 +48,10 @@ void NginxRtmpServer::stop() {
 
 std::string NginxRtmpServer::url() const {
     return "rtmp://127.0.0.1:" + std::to_string(listeningPort) + "/" + app;
+}
+
+std::string NginxRtmpServer::publishUrl() const {
+    return "rtmp://127.0.0.1:" + std::to_string(publishingPort) + "/" + app;
 }
 
 std::string NginxRtmpServer::log() const {

@@ -11,7 +11,7 @@
 
 namespace roulette::test {
 
-// Debian's nginx with its RTMP module, on 127.0.0.1 and a free port, run by the studio's own
+// Debian's nginx with its RTMP module, on 127.0.0.1 and free ports (players', publishers'), run by the studio's own
 // RtmpServer with its configuration in a temporary folder: one live application that refuses
 // plays of unpublished names (StreamNotFound), tells players when a publisher starts or stops,
 // starts players on a key frame, copies the publisher's metadata and drops publishers idle for
@@ -32,8 +32,10 @@ public:
 
     [[nodiscard]] std::uint16_t port() const { return listeningPort; }
     [[nodiscard]] const std::string& application() const { return app; }
-    // "rtmp://127.0.0.1:<port>/<application>"
+    // "rtmp://127.0.0.1:<port>/<application>", where players play
     [[nodiscard]] std::string url() const;
+    // Where publishers publish, on the other port.
+    [[nodiscard]] std::string publishUrl() const;
     // The error log so far.
     [[nodiscard]] std::string log() const;
     // Spins the event loop until the log holds `fragment`.
@@ -41,13 +43,14 @@ public:
                                   std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) const;
 
 private:
-    // Starts nginx on `port` (0: a free one); throws when it cannot.
-    void startOn(std::uint16_t port);
+    // Starts nginx on `port` and `publishPort` (0: a free one); throws when it cannot.
+    void startOn(std::uint16_t port, std::uint16_t publishPort);
 
     std::string app;
     QTemporaryDir folder;
     studio::RtmpServer server;
     std::uint16_t listeningPort = 0;
+    std::uint16_t publishingPort = 0;
 };
 
 }  // namespace roulette::test

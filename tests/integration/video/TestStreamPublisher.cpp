@@ -11,7 +11,7 @@ namespace roulette::test {
 
 TestStreamPublisher::TestStreamPublisher(const NginxRtmpServer& server, std::string name, const Metadata& metadata)
     : process(std::make_unique<QProcess>()) {
-    const std::string target = server.url() + "/" + name;
+    const std::string target = server.publishUrl() + "/" + name;
     // Counted, so that a second publish of the same name is told apart from the first.
     const auto publishes = [&server, &name] {
         const std::string log = server.log();
