@@ -161,6 +161,9 @@ int main(int argc, char* argv[]) {
         return kUsageError;
     }
 
+    // The trace goes to --trace only: it holds the player's ids and the casino's answers, and
+    // the terminal carries only what a person running the program needs.
+    roulette::Debug::setStandardErrorEnabled(false);
     if (!cl.traceFile.empty() && !roulette::Debug::setTraceFile(cl.traceFile)) {
         std::cerr << "roulette-mobile: cannot write " << cl.traceFile << '\n';
         return kUsageError;

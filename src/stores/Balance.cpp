@@ -58,6 +58,7 @@ void Balance::setProperty(std::string_view name, std::string_view value) {
 
 void Balance::clear() {
     document.reset();
+    undeliveredTraced = false;
 }
 
 void Balance::broadcast() {
@@ -66,9 +67,14 @@ void Balance::broadcast() {
     std::ostringstream text;
     document.save(text, "", pugi::format_raw | pugi::format_no_declaration);
     try {
-        messenger->send(kChannel, kMethod, {text.str()}, [](bool delivered, const std::string& detail) {
-            Debug::log(delivered ? std::string("[BALANCE] BROADCAST DELIVERED")
-                                 : "[BALANCE] BROADCAST NOT DELIVERED: " + detail);
+        messenger->send(kChannel, kMethod, {text.str()}, [this](bool delivered, const std::string& detail) {
+            if (delivered) {
+                undeliveredTraced = false;
+                Debug::log("[BALANCE] BROADCAST DELIVERED");
+            } else if (!undeliveredTraced) {
+                undeliveredTraced = true;
+                Debug::log("[BALANCE] BROADCAST NOT DELIVERED: " + detail);
+            }
         });
     } catch (const std::exception& error) {
         Debug::log(std::string("[BALANCE] BROADCAST FAILED: ") + error.what());

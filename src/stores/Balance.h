@@ -48,6 +48,8 @@ private:
 
     pugi::xml_document document;
     LocalMessenger* messenger = nullptr;
+    // Where nothing listens every broadcast fails alike: it is traced once, until one arrives.
+    bool undeliveredTraced = false;
 };
 
 }  // namespace roulette

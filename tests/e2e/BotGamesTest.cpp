@@ -197,6 +197,13 @@ TEST_P(BotGamesShortest, EveryGameSendsItsBetAndIsSettledAsItself) {
         EXPECT_TRUE(contains(game.states, "BETS_ACCEPTED"));
         EXPECT_EQ(game.states.back(), "GAME_OVER");
     }
+    // The terminal carries no trace: nothing of the casino's answers and not the player's id.
+    const QByteArray terminal = run.terminal();
+    EXPECT_FALSE(terminal.contains("[SOCKET]")) << terminal.left(400).toStdString();
+    EXPECT_FALSE(terminal.contains("[BALANCE]"));
+    const QByteArray userId = run.storedUserId();
+    ASSERT_FALSE(userId.isEmpty());
+    EXPECT_FALSE(terminal.contains(userId));
     EXPECT_EQ(studio.stop(), 0);
 }
 

@@ -40,14 +40,32 @@ struct HeadlessClient {
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(plan);
         }
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardOutputFile(work.path() + "/terminal.out");
+        process.setStandardErrorFile(work.path() + "/terminal.err");
         process.start(QStringLiteral(ROULETTE_MOBILE_BIN),
                       QStringList{"--config", studio.dataDir() + "/client.ini", "--storage", work.path() + "/storage",
                                   "--headless", "--play", "free", "--bot", planPath, "--games", QString::number(games),
                                   "--observe", observePath} +
                           extra);
         ASSERT_TRUE(process.waitForStarted());
+    }
+
+    // What the client wrote to its terminal, standard output and error.
+    [[nodiscard]] QByteArray terminal() const { return contents("/terminal.out") + contents("/terminal.err"); }
+
+    // The player's public id the client keeps in its local storage.
+    [[nodiscard]] QByteArray storedUserId() const {
+        for (const QByteArray& line : contents("/storage/storage.ini").split('\n')) {
+            if (line.startsWith("userID="))
+                return line.mid(7).trimmed();
+        }
+        return {};
+    }
+
+private:
+    [[nodiscard]] QByteArray contents(const QString& name) const {
+        QFile file(work.path() + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -166,6 +168,25 @@ TEST_F(BalanceStore, UndeliveredBroadcastIsOnlyTracedAndTheDocumentKept) {
     clock.runPending();
     EXPECT_TRUE(trace.contains("[BALANCE] BROADCAST NOT DELIVERED: no listener"));
     EXPECT_EQ(balance.getProperty("balance"), "5");
+}
+
+TEST_F(BalanceStore, BroadcastsNobodyHearsAreTracedOnceUntilOneArrives) {
+    const auto undelivered = [this] {
+        return std::count(trace.lines.begin(), trace.lines.end(), "[BALANCE] BROADCAST NOT DELIVERED: no listener");
+    };
+    messenger.setOutcome(false, "no listener");
+    for (int i = 0; i < 3; ++i) {
+        balance.xml(parse("<bal><balance>5</balance></bal>"));
+        clock.runPending();
+    }
+    EXPECT_EQ(undelivered(), 1);
+    messenger.setOutcome(true, "");
+    balance.xml(parse("<bal><balance>6</balance></bal>"));
+    clock.runPending();
+    messenger.setOutcome(false, "no listener");
+    balance.xml(parse("<bal><balance>7</balance></bal>"));
+    clock.runPending();
+    EXPECT_EQ(undelivered(), 2);  // a listener that went away is told again
 }
 
 class ThrowingMessenger : public LocalMessenger {
