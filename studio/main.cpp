@@ -43,7 +43,8 @@ int main(int argc, char* argv[]) {
         std::getline(std::cin, password);
         if (!password.empty() && password.back() == '\r')
             password.pop_back();
-        if (!Studio::addUser(options.dataDir, options.addUser, QString::fromStdString(password), &error)) {
+        if (!Studio::addUser(options.dataDir, options.addUser, QString::fromStdString(password), options.openingBalance,
+                             &error)) {
             std::fprintf(stderr, "roulette-studio: %s\n", qPrintable(error));
             return 1;
         }

@@ -94,13 +94,24 @@ bool Studio::openWallet(QString* error) {
     return true;
 }
 
-bool Studio::addUser(const QString& folder, const QString& name, const QString& password, QString* error) {
+bool Studio::addUser(const QString& folder, const QString& name, const QString& password, const QString& openingBalance,
+                     QString* error) {
     if (!makeDataDir(folder, error))
         return false;
     StudioOptions studioOptions;
     studioOptions.dataDir = folder;
     Studio studio(studioOptions);
-    return studio.openWallet(error) && studio.wallet->addAccount(name, password, error);
+    if (!studio.openWallet(error) || !studio.wallet->addAccount(name, password, error))
+        return false;
+    if (openingBalance.isEmpty())
+        return true;
+    const std::optional<Money> amount = Money::parse(openingBalance.toStdString());
+    const std::optional<PlayerRecord> account = studio.wallet->accountByName(name);
+    if (!amount || !account || !studio.wallet->deposit(account->id, *amount)) {
+        *error = QStringLiteral("the account was added, but its opening balance could not be deposited");
+        return false;
+    }
+    return true;
 }
 
 bool Studio::start(QString* error) {

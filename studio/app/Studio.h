@@ -53,9 +53,10 @@ public:
     // without a camera.
     [[nodiscard]] QByteArray portsLine() const;
 
-    // Adds a real-play account to the wallet in `dataDir` and returns; for --add-user.
+    // Adds a real-play account to the wallet in `dataDir` and returns; for --add-user. A
+    // non-empty `openingBalance` is deposited on it at once.
     [[nodiscard]] static bool addUser(const QString& dataDir, const QString& name, const QString& password,
-                                      QString* error);
+                                      const QString& openingBalance, QString* error);
 
 private:
     [[nodiscard]] bool openWallet(QString* error);

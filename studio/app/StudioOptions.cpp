@@ -1,6 +1,7 @@
 #include "app/StudioOptions.h"
 
 #include "game/RoundPolicy.h"
+#include "wallet/Money.h"
 
 namespace roulette::studio {
 
@@ -115,6 +116,10 @@ StudioOptions StudioOptions::parse(const QStringList& arguments) {
         } else if (option == QLatin1String("--add-user")) {
             options.addUser = value;
             ok = !value.trimmed().isEmpty();
+        } else if (option == QLatin1String("--opening-balance")) {
+            options.openingBalance = value;
+            const std::optional<Money> amount = Money::parse(value.toStdString());
+            ok = amount && *amount > Money();
         } else {
             options.error = QStringLiteral("unknown option ") + option;
             return options;
@@ -124,6 +129,8 @@ StudioOptions StudioOptions::parse(const QStringList& arguments) {
             return options;
         }
     }
+    if (!options.openingBalance.isEmpty() && options.addUser.isEmpty())
+        options.error = QStringLiteral("--opening-balance goes with --add-user");
     return options;
 }
 
@@ -199,6 +206,9 @@ QString StudioOptions::usage() {
         "                         once at most, 1 to 100000 (default 5); load tests raise both\n"
         "  --add-user NAME        add a real-play account NAME to the wallet and exit; the password is read\n"
         "                         from the first line of standard input\n"
+        "  --opening-balance AMOUNT\n"
+        "                         with --add-user: the account starts with AMOUNT (above 0), written to its\n"
+        "                         ledger as a deposit; without it the account starts at 0\n"
         "  --help                 show this text and exit\n"
         "\n"
         "The control API asks for the header \"Authorization: Bearer <CONTROL_TOKEN>\" from operator.ini.\n");

@@ -48,6 +48,8 @@ struct StudioOptions {
     std::optional<int> maxGameConnectionsPerAddress;
     std::optional<int> maxGameConnectionsPerPrefix;
     QString addUser;
+    // What the account of --add-user starts with, as a deposit; empty: nothing.
+    QString openingBalance;
     bool help = false;
 
     QString error;

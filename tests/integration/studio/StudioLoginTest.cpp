@@ -118,6 +118,44 @@ TEST_F(StudioLogin, TwoStagesThenRealPlayLaunchAndBalance) {
     EXPECT_STREQ(parse(after, game.get(QStringLiteral("/cgibin/balance.jsp"))).child("balance").text().get(), "250.5");
 }
 
+// An account made with an opening balance starts with it, so its player's first sight is not
+// "balance too low".
+class StudioFundedLogin : public StudioLogin {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(studio.addUser(kName, kPassword, {QStringLiteral("--opening-balance"), QStringLiteral("1500")}), 0);
+        studio.start();
+    }
+};
+
+TEST_F(StudioFundedLogin, TheAccountStartsWithItsOpeningBalance) {
+    StudioProcess::Casino casino(studio);
+    pugi::xml_document first;
+    const auto member = parse(first, siteLogin(casino, kPassword)).child("MemberDetails");
+    pugi::xml_document second;
+    const auto auth = parse(second, casino.get(authentication(QString::fromUtf8(member.child("MemberId").text().get()),
+                                                              QString::fromUtf8(member.child("SessionID").text().get()),
+                                                              operatorPassword())));
+    StudioProcess::Casino game(studio);
+    pugi::xml_document launch;
+    (void)parse(launch, game.get(QStringLiteral("/player/mobileGameLauncher.jsp?game=social&JSESSIONID=") +
+                                 QString::fromUtf8(auth.child("session").text().get())));
+    pugi::xml_document balance;
+    EXPECT_STREQ(parse(balance, game.get(QStringLiteral("/cgibin/balance.jsp"))).child("balance").text().get(), "1500");
+}
+
+// An unusable opening balance adds nothing: the name stays free for a second try.
+class StudioOpeningBalanceRefused : public testing::TestWithParam<const char*> {};
+
+TEST_P(StudioOpeningBalanceRefused, AddsNoAccount) {
+    StudioProcess studio;
+    EXPECT_NE(studio.addUser(kName, kPassword, {QStringLiteral("--opening-balance"), QString::fromLatin1(GetParam())}),
+              0);
+    EXPECT_EQ(studio.addUser(kName, kPassword), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, StudioOpeningBalanceRefused, testing::Values("0", "-5", "ten", "1e3", ""));
+
 TEST_F(StudioLogin, WrongPasswordIsRefused) {
     StudioProcess::Casino casino(studio);
     pugi::xml_document document;

@@ -133,10 +133,10 @@ QString StudioProcess::setting(const QString& file, const QString& key) const {
     return {};
 }
 
-int StudioProcess::addUser(const QString& name, const QString& password) {
+int StudioProcess::addUser(const QString& name, const QString& password, const QStringList& extra) {
     QProcess adder;
     adder.start(QStringLiteral(ROULETTE_STUDIO_BIN),
-                {QStringLiteral("--data"), data.path(), QStringLiteral("--add-user"), name});
+                QStringList{QStringLiteral("--data"), data.path(), QStringLiteral("--add-user"), name} + extra);
     if (!adder.waitForStarted(10000))
         return -1;
     adder.write(password.toUtf8() + '\n');

@@ -59,7 +59,7 @@ public:
     [[nodiscard]] QByteArray output();
 
     // Runs `roulette-studio --data <folder> --add-user NAME` with the password on stdin.
-    [[nodiscard]] int addUser(const QString& name, const QString& password);
+    [[nodiscard]] int addUser(const QString& name, const QString& password, const QStringList& extra = {});
 
     // A casino client: HTTPS with the studio's CA, with its own cookie jar.
     class Casino {
