@@ -28,6 +28,7 @@
 #include "tables/GameResult.h"
 #include "tables/History.h"
 #include "tables/MobileStatistics.h"
+#include "tables/ReconnectSummary.h"
 #include "ui/Language.h"
 #include "ui/PopupWindow.h"
 #include "utilities/Config.h"
@@ -191,6 +192,9 @@ void RouletteMobile::startGame(const EventParams& event) {
     taskBarMC->releaseBalance();  // a game that never ended holds nothing into the next one
     if (resultBannerMC != nullptr) {
         resultBannerMC->dismiss();
+    }
+    if (summary) {
+        summary->bettingOpened();
     }
     gameNumber = Config::GAME_NUMBER;
     ++gamesStarted;

@@ -1,9 +1,8 @@
 #include "games/StatusText.h"
 
 #include "games/GameState.h"
-#include "stores/State.h"
+#include "stores/MoneyText.h"
 #include "ui/Language.h"
-#include "utilities/Utf8.h"
 #include "utilities/Utils.h"
 
 #include <cctype>
@@ -112,7 +111,7 @@ std::string StatusText::returnTitle() {
 }
 
 std::string StatusText::amountText(double amount) {
-    return currencySymbol(State::getInstance().getProperty("currency_code")) + Utils::formatBalance(amount);
+    return MoneyText::of(amount);
 }
 
 std::optional<std::string> StatusText::spokenResultText(std::string_view result) {
@@ -126,10 +125,6 @@ std::string StatusText::spokenWinningText(double amount) {
     // A voice reads "1,800" as two numbers.
     const std::string spokenAmount = Utils::replace(Utils::formatBalance(amount), ",", "");
     return lower(Utils::replace(Language::getInstance().getProperty("youwon"), "#winnings#", spokenAmount));
-}
-
-std::string StatusText::currencySymbol(std::string_view currencyCode) {
-    return Utf8::length(currencyCode) <= 1 ? std::string(currencyCode) : std::string();
 }
 
 }  // namespace roulette

@@ -37,8 +37,6 @@ public:
     // leading digit, as above.
     [[nodiscard]] static std::optional<std::string> spokenResultText(std::string_view result);
     [[nodiscard]] static std::string spokenWinningText(double amount);
-    // The currency code when it is at most one character (a symbol), else the empty text.
-    [[nodiscard]] static std::string currencySymbol(std::string_view currencyCode);
 };
 
 }  // namespace roulette

@@ -21,7 +21,13 @@ constexpr const char* kBalance = "balance";
 
 ReconnectSummary::ReconnectSummary(Platform& platform, History& results, const MobileGameHistory& history,
                                    SummaryPanel& summaryPanel)
-    : loader("summaryLoader", platform.http, platform.scheduler), strip(results), window(history), panel(summaryPanel) {
+    : scheduler(platform.scheduler),
+      loader("summaryLoader", platform.http, platform.scheduler),
+      closeTimer(platform.scheduler, Milliseconds(kShownMs), 1),
+      strip(results),
+      window(history),
+      panel(summaryPanel) {
+    closeTimer.onTimer = [this] { panel.close(); };
     loader.addEventListener(
         events::kComplete, [this](const EventParams&) { arrived(); }, lifetime.token());
     // A document that failed for good is left out, so that the others still complete.
@@ -111,8 +117,18 @@ void ReconnectSummary::arrived() {
         return;
     }
     panel.show(summary);
+    shownAtMs = scheduler.nowMs();
+    closeTimer.stop();
+    closeTimer.start();
     if (onShown) {
         onShown(summary);
+    }
+}
+
+void ReconnectSummary::bettingOpened() {
+    if (closeTimer.running() && scheduler.nowMs() - shownAtMs >= kReadMs) {
+        closeTimer.stop();
+        panel.close();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/DocumentLoader.h"
 #include "platform/Lifetime.h"
+#include "platform/Timer.h"
 #include "tables/MissedGamesSummary.h"
 
 #include <functional>
@@ -28,11 +29,15 @@ class SummaryPanel;
 // - one load at a time: a return during a load is part of it;
 // - `onShown` runs once per summary shown, after the panel is up; a load whose results
 //   failed, or a strip that never loaded, shows nothing;
-// - a failed game history shows the results alone; a failed balance shows the balance seen.
+// - a failed game history shows the results alone; a failed balance shows the balance seen;
+// - the panel steps aside by itself: kShownMs after it came up, or when betting opens once it
+//   has been up kReadMs, so it never stays over the table through betting.
 class ReconnectSummary {
 public:
     // The name of the feature in the feature switches.
     static constexpr const char* kFeature = "summary";
+    static constexpr int kShownMs = 8000;
+    static constexpr int kReadMs = 3000;
 
     ReconnectSummary(Platform& platform, History& strip, const MobileGameHistory& window, SummaryPanel& panel);
     ReconnectSummary(const ReconnectSummary&) = delete;
@@ -42,6 +47,8 @@ public:
     void channelOpened();
     void wentToBackground();
     void cameToForeground();
+    // At every opening of betting.
+    void bettingOpened();
 
     std::function<void(const MissedGames&)> onShown;
 
@@ -52,7 +59,10 @@ private:
     void load();
     void arrived();
 
+    Scheduler& scheduler;
     DocumentLoader loader;
+    Timer closeTimer;
+    std::int64_t shownAtMs = 0;
     History& strip;
     const MobileGameHistory& window;
     SummaryPanel& panel;

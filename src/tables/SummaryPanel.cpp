@@ -2,10 +2,12 @@
 
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
+#include "stores/MoneyText.h"
 #include "tables/MissedGamesSummary.h"
 #include "tables/PanelArt.h"
 #include "ui/Language.h"
 #include "utilities/GlobalConfig.h"
+#include "utilities/Utils.h"
 
 #include <algorithm>
 
@@ -28,6 +30,11 @@ QString coloured(int value) {
 
 QString plain(const std::string& value) {
     return QString::fromStdString(value).toHtmlEscaped();
+}
+
+// An amount as every readout shows it: currency symbol and grouped thousands.
+QString money(const std::string& value) {
+    return value.empty() ? QString() : plain(MoneyText::of(Utils::toNumber(value)));
 }
 
 // The time of day of a history time ("2026-12-24 10:00:00" gives "10:00:00"): the player knows
@@ -70,11 +77,11 @@ std::vector<QString> SummaryPanel::linesOf(const MissedGames& summary) {
     }
     for (const MissedGame& game : summary.games) {
         out.push_back(plain(clockTime(game.time)) + QStringLiteral(" \u2014 ") + coloured(game.result) +
-                      QStringLiteral(", ") + text("summarybet", "bet").toHtmlEscaped() + u' ' + plain(game.stake) +
-                      QStringLiteral(", ") + text("summarypaid", "paid").toHtmlEscaped() + u' ' + plain(game.payoff));
+                      QStringLiteral(", ") + text("summarybet", "bet").toHtmlEscaped() + u' ' + money(game.stake) +
+                      QStringLiteral(", ") + text("summarypaid", "paid").toHtmlEscaped() + u' ' + money(game.payoff));
     }
-    out.push_back(text("summarybalance", "Balance:").toHtmlEscaped() + u' ' + plain(summary.balanceBefore) +
-                  QStringLiteral(" \u2192 ") + plain(summary.balanceAfter));
+    out.push_back(text("summarybalance", "Balance:").toHtmlEscaped() + u' ' + money(summary.balanceBefore) +
+                  QStringLiteral(" \u2192 ") + money(summary.balanceAfter));
     return out;
 }
 

@@ -135,6 +135,65 @@ TEST_F(SummaryShell, TheObserverFollowsTheChannelAndEachBalanceTaken) {
     EXPECT_NE(observedOf("balance").back().find("\"amount\":\"270\""), std::string::npos);
 }
 
+// The panel steps aside by itself: after its time, or at the next betting once it could be read.
+TEST_F(SummaryShell, StepsAsideAfterItsTimeOrWhenBettingOpensOnceRead) {
+    betThenDrop();
+    settledWhileAway();
+    reconnect();
+    ASSERT_TRUE(panel()->isVisible());
+    // reconnect() lets a second pass once the panel is up.
+    test.scheduler.advance(ReconnectSummary::kShownMs - 2000);
+    EXPECT_TRUE(panel()->isVisible());
+    test.scheduler.advance(1000);
+    EXPECT_FALSE(panel()->isVisible());
+}
+
+TEST_F(SummaryShell, BettingThatOpensOnceItWasReadPutsItAway) {
+    betThenDrop();
+    settledWhileAway();
+    reconnect();
+    test.scheduler.advance(ReconnectSummary::kReadMs);
+    openGame(9);
+    EXPECT_FALSE(panel()->isVisible());
+}
+
+TEST_F(SummaryShell, BettingThatOpensAtOnceLeavesItItsTimeToBeRead) {
+    betThenDrop();
+    settledWhileAway();
+    reconnect();
+    openGame(9);
+    EXPECT_TRUE(panel()->isVisible());
+    test.scheduler.advance(ReconnectSummary::kShownMs);
+    EXPECT_FALSE(panel()->isVisible());
+}
+
+// Money in the summary reads as in every readout: the table's currency symbol and grouping.
+class SummaryInEuros : public SummaryShell {
+protected:
+    void beforeLayout() override {
+        SummaryShell::beforeLayout();
+        documents["/cgibin/roulette/state.jsp"] =
+            "<state><table>One</table><chip_amounts>1,5,25</chip_amounts><table_bet_min_limit>1"
+            "</table_bet_min_limit><table_bet_max_limit>500</table_bet_max_limit>"
+            "<currency_code>\u20ac</currency_code></state>";
+    }
+};
+
+TEST_F(SummaryInEuros, AmountsCarryTheCurrencyAndTheirThousandsGrouped) {
+    betThenDrop();
+    documents[kHistory] =
+        "<history><recentresults><result id=\"g7\">17</result><result id=\"g6\">4</result></recentresults></history>";
+    documents[kGameHistory] =
+        "<gamehistory currency=\"EUR\"><item time=\"2026-12-24 10:00:00.0\" amount=\"10\" payoff=\"1500\" "
+        "game_id=\"g7\" result=\"17\"/></gamehistory>";
+    documents[kFreeBalance] = "<balance><balance>1590</balance></balance>";
+    reconnect();
+    ASSERT_TRUE(panel()->isVisible());
+    EXPECT_EQ(shownLines(),
+              (std::vector<std::string>{"Results: 17", "10:00:00 \u2014 17, bet \u20ac10, paid \u20ac1,500",
+                                        "Balance: \u20ac90 \u2192 \u20ac1,590"}));
+}
+
 TEST_F(SummaryShell, NothingIsShownWhenNothingWasMissed) {
     openGame(7);
     test.lastSocket()->peerClose();
