@@ -468,7 +468,10 @@ def check_reconnects(client, faults, checks):
                 continue  # not connected then (or exited)
             back = next((at for at, line in channel if at > lost and line.get("state") == "open"), None)
             allowed = max(fault.end, lost) - fault.start + RETRY_PERIOD_S + SLACK_S
-            if back is None and client.process.returncode is not None and not client_alive_after(client, lost):
+            # A client that finished its games before the time allowed for coming back ran out
+            # is not judged: it had no chance to come back.
+            if back is None and client.process.returncode is not None and not client_alive_after(
+                    client, fault.start + allowed):
                 continue
             took = (back - fault.start) if back else float("inf")
             if checks.check("reconnect", took <= allowed, "%s: %s at %.0f s, channel open again after %.1f s (allowed %.1f)"
