@@ -94,8 +94,8 @@ bool Studio::openWallet(QString* error) {
     return true;
 }
 
-bool Studio::addUser(const QString& folder, const QString& name, const QString& password, const QString& openingBalance,
-                     QString* error) {
+bool Studio::addUser(const QString& folder, const QString& name, const QString& password,
+                     std::optional<Money> openingBalance, QString* error) {
     if (!makeDataDir(folder, error))
         return false;
     StudioOptions studioOptions;
@@ -103,11 +103,10 @@ bool Studio::addUser(const QString& folder, const QString& name, const QString& 
     Studio studio(studioOptions);
     if (!studio.openWallet(error) || !studio.wallet->addAccount(name, password, error))
         return false;
-    if (openingBalance.isEmpty())
+    if (!openingBalance)
         return true;
-    const std::optional<Money> amount = Money::parse(openingBalance.toStdString());
     const std::optional<PlayerRecord> account = studio.wallet->accountByName(name);
-    if (!amount || !account || !studio.wallet->deposit(account->id, *amount)) {
+    if (!account || !studio.wallet->deposit(account->id, *openingBalance)) {
         *error = QStringLiteral("the account was added, but its opening balance could not be deposited");
         return false;
     }

@@ -53,10 +53,10 @@ public:
     // without a camera.
     [[nodiscard]] QByteArray portsLine() const;
 
-    // Adds a real-play account to the wallet in `dataDir` and returns; for --add-user. A
-    // non-empty `openingBalance` is deposited on it at once.
+    // Adds a real-play account to the wallet in `dataDir` and returns; for --add-user. An
+    // `openingBalance` is deposited on it at once.
     [[nodiscard]] static bool addUser(const QString& dataDir, const QString& name, const QString& password,
-                                      const QString& openingBalance, QString* error);
+                                      std::optional<Money> openingBalance, QString* error);
 
 private:
     [[nodiscard]] bool openWallet(QString* error);

@@ -1,7 +1,6 @@
 #include "app/StudioOptions.h"
 
 #include "game/RoundPolicy.h"
-#include "wallet/Money.h"
 
 namespace roulette::studio {
 
@@ -117,9 +116,8 @@ StudioOptions StudioOptions::parse(const QStringList& arguments) {
             options.addUser = value;
             ok = !value.trimmed().isEmpty();
         } else if (option == QLatin1String("--opening-balance")) {
-            options.openingBalance = value;
-            const std::optional<Money> amount = Money::parse(value.toStdString());
-            ok = amount && *amount > Money();
+            options.openingBalance = Money::parse(value.toStdString());
+            ok = options.openingBalance && *options.openingBalance > Money();
         } else {
             options.error = QStringLiteral("unknown option ") + option;
             return options;
@@ -129,7 +127,7 @@ StudioOptions StudioOptions::parse(const QStringList& arguments) {
             return options;
         }
     }
-    if (!options.openingBalance.isEmpty() && options.addUser.isEmpty())
+    if (options.openingBalance && options.addUser.isEmpty())
         options.error = QStringLiteral("--opening-balance goes with --add-user");
     return options;
 }

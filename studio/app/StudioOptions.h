@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wallet/Money.h"
+
 #include <QDir>
 #include <QString>
 #include <QStringList>
@@ -49,7 +51,7 @@ struct StudioOptions {
     std::optional<int> maxGameConnectionsPerPrefix;
     QString addUser;
     // What the account of --add-user starts with, as a deposit; empty: nothing.
-    QString openingBalance;
+    std::optional<Money> openingBalance;
     bool help = false;
 
     QString error;
