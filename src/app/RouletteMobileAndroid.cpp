@@ -142,6 +142,8 @@ void RouletteMobileAndroid::fitPanelsToStage() {
         gameResultMC->mapRectToItem(gameStatusMC, gameResultMC->drawnBounds()).translated(gameStatusMC->x(), 0);
     toRightEdge(*tableLimitsMC);
     toTop(*tableLimitsMC, std::max(strip.bottom(), wheel.bottom()) + kGap);
+    // Its list of every bet type stays clear of the chips and task bar, which lie above it.
+    tableLimitsMC->setListRoom(QRectF(0, 0, kStageWidth, kStageHeight - kTaskBarRise));
     const QRectF limits = drawnArea(*tableLimitsMC);
     toTop(*videoRefreshBtn, (strip.bottom() + limits.top() - drawnArea(*videoRefreshBtn).height()) / 2);
 

@@ -1,6 +1,6 @@
 #include "games/FavouriteTexts.h"
 
-#include "ui/Language.h"
+#include "ui/BuiltInText.h"
 #include "utilities/Utils.h"
 
 #include <array>
@@ -40,14 +40,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 25> kEnglish
 }  // namespace
 
 std::string FavouriteTexts::get(std::string_view key) {
-    std::string text = Language::getInstance().getProperty(key);
-    if (!text.empty())
-        return text;
-    for (const auto& [name, english] : kEnglish) {
-        if (name == key)
-            return std::string(english);
-    }
-    return {};
+    return textOrBuiltIn(key, kEnglish);
 }
 
 std::string FavouriteTexts::with(std::string_view key, std::string_view placeholder, std::string_view value) {

@@ -2,7 +2,29 @@
 
 #include "utilities/Utf8.h"
 
+#include <charconv>
+
 namespace roulette {
+
+std::optional<int> GameHistoryEntry::winningNumber() const {
+    int number = -1;
+    const char* end = result.data() + result.size();
+    const auto parsed = std::from_chars(result.data(), end, number);
+    if (result.empty() || parsed.ec != std::errc() || parsed.ptr != end || number < 0 || number > 36) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::string GameHistoryEntry::day() const {
+    const std::size_t blank = time.rfind(' ');
+    return blank == std::string::npos ? std::string() : time.substr(0, blank);
+}
+
+std::string GameHistoryEntry::timeOfDay() const {
+    const std::size_t blank = time.rfind(' ');
+    return blank == std::string::npos ? time : time.substr(blank + 1);
+}
 
 GameHistoryEntries GameHistoryEntries::read(const pugi::xml_document& document) {
     GameHistoryEntries entries;

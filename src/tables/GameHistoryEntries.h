@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace roulette {
 // may name each item's game (`game_id`), the key its result is listed by among the recent
 // results (`result_id`; the game id where the server gives none, for a casino that keys both
 // alike) and its winning number (`result`, -1 for a cancelled game); each is empty when it
-// does not. The window shows none of them.
+// does not. The window shows the game by its id and its winning number.
 struct GameHistoryEntry {
     std::string time;
     std::string bet;
@@ -21,6 +22,15 @@ struct GameHistoryEntry {
     std::string gameId;
     std::string result;
     std::string resultKey;
+
+    // The winning number, 0 to 36; none for a cancelled game or a result the server did not
+    // give or gave out of range.
+    [[nodiscard]] std::optional<int> winningNumber() const;
+    [[nodiscard]] bool cancelled() const { return result == "-1"; }
+    // The time split at its last blank: the day ("2026-12-23") and the time of day
+    // ("16:05:01"); a time without a blank is all time of day.
+    [[nodiscard]] std::string day() const;
+    [[nodiscard]] std::string timeOfDay() const;
 };
 
 struct GameHistoryEntries {

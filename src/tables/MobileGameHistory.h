@@ -16,8 +16,10 @@ class TextField;
 // the 440 × 718 scroll pane `historyContent` whose content is `historyMC`, and `closeBtn`).
 // Every opening requests the player's history afresh with the title
 // "historytitle (loading...)"; on arrival the title names the currency and `historyMC`
-// holds the heading row `GameHistoryTitleRow` and one `GameHistoryRow` per item (`time`,
-// `bet`, `win`). Closing hides the window, drops any request in flight and removes every
+// holds the heading row `GameHistoryTitleRow` and one `GameHistoryRow` per game: its time of
+// day over its day (`time`, `day`), the game (`game`), the winning number on a disc of its
+// pocket's colour (`disc`, `number`; the word for a cancelled game), the stake (`bet`) and the
+// payout (`win`), each text inside its column. Closing hides the window, drops any request in flight and removes every
 // row, so no row is ever shown twice. A failed load leaves the loading title and an empty list.
 class MobileGameHistory : public Clip {
 public:
@@ -25,7 +27,7 @@ public:
     static constexpr double kHeight = 800;
     static constexpr double kPaneWidth = 440;
     static constexpr double kPaneHeight = 718;
-    static constexpr double kRowHeight = 22;
+    static constexpr double kRowHeight = 36;
     static constexpr double kRowGap = 4;
 
     explicit MobileGameHistory(Platform& platform, QGraphicsItem* parent = nullptr);

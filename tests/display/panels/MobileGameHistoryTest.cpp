@@ -76,14 +76,104 @@ TEST_F(MobileGameHistoryTest, ItemsBecomeRowsBelowTheHeading) {
     EXPECT_EQ(all[0]->name(), "GameHistoryTitleRow");
     EXPECT_DOUBLE_EQ(all[0]->y(), 0);
     EXPECT_EQ(all[0]->child<TextField>("time")->text(), "Time");
+    for (const char* column : {"game", "number", "bet", "win"}) {
+        ASSERT_NE(all[0]->child<TextField>(column), nullptr) << column;
+    }
+    EXPECT_EQ(all[0]->child<TextField>("game")->text(), "Game No.");
+    EXPECT_EQ(all[0]->child<TextField>("number")->text(), "Result");
+    EXPECT_EQ(all[0]->child<TextField>("bet")->text(), "Stake");
+    EXPECT_EQ(all[0]->child<TextField>("win")->text(), "Payout");
     for (int n = 1; n <= 3; ++n) {
         EXPECT_EQ(all[n]->name(), "GameHistoryRow");
         EXPECT_DOUBLE_EQ(all[n]->y(), n * (MobileGameHistory::kRowHeight + MobileGameHistory::kRowGap));
         EXPECT_EQ(all[n]->child<TextField>("bet")->text(), QStringLiteral("%1.50").arg(n));
         EXPECT_EQ(all[n]->child<TextField>("win")->text(), QString::number((n - 1) * 10));
     }
-    // A 21-character time is shown with its first 19.
-    EXPECT_EQ(all[1]->child<TextField>("time")->text(), "2026-12-23 16:05:01");
+    // A 21-character time is shown with its first 19: the time of day over the day.
+    EXPECT_EQ(all[1]->child<TextField>("time")->text(), "16:05:01");
+    ASSERT_NE(all[1]->child<TextField>("day"), nullptr);
+    EXPECT_EQ(all[1]->child<TextField>("day")->text(), "2026-12-23");
+    EXPECT_LT(all[1]->child<TextField>("time")->y(), all[1]->child<TextField>("day")->y());
+}
+
+// Each round with its game, its winning number on a disc of its pocket's colour (or the word
+// for a cancelled game, whose stake came back as its payout), the stake and the payout.
+TEST_F(MobileGameHistoryTest, EveryRoundShowsItsGameWinningNumberStakeAndPayout) {
+    window->showHistory();
+    answer(kUrl,
+           "<gamehistory currency=\"EUR\">"
+           "<item time=\"2026-12-23 16:05:01.0\" amount=\"12,500.00\" payoff=\"437,500.00\""
+           " game_id=\"1767571234567\" result_id=\"R9\" result=\"36\"/>"
+           "<item time=\"2026-12-23 16:04:01.0\" amount=\"5.00\" payoff=\"5.00\""
+           " game_id=\"1767571234000\" result=\"-1\"/>"
+           "<item time=\"2026-12-23 16:03:01.0\" amount=\"5.00\" payoff=\"0.00\""
+           " game_id=\"1767571233000\" result=\"0\"/>"
+           "<item time=\"2026-12-23 16:02:01.0\" amount=\"1.00\" payoff=\"0.00\"/>"
+           "</gamehistory>");
+    const std::vector<Clip*> all = rows();
+    ASSERT_EQ(all.size(), 5u);
+    struct Expected {
+        const char* game;
+        const char* number;
+        bool disc;
+        const char* stake;
+        const char* payout;
+    };
+    const Expected expected[] = {{"1767571234567", "36", true, "12,500.00", "437,500.00"},
+                                 {"1767571234000", "Cancelled", false, "5.00", "5.00"},
+                                 {"1767571233000", "0", true, "5.00", "0.00"},
+                                 {"", nullptr, false, "1.00", "0.00"}};
+    for (int i = 0; i < 4; ++i) {
+        Clip& row = *all[static_cast<std::size_t>(i) + 1];
+        for (const char* column : {"game", "bet", "win"}) {
+            ASSERT_NE(row.child<TextField>(column), nullptr) << column;
+        }
+        EXPECT_EQ(row.child<TextField>("game")->text(), expected[i].game) << i;
+        auto* number = row.child<TextField>("number");
+        if (expected[i].number == nullptr) {
+            EXPECT_EQ(number, nullptr) << i;
+        } else {
+            ASSERT_NE(number, nullptr) << i;
+            EXPECT_EQ(number->text(), expected[i].number) << i;
+        }
+        EXPECT_EQ(row.child<Clip>("disc") != nullptr, expected[i].disc) << i;
+        EXPECT_EQ(row.child<TextField>("bet")->text(), expected[i].stake) << i;
+        EXPECT_EQ(row.child<TextField>("win")->text(), expected[i].payout) << i;
+    }
+}
+
+// With the longest values a round has, every text lies inside its row, legible, and no two run
+// into each other; the winning number lies on its disc.
+TEST_F(MobileGameHistoryTest, TheTextsOfARowStayInsideItAndApart) {
+    window->showHistory();
+    answer(kUrl,
+           "<gamehistory currency=\"EUR\">"
+           "<item time=\"2026-12-23 23:59:59.0\" amount=\"99,999.00\" payoff=\"999,999.00\""
+           " game_id=\"1767571234567\" result=\"-1\"/>"
+           "<item time=\"2026-12-23 23:59:59.0\" amount=\"99,999.00\" payoff=\"999,999.00\""
+           " game_id=\"1767571234568\" result=\"28\"/></gamehistory>");
+    for (Clip* row : rows()) {
+        const QRectF plate = row->child<Clip>("bg")->bounds();
+        std::vector<std::pair<QString, QRectF>> texts;
+        for (QGraphicsItem* item : row->childItems()) {
+            if (auto* field = dynamic_cast<TextField*>(item)) {
+                const QRectF drawn = field->mapRectToParent(field->linesRect());
+                EXPECT_TRUE(plate.contains(drawn)) << field->text().toStdString();
+                EXPECT_GE(field->format().size, 11) << field->text().toStdString();
+                texts.emplace_back(field->text(), drawn);
+            }
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                EXPECT_FALSE(texts[i].second.intersects(texts[j].second))
+                    << texts[i].first.toStdString() << " / " << texts[j].first.toStdString();
+            }
+        }
+        if (auto* disc = row->child<Clip>("disc")) {
+            EXPECT_TRUE(disc->bounds().contains(
+                row->child<TextField>("number")->mapRectToParent(row->child<TextField>("number")->linesRect())));
+        }
+    }
 }
 
 TEST_F(MobileGameHistoryTest, HistoryWithoutItemsShowsTheCurrencyAndTheHeadingOnly) {

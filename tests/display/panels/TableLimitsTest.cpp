@@ -4,6 +4,7 @@
 #include "display/TextField.h"
 #include "stores/State.h"
 #include "stores/TableConfig.h"
+#include "ui/Language.h"
 #include "utilities/GlobalConfig.h"
 
 #include "PanelFixture.h"
@@ -51,8 +52,8 @@ TEST_F(TableLimitsTest, TitleLabelsAndTableLimitsWithACurrencySign) {
     EXPECT_EQ(textOf("min"), QString::fromUtf8("€ 1"));
     EXPECT_EQ(textOf("max"), QString::fromUtf8("€ 5,000"));
     EXPECT_TRUE(panel->child<TextField>("titleLbl")->format().bold);
-    EXPECT_DOUBLE_EQ(panel->child<TextField>("titleLbl")->format().size, 9);
-    EXPECT_DOUBLE_EQ(panel->child<TextField>("max")->format().size, 10);
+    EXPECT_DOUBLE_EQ(panel->child<TextField>("titleLbl")->format().size, TableLimits::kTitleSize);
+    EXPECT_DOUBLE_EQ(panel->child<TextField>("max")->format().size, TableLimits::kTitleSize);
 }
 
 TEST_F(TableLimitsTest, ThreeLetterCurrencyCodeIsNotShown) {
@@ -93,19 +94,35 @@ TEST_F(TableLimitsTest, RowsShowEveryBetTypeWithLimitsAndPayouts) {
     EXPECT_EQ(list->child<Clip>("header")->pos(), QPointF(2, 1));
     const char* bets[] = {"STRAIGHT", "SPLIT", "STREET", "CORNER", "SIX NUMBER", "COLUMN", "DOZEN",
                           "RED",      "BLACK", "EVEN",   "ODD",    "HIGH",       "LOW"};
-    const char* payouts[] = {"35", "17", "11", "8", "5", "2", "2", "1", "1", "1", "1", "1", "1"};
+    const char* payouts[] = {"35 to 1", "17 to 1", "11 to 1", "8 to 1", "5 to 1", "2 to 1", "2 to 1",
+                             "1 to 1",  "1 to 1",  "1 to 1",  "1 to 1", "1 to 1", "1 to 1"};
     for (int i = 0; i < 13; ++i) {
         const QString row = QStringLiteral("row%1").arg(i);
         EXPECT_EQ(list->child<TextField>(row + ".bet")->text(), bets[i]);
         EXPECT_EQ(list->child<TextField>(row + ".payout")->text(), payouts[i]);
-        EXPECT_DOUBLE_EQ(list->child<Clip>(row)->y(), 1 + i * 18 + 18) << i;
+        EXPECT_DOUBLE_EQ(list->child<Clip>(row)->y(), 1 + (i + 1) * TableLimits::kRowStep) << i;
     }
     EXPECT_EQ(list->child<TextField>("row1.max")->text(), "250");
     // A missing maximum reads as 0.
     EXPECT_EQ(list->child<TextField>("row2.max")->text(), "0");
-    const double headerHeight = list->child<Clip>("header")->height();
-    // The outline adds its width to the area.
-    EXPECT_NEAR(list->child<Clip>("bg")->height(), headerHeight + 13 * 18, 3.0);
+    // The plate holds the heading and the thirteen rows; the outline adds its width to the area.
+    EXPECT_NEAR(list->child<Clip>("bg")->height(), 1 + 14 * TableLimits::kRowStep + 2, 3.0);
+}
+
+// A casino's language document may word the payout its own way, or lack the entry.
+TEST_F(TableLimitsTest, PayoutsAreWordedByTheLanguageDocumentOrElseInEnglish) {
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string("<game><payoutratio>#payout#:1</payoutratio><straight>PLEIN</straight></game>"));
+    Language::getInstance().xml(document);
+    tapPanel();
+    EXPECT_EQ(panel->limitsPopup()->child<TextField>("row0.bet")->text(), "PLEIN");
+    EXPECT_EQ(panel->limitsPopup()->child<TextField>("row0.payout")->text(), "35:1");
+    TableLimits other(services);
+    document.document_element().remove_child("payoutratio");
+    Language::getInstance().xml(document);
+    other.initialize();
+    other.showAllLimits();
+    EXPECT_EQ(other.limitsPopup()->child<TextField>("row1.payout")->text(), "17 to 1");
 }
 
 TEST_F(TableLimitsTest, ListLiesLeftOfThePanelOneUnitApart) {
@@ -115,6 +132,50 @@ TEST_F(TableLimitsTest, ListLiesLeftOfThePanelOneUnitApart) {
     EXPECT_NEAR(list.right(), plate.left() - 1, 0.01);
     EXPECT_NEAR(list.top(), plate.top(), 0.01);
 }
+
+// Where the panel's place and scale would put part of the list off the stage (or out of the
+// room it is given), the list moves in as far as it must, however often it is shown.
+struct ListPlace {
+    const char* name;
+    QPointF panelAt;
+    double scale;
+    QRectF room;  // empty: the whole stage
+};
+
+class ListInsideItsRoom : public TableLimitsTest, public testing::WithParamInterface<ListPlace> {};
+
+TEST_P(ListInsideItsRoom, WhollyInsideWithItsMargin) {
+    panel->setPos(GetParam().panelAt);
+    panel->setScale(GetParam().scale);
+    panel->setListRoom(GetParam().room);
+    const QRectF stage(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT);
+    const QRectF room = (GetParam().room.isEmpty() ? stage : GetParam().room)
+                            .adjusted(TableLimits::kStageMargin, TableLimits::kStageMargin, -TableLimits::kStageMargin,
+                                      -TableLimits::kStageMargin);
+    for (int opening = 0; opening < 2; ++opening) {
+        panel->showAllLimits();
+        if (!panel->limitsPopup()->isVisible()) {
+            panel->showAllLimits();
+        }
+        const QRectF list = sceneArea(*panel->limitsPopup()->child<Clip>("bg"));
+        EXPECT_GE(list.left(), room.left() - 0.01) << opening;
+        EXPECT_LE(list.right(), room.right() + 0.01) << opening;
+        EXPECT_GE(list.top(), room.top() - 0.01) << opening;
+        EXPECT_LE(list.bottom(), room.bottom() + 0.01) << opening;
+        // It still starts level with the plate where the room allows it.
+        if (sceneArea(*panel->child<Clip>("bg")).top() + list.height() <= room.bottom()) {
+            EXPECT_NEAR(list.top(), sceneArea(*panel->child<Clip>("bg")).top(), 0.01);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ListInsideItsRoom,
+    testing::Values(ListPlace{"EnlargedOnTheRightEdge", {480 - 197, 336}, 1.31, QRectF(0, 0, 480, 640)},
+                    ListPlace{"AtTheLeftEdge", {4, 264}, 1, QRectF()},
+                    ListPlace{"NearTheBottom", {614, 900}, 1, QRectF()},
+                    ListPlace{"AboveARoomsFloor", {614, 500}, 1, QRectF(0, 0, 768, 700)}),
+    [](const testing::TestParamInfo<ListPlace>& place) { return std::string(place.param.name); });
 
 }  // namespace
 }  // namespace roulette::test

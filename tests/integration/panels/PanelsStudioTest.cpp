@@ -13,10 +13,12 @@
 #include "support/WaitUntil.h"
 #include "tables/HelpText.h"
 #include "tables/History.h"
+#include "tables/InfoPanelTexts.h"
 #include "tables/MobileGameHistory.h"
 #include "tables/MobileHelp.h"
 #include "tables/MobileStatistics.h"
 #include "tables/StatisticsDocument.h"
+#include "tables/TableLimitRows.h"
 #include "ui/Language.h"
 #include "utilities/Config.h"
 #include "utilities/Debug.h"
@@ -135,6 +137,20 @@ TEST_F(PanelsStudio, HelpIsLoadedOnceAndShownAsRichText) {
     // A request would be handed to the transport inside showHelp; the one sent has arrived.
     EXPECT_EQ(counting.sent, 1);
     EXPECT_EQ(requestsTo(QStringLiteral("/player/games/help/en/roulette/mobile.xml")), 1);
+}
+
+// The help names every bet type of the limits list with the payout the list gives it.
+TEST_F(PanelsStudio, HelpGivesEveryPayoutAsTheLimitsListDoes) {
+    MobileHelp help(*platform);
+    help.initialize();
+    help.showHelp();
+    ASSERT_TRUE(waitUntil([&] { return help.helpLoaded(); }, std::chrono::seconds(10)));
+    const QString text = help.text().plainText().toLower();
+    for (const TableLimitRow& row : TableLimitRows::ALL_LIMITS) {
+        const std::string name = Language::getInstance().getProperty(row.betType);
+        const QString line = QString::fromStdString(name + " " + InfoPanelTexts::payout(row.payout)).toLower();
+        EXPECT_TRUE(text.contains(line)) << line.toStdString();
+    }
 }
 
 TEST_F(PanelsStudio, GameHistoryOfThePlayerShowsItsCurrencyAndHeading) {

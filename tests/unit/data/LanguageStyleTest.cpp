@@ -28,7 +28,7 @@ bool isServerErrorKey(const std::string& key) {
     return true;
 }
 
-TEST_F(LanguageTest, BuiltInTableHas361UniqueEntriesIn24CommentedSections) {
+TEST_F(LanguageTest, BuiltInTableHas365UniqueEntriesIn24CommentedSections) {
     std::set<std::string> keys;
     int entries = 0;
     int errorKeys = 0;
@@ -39,8 +39,8 @@ TEST_F(LanguageTest, BuiltInTableHas361UniqueEntriesIn24CommentedSections) {
         keys.insert(child.name());
         errorKeys += isServerErrorKey(child.name());
     }
-    EXPECT_EQ(entries, 361);
-    EXPECT_EQ(keys.size(), 361u);
+    EXPECT_EQ(entries, 365);
+    EXPECT_EQ(keys.size(), 365u);
     EXPECT_EQ(errorKeys, 71);
     pugi::xml_document withComments;
     const auto text = embeddedLanguageXml();
@@ -109,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"specialbet1", "Finale 3/6"}, TextCase{"specialbet18", "Tiers du cylindre"},
         TextCase{"errorpage",
                  "There has been a problem with the Live Casino. Please try again later. Error Code: EV02"},
-        TextCase{"gameinprogress", ""}, TextCase{"Error", ""}));
+        TextCase{"payoutratio", "#payout# to 1"}, TextCase{"historygame", "Game No."},
+        TextCase{"historypayout", "Payout"}, TextCase{"historycancelled", "Cancelled"}, TextCase{"gameinprogress", ""},
+        TextCase{"Error", ""}));
 
 TEST_F(LanguageTest, MarkupIsReturnedUnchanged) {
     EXPECT_NE(language.getProperty("bonusterms").find("<b>"), std::string::npos);

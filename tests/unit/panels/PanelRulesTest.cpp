@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace roulette {
@@ -96,6 +97,41 @@ TEST(GameHistoryEntries, TheResultKeyIsItsOwnAttributeOrElseTheGameId) {
     EXPECT_EQ(entries.items[0].resultKey, "R815");
     EXPECT_EQ(entries.items[1].resultKey, "816");
     EXPECT_EQ(entries.items[2].resultKey, "");
+}
+
+// What the window shows of an item's result and time.
+struct ResultCase {
+    const char* result;
+    std::optional<int> number;
+    bool cancelled;
+};
+
+class GameHistoryResult : public testing::TestWithParam<ResultCase> {};
+
+TEST_P(GameHistoryResult, WinningNumberOnlyFromZeroToThirtySixAndMinusOneIsCancelled) {
+    GameHistoryEntry entry;
+    entry.result = GetParam().result;
+    EXPECT_EQ(entry.winningNumber(), GetParam().number) << GetParam().result;
+    EXPECT_EQ(entry.cancelled(), GetParam().cancelled) << GetParam().result;
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, GameHistoryResult,
+                         testing::Values(ResultCase{"0", 0, false}, ResultCase{"36", 36, false},
+                                         ResultCase{"17", 17, false}, ResultCase{"-1", std::nullopt, true},
+                                         ResultCase{"37", std::nullopt, false}, ResultCase{"", std::nullopt, false},
+                                         ResultCase{"7x", std::nullopt, false}, ResultCase{" 7", std::nullopt, false}));
+
+TEST(GameHistoryEntries, TimeSplitsIntoDayAndTimeOfDayAtItsLastBlank) {
+    GameHistoryEntry entry;
+    entry.time = "2026-12-23 16:05:01";
+    EXPECT_EQ(entry.day(), "2026-12-23");
+    EXPECT_EQ(entry.timeOfDay(), "16:05:01");
+    entry.time = "16:05:01";
+    EXPECT_EQ(entry.day(), "");
+    EXPECT_EQ(entry.timeOfDay(), "16:05:01");
+    entry.time = "";
+    EXPECT_EQ(entry.day(), "");
+    EXPECT_EQ(entry.timeOfDay(), "");
 }
 
 TEST(GameHistoryEntries, DocumentWithoutItemsKeepsItsCurrency) {
