@@ -155,7 +155,7 @@ MobileStartup::MobileStartup(Platform& services, QGraphicsItem* parent)
         settings.url = "https://" + GlobalConfig::REAL_PLAY_HOST + kSettingsDocument;
         platform.http.send(settings, lifetime.token(), [this](const HttpResult& result) { readSettings(result); });
     }
-    chooseLanguage(GlobalConfig::LANGUAGE);
+    chooseLanguage(StartTexts::offered(GlobalConfig::LANGUAGE) ? GlobalConfig::LANGUAGE : StartTexts::codes().front());
     fitStage();
     GameState::state(GameState::MOBILE_STARTUP);
 }
@@ -237,7 +237,8 @@ void MobileStartup::fitStage() {
     userDetailsMC->setPos(centreX, height * 0.72);
     loaderMC->setPos(width / 2, height * 0.5);
     loginFormMC->setPos((width - MobileLoginForm::kWidth) / 2, height * 0.24);
-    const double languagesWidth = kLanguageWidth * 3 + kLanguageGap * 2;
+    const auto languages = static_cast<double>(StartTexts::codes().size());
+    const double languagesWidth = kLanguageWidth * languages + kLanguageGap * (languages - 1);
     languageMC->setPos(width - kEdge - languagesWidth, kEdge);
     backBtn->setPos(24, height - 56 - 24);
     trvBtn->setPos(width - 260 - 24, height - 52 - 24);

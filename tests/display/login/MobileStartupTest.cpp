@@ -292,6 +292,16 @@ TEST_P(StartScreenLanguage, StaysWhileAChoiceIsOnItsWay) {
     EXPECT_TRUE(shown("languageMC"));
 }
 
+// A registry language the screen does not offer leaves it in the first language offered.
+TEST_F(MobileStartupTest, StartsInEnglishWhenTheRegistryNamesALanguageNotOffered) {
+    GlobalConfig::LANGUAGE = "fr";
+    make();
+    EXPECT_EQ(startup->language(), "en");
+    EXPECT_EQ(GlobalConfig::LANGUAGE, "en");
+    EXPECT_EQ(startup->child<TextField>(QStringLiteral("playOptionsMC.freeBtn.freeTxt"))->text().toStdString(),
+              StartTexts::of("en").freePlay);
+}
+
 INSTANTIATE_TEST_SUITE_P(Codes, StartScreenLanguage, testing::ValuesIn(StartTexts::codes()),
                          [](const testing::TestParamInfo<std::string>& param) { return param.param; });
 
