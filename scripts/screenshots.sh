@@ -2,7 +2,8 @@
 # Takes the README's screenshots: builds the two programs in Release (build/release), starts
 # roulette-studio on free ports with a fresh data folder, and runs roulette-mobile headless in
 # both variants for the start screen, betting open with the bot's chips on the table, and a
-# result with its winnings, into docs/screenshots/VARIANT-{start,betting,result}.png.
+# result with its winnings, into docs/screenshots/VARIANT-{start,betting,result}.png, and the
+# same of the tablet in Italian (the LANGUAGE setting) into docs/screenshots/tablet-it-*.png.
 # JOBS sets the build's parallel jobs (default 4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,16 +53,22 @@ client() {
 
 status=0
 pids=()
-for variant in tablet android; do
-    client "$variant" start &
+# pictures VARIANT PREFIX [OPTION...]: the three pictures of one variant, named PREFIX{start,...}.
+pictures() {
+    local variant=$1 prefix=$2
+    shift 2
+    client "$variant" "${prefix}start" "$@" &
     pids+=($!)
     # The bot's chips are on the table 5 s before betting closes; the winnings stay up until
     # the next game opens. Both in the first game that opens after the client has joined.
-    client "$variant" betting --play free --bot "$WORK/plan.txt" --screenshot-at BETS_CLOSING &
+    client "$variant" "${prefix}betting" --play free --bot "$WORK/plan.txt" --screenshot-at BETS_CLOSING "$@" &
     pids+=($!)
-    client "$variant" result --play free --bot "$WORK/plan.txt" --screenshot-at GAME_OVER --games 1 &
+    client "$variant" "${prefix}result" --play free --bot "$WORK/plan.txt" --screenshot-at GAME_OVER --games 1 "$@" &
     pids+=($!)
-done
+}
+pictures tablet ""
+pictures android ""
+pictures tablet it- --set LANGUAGE=it
 for pid in "${pids[@]}"; do
     wait "$pid" || status=1
 done

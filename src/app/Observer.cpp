@@ -153,7 +153,8 @@ void Observer::startScreen(const StartScreenView& view) {
                                .add("waiting", view.waiting)
                                .add("back", view.back)
                                .add("email_error", view.emailError)
-                               .add("login_error", view.loginError));
+                               .add("login_error", view.loginError)
+                               .add("language", view.language));
 }
 
 void Observer::popupClosed() {

@@ -13,6 +13,7 @@
 #include "display/StageView.h"
 #include "login/MobileLoginForm.h"
 #include "login/MobileStartup.h"
+#include "login/StartTexts.h"
 #include "media/ffmpeg/FfmpegNetConnection.h"
 #include "platform/FrameTicker.h"
 #include "platform/qt/QtDevice.h"
@@ -133,6 +134,12 @@ int main(int argc, char* argv[]) {
     }
     for (const auto& [key, value] : cl.overrides)
         settings.set(key, value);
+    // The language the start screen offers first; the player may choose another there.
+    const std::string language = settings.get("LANGUAGE", roulette::StartTexts::codes().front());
+    if (!roulette::StartTexts::offered(language)) {
+        std::cerr << "roulette-mobile: LANGUAGE must be one of en, it, de\n";
+        return kUsageError;
+    }
     // The variable is taken out of the environment (and blanked in it) in every case, so no
     // process started later inherits it; --password-fd wins over it.
     std::string password = roulette::PasswordInput::takeFromEnvironment("ROULETTE_PASSWORD");
@@ -229,6 +236,7 @@ int main(int argc, char* argv[]) {
     }
 
     shell.startScreen().setOperatorCredentials(roulette::OperatorCredentials::fromSettings(settings.all()));
+    shell.startScreen().chooseLanguage(language);
     const std::string version = cl.version.empty() ? std::string("social") : cl.version;
     if (cl.play == "free") {
         QTimer::singleShot(0, &view, [&shell, version] { shell.startScreen().chooseFreePlay(version); });

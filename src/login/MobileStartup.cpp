@@ -6,6 +6,7 @@
 #include "login/InputField.h"
 #include "login/MobileLoginForm.h"
 #include "login/StartArt.h"
+#include "login/StartTexts.h"
 #include "platform/Device.h"
 #include "platform/LocalStorage.h"
 #include "platform/Platform.h"
@@ -28,8 +29,12 @@ namespace {
 constexpr double kSpinnerRadius = 34;
 constexpr int kSpinnerDots = 10;
 constexpr Milliseconds kSpinStep{90};
-constexpr double kVersionHeight = 72;
-const char* const kVersions[] = {"social", "black", "brown"};
+constexpr double kVersionHeight = 92;
+constexpr double kLanguageWidth = 72;
+constexpr double kLanguageHeight = 48;
+constexpr double kLanguageGap = 10;
+constexpr double kEdge = 24;
+constexpr double kUnchosenOpacity = 0.5;
 
 ShapeClip* spinnerDots() {
     auto* dots = new ShapeClip;
@@ -52,28 +57,29 @@ MobileStartup::MobileStartup(Platform& services, QGraphicsItem* parent)
                      StartArt::label(QStringLiteral("ROULETTE"), 64, 0xf3d77a, GlobalConfig::STAGE_WIDTH));
 
     playOptionsMC = addChild(QStringLiteral("playOptionsMC"), new Clip);
-    freeBtn = playOptionsMC->addChild(QStringLiteral("freeBtn"),
-                                      StartArt::button(QStringLiteral("FREE PLAY"), QStringLiteral("freeTxt")));
-    realBtn = playOptionsMC->addChild(QStringLiteral("realBtn"),
-                                      StartArt::button(QStringLiteral("REAL PLAY"), QStringLiteral("realTxt")));
+    freeBtn =
+        playOptionsMC->addChild(QStringLiteral("freeBtn"), StartArt::button(QString(), QStringLiteral("freeTxt")));
+    realBtn =
+        playOptionsMC->addChild(QStringLiteral("realBtn"), StartArt::button(QString(), QStringLiteral("realTxt")));
     realBtn->setY(StartArt::kButtonHeight + 32);
 
     gameOptionsMC = addChild(QStringLiteral("gameOptionsMC"), new Clip);
     constexpr double kHeadingWidth = 520;
     auto* heading =
-        gameOptionsMC->addChild(QStringLiteral("headingTxt"),
-                                StartArt::label(QStringLiteral("CHOOSE YOUR TABLE"), 30, 0xffffff, kHeadingWidth));
+        gameOptionsMC->addChild(QStringLiteral("headingTxt"), StartArt::label(QString(), 30, 0xffffff, kHeadingWidth));
     heading->setX((StartArt::kButtonWidth - kHeadingWidth) / 2);
     double y = heading->textHeight() + 20;
-    for (const char* version : kVersions) {
-        auto* versionBtn =
-            gameOptionsMC->addChild(QString::fromLatin1(version),
-                                    StartArt::button(QString::fromLatin1(version).toUpper(), QStringLiteral("label"),
-                                                     StartArt::kButtonWidth, kVersionHeight));
+    for (const StartTexts::Table& table : StartTexts::of("en").tables) {
+        const std::string version = table.version;
+        auto* versionBtn = gameOptionsMC->addChild(
+            QString::fromStdString(version),
+            StartArt::describedButton(QString::fromStdString(version).toUpper(), QStringLiteral("label"), QString(),
+                                      QStringLiteral("descriptionTxt"), StartArt::kButtonWidth, kVersionHeight));
         versionBtn->setY(y);
-        y += kVersionHeight + 20;
+        y += kVersionHeight + 16;
         versionBtn->onTap = [this, version](Clip&) { chooseVersion(version); };
     }
+    createLanguageButtons();
 
     userDetailsMC = addChild(QStringLiteral("userDetailsMC"), new Clip);
     emailTxt = userDetailsMC->addChild(QStringLiteral("emailTxt"), new InputField(StartArt::kButtonWidth, 60, false));
@@ -90,8 +96,7 @@ MobileStartup::MobileStartup(Platform& services, QGraphicsItem* parent)
 
     loaderMC = addChild(QStringLiteral("loaderMC"), new Clip);
     auto* dots = loaderMC->addChild(QStringLiteral("spinner"), spinnerDots());
-    auto* wait = loaderMC->addChild(QStringLiteral("waitTxt"),
-                                    StartArt::label(QStringLiteral("PLEASE WAIT"), 24, 0xffffff, 240));
+    auto* wait = loaderMC->addChild(QStringLiteral("waitTxt"), StartArt::label(QString(), 24, 0xffffff, 240));
     wait->setPos(-120, kSpinnerRadius + 24);
     spin.onTimer = [this, dots] {
         if (!loaderMC->isVisible()) {
@@ -101,10 +106,8 @@ MobileStartup::MobileStartup(Platform& services, QGraphicsItem* parent)
         dots->setRotation(std::fmod(dots->rotation() + 360.0 / kSpinnerDots, 360.0));
     };
 
-    backBtn = addChild(QStringLiteral("backBtn"),
-                       StartArt::button(QStringLiteral("BACK"), QStringLiteral("backTxt"), 160, 56));
-    trvBtn = addChild(QStringLiteral("trvBtn"),
-                      StartArt::button(QStringLiteral("VISIT THE CASINO"), QStringLiteral("trvTxt"), 260, 52));
+    backBtn = addChild(QStringLiteral("backBtn"), StartArt::button(QString(), QStringLiteral("backTxt"), 160, 56));
+    trvBtn = addChild(QStringLiteral("trvBtn"), StartArt::button(QString(), QStringLiteral("trvTxt"), 260, 52));
     loginFormMC = addChild(QStringLiteral("loginFormMC"), new MobileLoginForm(platform));
 
     for (Clip* hidden : {loaderMC, backBtn, gameOptionsMC, userDetailsMC}) {
@@ -152,11 +155,55 @@ MobileStartup::MobileStartup(Platform& services, QGraphicsItem* parent)
         settings.url = "https://" + GlobalConfig::REAL_PLAY_HOST + kSettingsDocument;
         platform.http.send(settings, lifetime.token(), [this](const HttpResult& result) { readSettings(result); });
     }
+    chooseLanguage(StartTexts::offered(GlobalConfig::LANGUAGE) ? GlobalConfig::LANGUAGE : StartTexts::codes().front());
     fitStage();
     GameState::state(GameState::MOBILE_STARTUP);
 }
 
 MobileStartup::~MobileStartup() = default;
+
+void MobileStartup::createLanguageButtons() {
+    languageMC = addChild(QStringLiteral("languageMC"), new Clip);
+    double x = 0;
+    for (const std::string& code : StartTexts::codes()) {
+        auto* choice = languageMC->addChild(QString::fromStdString(code),
+                                            StartArt::button(QString::fromStdString(code).toUpper(),
+                                                             QStringLiteral("label"), kLanguageWidth, kLanguageHeight));
+        choice->setX(x);
+        x += kLanguageWidth + kLanguageGap;
+        choice->onTap = [this, code](Clip&) { chooseLanguage(code); };
+    }
+}
+
+void MobileStartup::chooseLanguage(const std::string& code) {
+    if (isWaiting || !StartTexts::offered(code) || code == languageCode)
+        return;
+    languageCode = code;
+    GlobalConfig::LANGUAGE = code;
+    showWords();
+    notifyChanged();
+}
+
+void MobileStartup::showWords() {
+    const StartTexts& words = StartTexts::of(languageCode);
+    const auto write = [](const Clip* owner, const char* name, const char* text) {
+        owner->child<TextField>(QString::fromLatin1(name))->setText(QString::fromUtf8(text));
+    };
+    write(freeBtn, "freeTxt", words.freePlay);
+    write(realBtn, "realTxt", words.realPlay);
+    write(gameOptionsMC, "headingTxt", words.chooseTable);
+    for (const StartTexts::Table& table : words.tables) {
+        write(gameOptionsMC->child(QString::fromLatin1(table.version)), "descriptionTxt", table.description);
+    }
+    write(loaderMC, "waitTxt", words.pleaseWait);
+    write(backBtn, "backTxt", words.back);
+    write(trvBtn, "trvTxt", words.visitCasino);
+    if (!errorTxt->text().isEmpty())  // the line only ever says that the address is not valid
+        errorTxt->setText(QString::fromUtf8(words.invalidEmail));
+    for (const std::string& code : StartTexts::codes()) {
+        languageMC->child(QString::fromStdString(code))->setOpacity(code == languageCode ? 1.0 : kUnchosenOpacity);
+    }
+}
 
 void MobileStartup::readSettings(const HttpResult& result) {
     if (!result.succeeded() || !GlobalConfig::MOBILE_SETTINGS.load_string(result.body.c_str()) ||
@@ -190,6 +237,9 @@ void MobileStartup::fitStage() {
     userDetailsMC->setPos(centreX, height * 0.72);
     loaderMC->setPos(width / 2, height * 0.5);
     loginFormMC->setPos((width - MobileLoginForm::kWidth) / 2, height * 0.24);
+    const auto languages = static_cast<double>(StartTexts::codes().size());
+    const double languagesWidth = kLanguageWidth * languages + kLanguageGap * (languages - 1);
+    languageMC->setPos(width - kEdge - languagesWidth, kEdge);
     backBtn->setPos(24, height - 56 - 24);
     trvBtn->setPos(width - 260 - 24, height - 52 - 24);
 }
@@ -227,7 +277,7 @@ void MobileStartup::chooseVersion(const std::string& version) {
     if (GlobalConfig::FREE_PLAY) {
         const std::string email = emailTxt->text().toStdString();
         if (userDetailsMC->isVisibleTo(this) && !Utils::isEmail(email)) {
-            errorTxt->setText(QStringLiteral("Please enter a valid email address."));
+            errorTxt->setText(QString::fromUtf8(StartTexts::of(languageCode).invalidEmail));
             notifyChanged();
             return;
         }
@@ -325,6 +375,8 @@ void MobileStartup::showLoader(bool on) {
         spin.stop();
     }
     show(loaderMC, on);
+    // The language stays as chosen while a choice is on its way.
+    show(languageMC, !on);
 }
 
 void MobileStartup::show(QGraphicsItem* part, bool on) {
@@ -343,6 +395,7 @@ StartScreenView MobileStartup::view() const {
     now.back = backBtn->isVisibleTo(this);
     now.emailError = errorTxt->text().toStdString();
     now.loginError = loginFormMC->login().errorLine();
+    now.language = languageCode;
     return now;
 }
 

@@ -26,7 +26,9 @@ struct Platform;
 // animation `loaderMC`, `backBtn`, the site button `trvBtn` and the login form `loginFormMC`.
 // Free play asks for a version and sends "free_play"; real play logs in through the form,
 // asks for a version and sends "login_success" with REAL_PLAY_PATH holding the version and
-// the game session. It keeps the free-play player's identity in the local storage area
+// the game session. The language buttons (`languageMC`: `en`, `it`, `de`) choose the
+// language of the screen's own words and of the document the start-up loads. It keeps the
+// free-play player's identity in the local storage area
 // "mobile" (`email`, `userID`) and reads the mobile settings document at creation.
 class MobileStartup : public Clip, public EventDispatcher {
 public:
@@ -45,6 +47,10 @@ public:
     void chooseVersion(const std::string& version);
     void goBack();
     void launchSite();
+    // The language of the screen and of the game (`GlobalConfig::LANGUAGE`); a code not
+    // offered (StartTexts) is ignored. Not while a choice is on its way.
+    void chooseLanguage(const std::string& code);
+    [[nodiscard]] const std::string& language() const { return languageCode; }
     // Free play with a table version at once, as the buttons make it (the command line).
     void chooseFreePlay(const std::string& version = "social");
 
@@ -77,6 +83,9 @@ public:
 
 private:
     void readSettings(const HttpResult& result);
+    void createLanguageButtons();
+    // Writes the words of the chosen language into every label of the screen.
+    void showWords();
     void showLoader(bool on);
     void show(QGraphicsItem* part, bool on);
     void notifyChanged();
@@ -88,6 +97,7 @@ private:
     Clip* freeBtn;
     Clip* realBtn;
     Clip* gameOptionsMC;
+    Clip* languageMC;
     Clip* userDetailsMC;
     InputField* emailTxt;
     TextField* errorTxt;
@@ -101,6 +111,7 @@ private:
     bool reportPending = false;
     bool isWaiting = false;
     bool realPlayOffered = true;
+    std::string languageCode;
     Lifetime lifetime;
 };
 

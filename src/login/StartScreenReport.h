@@ -4,7 +4,8 @@
 
 namespace roulette {
 
-// What the start screen shows: which of its parts are visible and its two error lines.
+// What the start screen shows: which of its parts are visible, its two error lines and the
+// language chosen.
 struct StartScreenView {
     bool playChoice = false;
     bool versionChoice = false;
@@ -13,6 +14,7 @@ struct StartScreenView {
     bool back = false;
     std::string emailError;
     std::string loginError;
+    std::string language;
 
     bool operator==(const StartScreenView&) const = default;
 };

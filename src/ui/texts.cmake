@@ -16,4 +16,5 @@ roulette_embed_document(${PROJECT_SOURCE_DIR}/data/style.xml embeddedStyleXml
 
 target_sources(roulette_base PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Language.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LanguageOverlay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Style.cpp)

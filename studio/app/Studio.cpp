@@ -237,8 +237,9 @@ bool Studio::startWeb(QString* error) {
     const QString binaryDir = QCoreApplication::applicationDirPath();
     const QString assetsDir = options.assetsDir.isEmpty() ? AssetsFolder::find(binaryDir) : options.assetsDir;
     if (assetsDir.isEmpty()) {
-        *error = QStringLiteral("language.xml and style.xml are neither at %1 from %2; name their folder with --assets")
-                     .arg(AssetsFolder::searchPath().join(QStringLiteral(" nor at ")), binaryDir);
+        *error = QStringLiteral("%1 are neither at %2 from %3; name their folder with --assets")
+                     .arg(AssetsFolder::documents().join(QStringLiteral(", ")),
+                          AssetsFolder::searchPath().join(QStringLiteral(" nor at ")), binaryDir);
         return false;
     }
     TlsMaterial tls(dataDir);

@@ -2,6 +2,7 @@
 
 #include "security/PlayerIds.h"
 #include "tables/StatisticsDocument.h"
+#include "ui/LanguageOverlay.h"
 #include "wallet/BetBook.h"
 #include "wallet/BetQueue.h"
 #include "wallet/SessionStore.h"
@@ -11,6 +12,7 @@
 #include "web/SessionCookie.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <string>
 #include <utility>
@@ -44,8 +46,8 @@ bool CasinoRoutes::handle(const HttpRequest& request, HttpReply* reply) {
         *reply = HttpReply::xml(CasinoDocuments::globalUrls());
     } else if (path == QLatin1String("/player/games/assets/settings.xml")) {
         *reply = HttpReply::xml(CasinoDocuments::settings(setup.videoHost));
-    } else if (path == QLatin1String("/player/games/languages/en.xml")) {
-        *reply = asset(QStringLiteral("language.xml"));
+    } else if (const QString code = languageCode(path); !code.isEmpty()) {
+        *reply = language(code);
     } else if (path == QLatin1String("/player/games/styles/generic.xml")) {
         *reply = asset(QStringLiteral("style.xml"));
     } else if (path == QLatin1String("/cgibin/roulette/state.jsp")) {
@@ -128,6 +130,28 @@ HttpReply CasinoRoutes::asset(const QString& file) const {
     if (!source.open(QIODevice::ReadOnly))
         return notFound();
     return HttpReply::xml(source.readAll());
+}
+
+QString CasinoRoutes::languageCode(const QString& path) {
+    static const QRegularExpression document(QStringLiteral("^/player/games/languages/([a-z]{2})\\.xml$"));
+    const QRegularExpressionMatch match = document.match(path);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+HttpReply CasinoRoutes::language(const QString& code) const {
+    // The client's English table with the language's own words over it, so a language holds
+    // only what it says otherwise and every key the client knows is in every document.
+    QFile base(setup.assetsDir + QStringLiteral("/language.xml"));
+    QFile words(setup.assetsDir + QStringLiteral("/languages/") + code + QStringLiteral(".xml"));
+    if (!base.open(QIODevice::ReadOnly) || !words.open(QIODevice::ReadOnly))
+        return notFound();
+    const QByteArray baseText = base.readAll();
+    const QByteArray wordsText = words.readAll();
+    const LanguageOverlay::Result merged = LanguageOverlay::merge(std::string_view(baseText.data(), baseText.size()),
+                                                                  std::string_view(wordsText.data(), wordsText.size()));
+    if (!merged.error.empty())
+        return HttpReply::text(500, "the language document is damaged\n");
+    return HttpReply::xml(QByteArray::fromStdString(merged.document));
 }
 
 HttpReply CasinoRoutes::state(const HttpRequest& request) const {

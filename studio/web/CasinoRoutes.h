@@ -40,7 +40,7 @@ public:
         const PlayerIds& ids;
         std::function<GameWindow()> window;  // the table's current game
         QString tableId;
-        QString assetsDir;  // holds language.xml and style.xml
+        QString assetsDir;  // holds language.xml, style.xml and languages/CODE.xml (AssetsFolder)
         QString videoHost;
         FreeLaunchLimits launchLimits = {};  // for launches that make a new free-play player
     };
@@ -61,6 +61,9 @@ private:
     HttpReply freePlayLaunch(const HttpRequest& request);
     HttpReply realPlayLaunch(const HttpRequest& request);
     HttpReply asset(const QString& file) const;
+    // The two-letter code of a language document's path; empty for any other path.
+    [[nodiscard]] static QString languageCode(const QString& path);
+    HttpReply language(const QString& code) const;
     HttpReply state(const HttpRequest& request) const;
     HttpReply tableConfig(const HttpRequest& request) const;
     HttpReply gameData(const HttpRequest& request);

@@ -90,6 +90,8 @@ for file in usr/bin/roulette-mobile usr/bin/roulette-studio; do
     [ -x "$root/$file" ] || fail "$file is missing or not executable"
 done
 for file in usr/share/roulette-studio/language.xml usr/share/roulette-studio/style.xml \
+    usr/share/roulette-studio/languages/en.xml usr/share/roulette-studio/languages/it.xml \
+    usr/share/roulette-studio/languages/de.xml \
     usr/share/applications/roulette-mobile.desktop usr/share/icons/hicolor/scalable/apps/roulette-mobile.svg \
     usr/share/man/man1/roulette-mobile.1.gz usr/share/man/man1/roulette-studio.1.gz; do
     [ -s "$root/$file" ] || fail "$file is missing or empty"

@@ -4,6 +4,7 @@
 #include "login/InputField.h"
 #include "login/MobileLoginForm.h"
 #include "login/MobileStartup.h"
+#include "login/StartTexts.h"
 #include "platform/testing/TestPlatform.h"
 #include "utilities/GlobalConfig.h"
 
@@ -224,17 +225,85 @@ TEST_F(MobileStartupTest, ReportsEachChangeOfWhatItShows) {
     });
     turn([this] { startup->loginForm().submit(); });  // the same line again: nothing new to report
     turn([this] { startup->goBack(); });
+    turn([this] { startup->chooseLanguage("it"); });
+    turn([this] { startup->chooseLanguage("it"); });  // chosen already
     startup->reportTo(nullptr);
     turn([this] { startup->chooseFree(); });
-    ASSERT_EQ(report.views.size(), 4u);
-    const StartScreenView start{true, false, false, false, false, "", ""};
-    StartScreenView login{false, false, true, false, true, "", ""};
+    ASSERT_EQ(report.views.size(), 5u);
+    const StartScreenView start{true, false, false, false, false, "", "", "en"};
+    StartScreenView login{false, false, true, false, true, "", "", "en"};
     EXPECT_EQ(report.views[0], start);
     EXPECT_EQ(report.views[1], login);
     login.loginError = "Please enter a valid username and password.";
     EXPECT_EQ(report.views[2], login);
-    EXPECT_EQ(report.views[3], (StartScreenView{true, false, false, false, false, "", login.loginError}));
+    StartScreenView back{true, false, false, false, false, "", login.loginError, "en"};
+    EXPECT_EQ(report.views[3], back);
+    back.language = "it";
+    EXPECT_EQ(report.views[4], back);
 }
+
+// Each language button puts the screen's words in its language and names the document the
+// start-up loads; the table choice says what each table is.
+class StartScreenLanguage : public MobileStartupTest, public testing::WithParamInterface<std::string> {
+protected:
+    [[nodiscard]] QString label(const char* path) const {
+        return startup->child<TextField>(QString::fromLatin1(path))->text();
+    }
+};
+
+TEST_P(StartScreenLanguage, ItsButtonPutsTheScreenAndTheGameInTheLanguage) {
+    make();
+    EXPECT_EQ(startup->language(), "en");
+    Clip* button = startup->child(QStringLiteral("languageMC.") + QString::fromStdString(GetParam()));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->onTap);
+    button->onTap(*button);
+    EXPECT_EQ(startup->language(), GetParam());
+    EXPECT_EQ(GlobalConfig::LANGUAGE, GetParam());
+    const StartTexts& words = StartTexts::of(GetParam());
+    EXPECT_EQ(label("playOptionsMC.freeBtn.freeTxt"), QString::fromUtf8(words.freePlay));
+    EXPECT_EQ(label("playOptionsMC.realBtn.realTxt"), QString::fromUtf8(words.realPlay));
+    EXPECT_EQ(label("gameOptionsMC.headingTxt"), QString::fromUtf8(words.chooseTable));
+    EXPECT_EQ(label("backBtn.backTxt"), QString::fromUtf8(words.back));
+    for (const char* version : {"social", "black", "brown"}) {
+        const QString path = QStringLiteral("gameOptionsMC.") + QString::fromLatin1(version);
+        EXPECT_EQ(startup->child<TextField>(path + ".label")->text(), QString::fromLatin1(version).toUpper());
+        EXPECT_FALSE(startup->child<TextField>(path + ".descriptionTxt")->text().isEmpty()) << version;
+    }
+    for (const std::string& code : StartTexts::codes()) {
+        EXPECT_EQ(startup->child(QStringLiteral("languageMC.") + QString::fromStdString(code))->opacity() == 1.0,
+                  code == GetParam())
+            << code;
+    }
+}
+
+TEST_P(StartScreenLanguage, StaysWhileAChoiceIsOnItsWay) {
+    make().chooseLanguage(GetParam());
+    startup->chooseFreePlay("black");
+    ASSERT_TRUE(startup->waiting());
+    EXPECT_FALSE(shown("languageMC"));
+    for (const std::string& other : StartTexts::codes()) {
+        startup->chooseLanguage(other);
+    }
+    startup->chooseLanguage("fr");
+    EXPECT_EQ(startup->language(), GetParam());
+    EXPECT_EQ(GlobalConfig::LANGUAGE, GetParam());
+    startup->freePlayError();
+    EXPECT_TRUE(shown("languageMC"));
+}
+
+// A registry language the screen does not offer leaves it in the first language offered.
+TEST_F(MobileStartupTest, StartsInEnglishWhenTheRegistryNamesALanguageNotOffered) {
+    GlobalConfig::LANGUAGE = "fr";
+    make();
+    EXPECT_EQ(startup->language(), "en");
+    EXPECT_EQ(GlobalConfig::LANGUAGE, "en");
+    EXPECT_EQ(startup->child<TextField>(QStringLiteral("playOptionsMC.freeBtn.freeTxt"))->text().toStdString(),
+              StartTexts::of("en").freePlay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, StartScreenLanguage, testing::ValuesIn(StartTexts::codes()),
+                         [](const testing::TestParamInfo<std::string>& param) { return param.param; });
 
 }  // namespace
 }  // namespace roulette

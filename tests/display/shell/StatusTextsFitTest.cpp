@@ -1,15 +1,13 @@
 // Every text of the status panel, and the zoomed table's "place your bets", drawn with the real
 // font in the language documents the studio serves, lies whole inside its field on the stage of
 // each variant.
-#include "ShellFixture.h"
+#include "ServedLanguage.h"
 #include "display/StageTestSupport.h"
 
-#include "app/RouletteMobileAndroid.h"
 #include "display/TextField.h"
 #include "games/BetSpots.h"
 #include "games/BlinkMarker.h"
 #include "games/GameStatus.h"
-#include "ui/EmbeddedDocuments.h"
 
 #include <QTextDocument>
 
@@ -19,16 +17,6 @@
 
 namespace roulette::test {
 namespace {
-
-enum class Variant { Tablet, Android };
-
-struct FitCase {
-    const char* name;
-    Variant variant;
-    const char* languageCode;
-    // The document the studio serves for that code.
-    std::string_view document;
-};
 
 // A message of the panel: how the game cycle brings it up.
 struct Message {
@@ -62,37 +50,17 @@ std::vector<Message> everyMessage() {
     return messages;
 }
 
-class StatusTextsFit : public ShellFixture, public testing::WithParamInterface<FitCase> {
+class StatusTextsFit : public ServedLanguageShell {
 protected:
     void SetUp() override {
-        GlobalConfig::LANGUAGE = GetParam().languageCode;
-        documents["/player/games/languages/" + std::string(GetParam().languageCode) + ".xml"] =
-            std::string(GetParam().document);
-        view = std::make_unique<StageView>(test.frames);
-        if (GetParam().variant == Variant::Android) {
-            auto android = std::make_unique<ExposedShell<RouletteMobileAndroid>>(platform, *view);
-            status = android->gameStatusMC;
-            zoomed = android->betSpotsZoomInMC;
-            stage = android->stageRoot;
-            client = std::move(android);
-        } else {
-            auto tablet = std::make_unique<ExposedShell<RouletteMobile>>(platform, *view);
-            status = tablet->gameStatusMC;
-            zoomed = tablet->betSpotsZoomInMC;
-            stage = tablet->stageRoot;
-            client = std::move(tablet);
-        }
-        client->startScreen().chooseFreePlay();
-        settle();
-        ASSERT_TRUE(client->laidOut());
+        makeClient();
+        layOut();
         setStateDocument({{"currency_code", "€"}});  // the amount won with its symbol
         stageArea = QRectF(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT);
         // The panel as it is when down: the cycle slides it to the top of the stage.
         status->setVisible(true);
         status->setY(0);
     }
-    void TearDown() override { client.reset(); }
-
     // Where a field's lines are drawn on the stage, and where its field lies.
     [[nodiscard]] QRectF linesOnStage(const TextField& field) const {
         return field.mapRectToItem(stage, field.linesRect());
@@ -101,10 +69,6 @@ protected:
         return field.mapRectToItem(stage, QRectF(0, 0, field.textWidth(), field.textHeight()));
     }
 
-    std::unique_ptr<RouletteMobile> client;
-    GameStatus* status = nullptr;
-    BetSpots* zoomed = nullptr;
-    Clip* stage = nullptr;
     QRectF stageArea;
 };
 
@@ -139,10 +103,7 @@ TEST_P(StatusTextsFit, ZoomedTableAsksForBetsInTheLanguageOnTheStage) {
     EXPECT_TRUE(stageArea.contains(linesOnStage(*field)));
 }
 
-INSTANTIATE_TEST_SUITE_P(ServedLanguages, StatusTextsFit,
-                         testing::Values(FitCase{"tabletEn", Variant::Tablet, "en", embeddedLanguageXml()},
-                                         FitCase{"androidEn", Variant::Android, "en", embeddedLanguageXml()}),
-                         [](const testing::TestParamInfo<FitCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(ServedLanguages, StatusTextsFit, testing::ValuesIn(servedLanguageCases()), languageCaseName);
 
 }  // namespace
 }  // namespace roulette::test

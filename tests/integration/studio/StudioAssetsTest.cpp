@@ -33,7 +33,25 @@ QString placed(const std::string& file) {
     return path;
 }
 
-TEST_P(StudioAssetsFolder, FindsTheFirstFolderHoldingBothDocuments) {
+// Every document of a folder, the folder named as in `placed`.
+std::vector<std::string> documentsIn(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const QString& document : AssetsFolder::documents())
+        files.push_back(folder + "/" + document.toStdString());
+    return files;
+}
+
+std::vector<std::string> both(std::vector<std::string> first, const std::vector<std::string>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+std::vector<std::string> without(std::vector<std::string> files, const std::string& left) {
+    std::erase(files, left);
+    return files;
+}
+
+TEST_P(StudioAssetsFolder, FindsTheFirstFolderHoldingEveryDocument) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QDir binary(root.filePath(QStringLiteral("bin")));
@@ -54,10 +72,10 @@ TEST_P(StudioAssetsFolder, FindsTheFirstFolderHoldingBothDocuments) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, StudioAssetsFolder,
     testing::Values(
-        Layout{"BesideTheBinary", {"{0}/language.xml", "{0}/style.xml"}, 0},
-        Layout{"Installed", {"{1}/language.xml", "{1}/style.xml"}, 1},
-        Layout{"BesideBeforeInstalled", {"{0}/language.xml", "{0}/style.xml", "{1}/language.xml", "{1}/style.xml"}, 0},
-        Layout{"IncompleteFolderSkipped", {"{0}/language.xml", "{1}/language.xml", "{1}/style.xml"}, 1},
+        Layout{"BesideTheBinary", documentsIn("{0}"), 0}, Layout{"Installed", documentsIn("{1}"), 1},
+        Layout{"BesideBeforeInstalled", both(documentsIn("{0}"), documentsIn("{1}")), 0},
+        Layout{"IncompleteFolderSkipped", both({"{0}/language.xml", "{0}/style.xml"}, documentsIn("{1}")), 1},
+        Layout{"ALanguageMissing", both(without(documentsIn("{0}"), "{0}/languages/de.xml"), documentsIn("{1}")), 1},
         Layout{"Nowhere", {"{0}/style.xml", "language.xml", "style.xml"}, -1}),
     [](const testing::TestParamInfo<Layout>& entry) { return std::string(entry.param.name); });
 

@@ -180,6 +180,41 @@ TEST_F(StudioDocuments, LanguageAndStyleAreTheRepositoryTables) {
     EXPECT_TRUE(colours.first_child());
 }
 
+// Each language the studio serves is whole: every key of the English table, with its own words
+// where it has them; a code it has no words for is not found.
+TEST_F(StudioDocuments, ServesEveryLanguageWholeWithItsOwnWords) {
+    pugi::xml_document english;
+    const auto en = fetch(english, QStringLiteral("/player/games/languages/en.xml"));
+    std::size_t keys = 0;
+    for (const pugi::xml_node entry : en.children()) {
+        keys += entry.type() == pugi::node_element;
+    }
+    EXPECT_GT(keys, 300u);
+    const struct {
+        const char* code;
+        const char* error;
+        const char* ok;
+    } languages[] = {{"en", "Error (#id#)", "OK"}, {"it", "Errore (#id#)", "OK"}, {"de", "Fehler (#id#)", "OK"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.code);
+        pugi::xml_document document;
+        const auto texts = fetch(document, QStringLiteral("/player/games/languages/%1.xml").arg(language.code));
+        std::size_t entries = 0;
+        for (const pugi::xml_node entry : texts.children()) {
+            entries += entry.type() == pugi::node_element;
+            EXPECT_TRUE(en.child(entry.name())) << entry.name();
+        }
+        EXPECT_EQ(entries, keys);
+        EXPECT_STREQ(texts.child("error").text().get(), language.error);
+        EXPECT_STREQ(texts.child("error_ok").text().get(), language.ok);
+        EXPECT_STREQ(texts.child("game_cancelled").attribute("id").value(), "7005");
+    }
+    EXPECT_NE(std::string(english.document_element().child("game_cancelled").text().get()).find("returned"),
+              std::string::npos);
+    EXPECT_EQ(casino->get(QStringLiteral("/player/games/languages/fr.xml")).status, 404);
+    EXPECT_EQ(casino->get(QStringLiteral("/player/games/languages/../language.xml")).status, 404);
+}
+
 TEST_F(StudioDocuments, HelpMobileSettingsAndRecentResultsParse) {
     pugi::xml_document help;
     const auto text = fetch(help, QStringLiteral("/player/games/help/en/roulette/mobile.xml"));
