@@ -1,6 +1,6 @@
 // The zoomed betting panel and the device half of RouletteMobile: the slides of the zoomed
-// table, the arrows, shake, the back and home keys, the logout button, deactivation, the
-// two-finger tap, and the areas of the panels on the stage.
+// table, the arrows, shake, the back and home keys, the logout overlay, deactivation, and the
+// areas of the panels on the stage.
 #include "app/RouletteMobile.h"
 
 #include "display/ShapeClip.h"
@@ -110,8 +110,7 @@ void RouletteMobile::hideBetSpotsZoomInMC(const std::string& mode) {
     slide.onComplete = [this] {
         dockBettingOptions(mainOptionsDock());
         betSpotsZoomInMC->setVisible(false);
-        historyMC->setVisible(true);
-        tableLimitsMC->setVisible(true);
+        showSideItems();
     };
     Tween::to(platform.frames, *betSpotsZoomInMC, "x", kHiddenPanelX, std::chrono::milliseconds(kSlideMs), slide);
 
@@ -128,6 +127,7 @@ void RouletteMobile::hideBetSpotsZoomInMC(const std::string& mode) {
 }
 
 void RouletteMobile::stopAskingForBets() {
+    closeInformationWindows();
     if (Clip* blink = betSpotsZoomInMC->placeBetsBlink()) {
         blink->stop();
         blink->setVisible(false);
@@ -157,7 +157,7 @@ void RouletteMobile::logoutKey() {
     requestLogout();
 }
 
-void RouletteMobile::logoutTouched() {
+void RouletteMobile::logOut() {
     if (logoutMC == nullptr) {
         logoutMC = new Clip;
         logoutMC->setName(QStringLiteral("Logout"));
@@ -193,17 +193,6 @@ void RouletteMobile::assetLoaded() {
 
 void RouletteMobile::deactivated() {
     videoMC->stopVideo();
-}
-
-void RouletteMobile::twoFingerTap() {
-    const bool show = !historyMC->isVisible();
-    historyMC->setVisible(show);
-    tableLimitsMC->setVisible(show);
-    for (const char* button : {"statistics", "history", "help", "cashier"}) {
-        if (Clip* clip = taskBarMC->child<Clip>(QString::fromLatin1(button))) {
-            clip->setVisible(show);
-        }
-    }
 }
 
 std::vector<PanelArea> RouletteMobile::panelAreas() const {
