@@ -7,6 +7,7 @@
 #include "app/MobileFavourites.h"
 #include "app/QuestionWindow.h"
 #include "app/RouletteMobileAndroid.h"
+#include "display/TextField.h"
 #include "games/BetSpots.h"
 #include "games/MobileBettingOptions.h"
 #include "games/MobileTaskBar.h"
@@ -260,7 +261,7 @@ struct LogoutCase {
     const char* name;
     Variant variant;
     bool realPlay;
-    bool zoomed;  // LOGOUT on the zoomed table, in front while betting is open
+    bool zoomed;  // LOGOUT on the zoomed table, in front while betting is open (the phone's has none)
 };
 
 class LogoutAsks : public AsideFixture<LogoutCase> {
@@ -271,8 +272,9 @@ protected:
         if (GetParam().zoomed) {
             openGame(1);
         }
-        EXPECT_EQ(client->tableInFront().isVisible(), true);
-        tap(client->tableInFront().logout());
+        Clip* logout = client->tableInFront().logout();
+        EXPECT_TRUE(logout != nullptr && logout->isVisible());
+        tap(logout);
         settle();
         QuestionWindow* question = client->logoutQuestion();
         EXPECT_NE(question, nullptr);
@@ -316,12 +318,34 @@ TEST_P(LogoutAsks, YesEndsTheSessionOnce) {
     EXPECT_EQ(test.device.exitCodes, std::vector<int>{0});
 }
 
+// The question lies whole on the stage, its message inside its plate, and each answer is a
+// target of at least 7 mm on the variant's reference screen (a phone 65 mm wide showing 480
+// units, a tablet 150 mm wide showing 768).
+TEST_P(LogoutAsks, TheQuestionIsWholeOnTheStageWithAnswersAFingertipHits) {
+    QuestionWindow& question = tapLogout();
+    const double touchTarget = GetParam().variant == Variant::Android ? 7 * 480 / 65.0 : 7 * 768 / 150.0;
+    const QRectF stage(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT);
+    const QRectF plate = question.plateArea();
+    EXPECT_TRUE(stage.contains(plate));
+    const auto* message = question.child<TextField>("window.message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(plate.contains(message->mapRectToScene(message->linesRect())));
+    std::vector<QRectF> answers;
+    for (const Clip* answer : {question.yesButton(), question.noButton()}) {
+        const QRectF area = answer->mapRectToScene(answer->boundingRect() | answer->childrenBoundingRect());
+        EXPECT_TRUE(plate.contains(area));
+        EXPECT_GE(area.width(), touchTarget);
+        EXPECT_GE(area.height(), touchTarget);
+        answers.push_back(area);
+    }
+    EXPECT_FALSE(answers[0].intersects(answers[1]));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, LogoutAsks,
                          testing::Values(LogoutCase{"TabletFreePlayMain", Variant::Tablet, false, false},
                                          LogoutCase{"TabletFreePlayZoomed", Variant::Tablet, false, true},
                                          LogoutCase{"TabletRealPlayMain", Variant::Tablet, true, false},
-                                         LogoutCase{"AndroidFreePlayMain", Variant::Android, false, false},
-                                         LogoutCase{"AndroidFreePlayZoomed", Variant::Android, false, true}),
+                                         LogoutCase{"AndroidFreePlayMain", Variant::Android, false, false}),
                          [](const testing::TestParamInfo<LogoutCase>& each) { return std::string(each.param.name); });
 
 }  // namespace
