@@ -3,6 +3,7 @@
 // areas of the panels on the stage.
 #include "app/RouletteMobile.h"
 
+#include "app/QuestionWindow.h"
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
 #include "display/Tween.h"
@@ -199,7 +200,7 @@ std::vector<PanelArea> RouletteMobile::panelAreas() const {
     const std::vector<const Clip*> panels = {
         bgMC,       videoMC,          videoDetailsMC, taskBarMC,       chipsMC,          historyMC,     videoRefreshBtn,
         betSpotsMC, betSpotsZoomInMC, gameStatusMC,   gameResultMC,    bettingOptionsMC, tableLimitsMC, resultBannerMC,
-        helpMC,     gameHistoryMC,    statisticsMC,   mobileStartupMC, popupMC,          tooltipMC};
+        helpMC,     gameHistoryMC,    statisticsMC,   mobileStartupMC, logoutQuestionMC, popupMC,       tooltipMC};
     std::vector<PanelArea> areas;
     for (const Clip* panel : panels) {
         if (panel == nullptr) {

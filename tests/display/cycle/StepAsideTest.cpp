@@ -327,6 +327,9 @@ TEST_P(LogoutAsks, TheQuestionIsWholeOnTheStageWithAnswersAFingertipHits) {
     const QRectF stage(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT);
     const QRectF plate = question.plateArea();
     EXPECT_TRUE(stage.contains(plate));
+    const PanelArea laidOut = areas().at("logoutQuestionMC");
+    EXPECT_TRUE(laidOut.visible);
+    EXPECT_TRUE(QRectF(laidOut.x, laidOut.y, laidOut.width, laidOut.height).contains(plate));
     const auto* message = question.child<TextField>("window.message");
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(plate.contains(message->mapRectToScene(message->linesRect())));
