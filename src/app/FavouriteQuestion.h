@@ -1,36 +1,19 @@
 #pragma once
 
-#include "ui/BaseWindow.h"
+#include "app/QuestionWindow.h"
 
 #include <functional>
 #include <string>
 
 namespace roulette {
 
-class ShapeClip;
-class TextField;
-
-// A yes-or-no question in the popup's look: a blue header with the title, the message, a YES
-// and a NO button, on a backdrop over the whole stage that takes every touch meant for what
-// lies below. One question at a time: asking again replaces it. YES runs the question's
-// action once and hides it; NO and the close button only hide it.
-class FavouriteQuestion : public BaseWindow {
+// The favourites' question: a `QuestionWindow` whose buttons say YES and NO in the favourites'
+// texts.
+class FavouriteQuestion : public QuestionWindow {
 public:
-    explicit FavouriteQuestion(QGraphicsItem* parent = nullptr);
+    using QuestionWindow::QuestionWindow;
 
-    void ask(const std::string& title, const std::string& message, std::function<void()> onYes);
-    void answer(bool yes);
-
-    [[nodiscard]] bool asking() const { return isVisible(); }
-    [[nodiscard]] QString messageText() const;
-    [[nodiscard]] Clip* yesButton() const { return okButton; }
-    [[nodiscard]] Clip* noButton() const { return no; }
-
-private:
-    ShapeClip* backdrop;
-    TextField* message = nullptr;
-    Clip* no = nullptr;
-    std::function<void()> yesAction;
+    void ask(const std::string& title, const std::string& text, std::function<void()> onYes);
 };
 
 }  // namespace roulette

@@ -1,6 +1,7 @@
 #include "app/MobileFavourites.h"
 
 #include "app/FavouriteQuestion.h"
+#include "app/PlateButton.h"
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
 #include "games/BetSpots.h"
@@ -33,21 +34,6 @@ QString qs(const std::string& text) {
 
 TextFormat textFormat(double size, bool bold, std::uint32_t color = 0xFFFFFF, TextAlign align = TextAlign::Left) {
     return TextFormat{.size = size, .bold = bold, .color = color, .align = align};
-}
-
-// A plate button with a centred label; its children take no touches.
-Clip* plateButton(const QString& label, double width, double height, double textSize, TextField** labelField) {
-    auto* button = new Clip;
-    button->addChild(QStringLiteral("bg"), PanelArt::plate(QRectF(0, 0, width, height), QColor(0x3a, 0x2c, 0x0c), 8));
-    auto* text = button->addChild(QStringLiteral("label"),
-                                  PanelArt::label(textFormat(textSize, true, kGoldText, TextAlign::Center), width));
-    text->setText(label);
-    text->setY((height - textSize * 1.2) / 2);
-    button->setButtonMode(true);
-    button->setMouseChildren(false);
-    if (labelField != nullptr)
-        *labelField = text;
-    return button;
 }
 
 // Shows the text in the field, cut short with an ellipsis where it is wider than `width`.

@@ -643,8 +643,10 @@ void RouletteMobile::wirePanelEvents() {
                                true);
         },
         owner);
-    if (Clip* logout = betSpotsMC->logout()) {
-        logout->onTap = [this](Clip&) { logoutTouched(); };
+    for (BetSpots* table : {betSpotsMC, betSpotsZoomInMC}) {
+        if (Clip* logout = table->logout()) {
+            logout->onTap = [this](Clip&) { logoutTouched(); };
+        }
     }
 
     // Chip cloning follows the panel in front; only one direction is on at a time.

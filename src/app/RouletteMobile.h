@@ -38,6 +38,7 @@ class MobileStatistics;
 class MobileTaskBar;
 class PopupWindow;
 class PressHold;
+class QuestionWindow;
 class ReconnectSummary;
 class ResultAnnouncer;
 class ResultBanner;
@@ -136,6 +137,8 @@ public:
     [[nodiscard]] MobileFavourites* favourites() const { return favouritesMC; }
     [[nodiscard]] Clip* favouritesButton() const { return favouritesBtn; }
     [[nodiscard]] MobileTaskBar& taskBar() const { return *taskBarMC; }
+    // The question LOGOUT asks before the session ends; nullptr until first asked.
+    [[nodiscard]] QuestionWindow* logoutQuestion() const { return logoutQuestionMC; }
 
     // Every panel of the stage in stacking order, then the task bar's readouts and their texts,
     // each with the area it draws on the stage and its scale there (for the observer and tests).
@@ -163,7 +166,10 @@ protected:
     void arrowTouched();
     void accelerometerUpdate(const AccelerometerReading& reading);
     void logoutKey();
+    // LOGOUT asks whether to end the session; only yes ends it (`logOut`).
     void logoutTouched();
+    // The "Logging out..." overlay on top, and the logout page requested.
+    void logOut();
     void deactivated();
     void twoFingerTap();
 
@@ -253,6 +259,7 @@ protected:
     PopupWindow* popupMC = nullptr;
     ToolTip* tooltipMC = nullptr;
     Clip* logoutMC = nullptr;
+    QuestionWindow* logoutQuestionMC = nullptr;
     std::unique_ptr<GameController> socket;
     // The summary after a return, when the feature is on (RouletteMobileSummary.cpp).
     SummaryPanel* summaryMC = nullptr;
@@ -264,6 +271,8 @@ protected:
     StageClipMask* statusMask = nullptr;
 
     bool panelShowing = false;
+    // The two-finger tap has hidden the side items.
+    bool sideItemsHidden = false;
     CloneDirection cloneDirection = CloneDirection::MainToZoomed;
     ShakeDetector shake;
     bool logoutRequested = false;
@@ -291,6 +300,13 @@ private:
     void layoutTables();
     void wirePanelEvents();
     void dockBettingOptions(QPointF at);
+    // The help, game history, statistics and favourites windows close, so that the picture is
+    // seen through the spin and the result (RouletteMobileAside.cpp).
+    void closeInformationWindows();
+    // The recent results, the table limits and the task bar's buttons as the two-finger tap
+    // and the table in front have them: the results and the limits only over the main table,
+    // the cashier only where the task bar offers it.
+    void showSideItems();
     // The favourite bets' window and the button that opens it, when the feature is on.
     void setupFavourites();
     // A number picked in the statistics: one chip on its straight-up spot of the table in

@@ -1,8 +1,9 @@
 // The zoomed betting panel and the device half of RouletteMobile: the slides of the zoomed
-// table, the arrows, shake, the back and home keys, the logout button, deactivation, the
-// two-finger tap, and the areas of the panels on the stage.
+// table, the arrows, shake, the back and home keys, the logout overlay, deactivation, and the
+// areas of the panels on the stage.
 #include "app/RouletteMobile.h"
 
+#include "app/QuestionWindow.h"
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
 #include "display/Tween.h"
@@ -110,8 +111,7 @@ void RouletteMobile::hideBetSpotsZoomInMC(const std::string& mode) {
     slide.onComplete = [this] {
         dockBettingOptions(mainOptionsDock());
         betSpotsZoomInMC->setVisible(false);
-        historyMC->setVisible(true);
-        tableLimitsMC->setVisible(true);
+        showSideItems();
     };
     Tween::to(platform.frames, *betSpotsZoomInMC, "x", kHiddenPanelX, std::chrono::milliseconds(kSlideMs), slide);
 
@@ -128,6 +128,7 @@ void RouletteMobile::hideBetSpotsZoomInMC(const std::string& mode) {
 }
 
 void RouletteMobile::stopAskingForBets() {
+    closeInformationWindows();
     if (Clip* blink = betSpotsZoomInMC->placeBetsBlink()) {
         blink->stop();
         blink->setVisible(false);
@@ -157,7 +158,7 @@ void RouletteMobile::logoutKey() {
     requestLogout();
 }
 
-void RouletteMobile::logoutTouched() {
+void RouletteMobile::logOut() {
     if (logoutMC == nullptr) {
         logoutMC = new Clip;
         logoutMC->setName(QStringLiteral("Logout"));
@@ -195,22 +196,11 @@ void RouletteMobile::deactivated() {
     videoMC->stopVideo();
 }
 
-void RouletteMobile::twoFingerTap() {
-    const bool show = !historyMC->isVisible();
-    historyMC->setVisible(show);
-    tableLimitsMC->setVisible(show);
-    for (const char* button : {"statistics", "history", "help", "cashier"}) {
-        if (Clip* clip = taskBarMC->child<Clip>(QString::fromLatin1(button))) {
-            clip->setVisible(show);
-        }
-    }
-}
-
 std::vector<PanelArea> RouletteMobile::panelAreas() const {
     const std::vector<const Clip*> panels = {
         bgMC,       videoMC,          videoDetailsMC, taskBarMC,       chipsMC,          historyMC,     videoRefreshBtn,
         betSpotsMC, betSpotsZoomInMC, gameStatusMC,   gameResultMC,    bettingOptionsMC, tableLimitsMC, resultBannerMC,
-        helpMC,     gameHistoryMC,    statisticsMC,   mobileStartupMC, popupMC,          tooltipMC};
+        helpMC,     gameHistoryMC,    statisticsMC,   mobileStartupMC, logoutQuestionMC, popupMC,       tooltipMC};
     std::vector<PanelArea> areas;
     for (const Clip* panel : panels) {
         if (panel == nullptr) {

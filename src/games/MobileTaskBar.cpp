@@ -206,7 +206,8 @@ void MobileTaskBar::layOutTall(double width, double height) {
     }
     buttons.push_back(kStatisticsButton.name);
     for (const char* name : buttons) {
-        if (Clip* control = child<Clip>(QString::fromLatin1(name)); control != nullptr && control->isVisible()) {
+        const bool offered = std::string_view(name) != CASHIER || cashierOffered;
+        if (Clip* control = child<Clip>(QString::fromLatin1(name)); control != nullptr && offered) {
             right -= kButtonSize;
             control->setPos(right, top);
             right -= kGap;
@@ -274,7 +275,8 @@ void MobileTaskBar::initialize() {
     cashier->setButtonMode(true);
     cashier->setMouseEnabled(true);
     cashier->onTap = [this](Clip&) { openCashier(); };
-    cashier->setVisible(TaskBarRules::currentCashierShown());
+    cashierOffered = TaskBarRules::currentCashierShown();
+    cashier->setVisible(cashierOffered);
     if (tallSize) {
         layOutTall(tallSize->first, tallSize->second);  // the readouts take the room of a hidden cashier
     }
@@ -291,6 +293,14 @@ void MobileTaskBar::initialize() {
             TextFormat format = text->format();
             format.color = colour;
             text->setFormat(format);
+        }
+    }
+}
+
+void MobileTaskBar::showButtons(bool shown) {
+    for (const char* name : {kStatisticsButton.name, kButtons[0].name, kButtons[1].name, kButtons[2].name}) {
+        if (Clip* control = child<Clip>(QString::fromLatin1(name))) {
+            control->setVisible(shown && (std::string_view(name) != CASHIER || cashierOffered));
         }
     }
 }

@@ -45,6 +45,9 @@ public:
     [[nodiscard]] bool tall() const { return tallSize.has_value(); }
     // Button wiring, the cashier's visibility, the titles and the colours.
     void initialize();
+    // Hides the buttons, or shows again those the bar has: the cashier only where
+    // `initialize` found it is for this player. Hidden buttons keep their room.
+    void showButtons(bool shown);
     // Shows the bet and the balance document's balance less the bet (never below 0).
     void updateBet(double amount);
     // Shows the balance document's balance, less `totalBet` while the bets are not sent yet,
@@ -86,6 +89,8 @@ private:
     std::optional<std::pair<double, double>> tallSize;
     std::optional<double> currentBet;
     double balanceAfterBet = 0;
+    // Whether the cashier is this player's (decided by `initialize`; until then it is).
+    bool cashierOffered = true;
     bool held = false;
     std::optional<double> balanceDue;
 };

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 namespace roulette::test {
@@ -78,20 +79,30 @@ struct BarCase {
     const char* features;
 };
 
-class TaskBarLayouts : public BarsFixture, public testing::WithParamInterface<BarCase> {};
+class TaskBarLayouts : public BarsFixture, public testing::WithParamInterface<BarCase> {
+protected:
+    // The case's bar, initialised; the phone plays for free only, without the cashier, the
+    // tablet's real play shows it.
+    MobileTaskBar* makeBar() {
+        GlobalConfig::FEATURES = GetParam().features;
+        GlobalConfig::FREE_PLAY = GetParam().tall;
+        auto* bar = new MobileTaskBar(services);
+        scene.addItem(bar);
+        if (GetParam().tall) {
+            bar->layOutTall(width, 160);
+        }
+        bar->initialize();
+        return bar;
+    }
+    static QRectF areaOf(const Clip& control) {
+        return control.sceneBoundingRect() | control.mapRectToScene(control.childrenBoundingRect());
+    }
+    const double width = GetParam().tall ? 480 : 768;
+};
 
 TEST_P(TaskBarLayouts, ButtonsAndTitlesFitBesideEachOther) {
-    GlobalConfig::FEATURES = GetParam().features;
-    // The phone plays for free only, without the cashier; the tablet's real play shows it.
-    GlobalConfig::FREE_PLAY = GetParam().tall;
     setBalanceDocument({{"balance", "1000"}, {"currency_code", "EUR"}});
-    auto* bar = new MobileTaskBar(services);
-    scene.addItem(bar);
-    const double width = GetParam().tall ? 480 : 768;
-    if (GetParam().tall) {
-        bar->layOutTall(width, 160);
-    }
-    bar->initialize();
+    MobileTaskBar* bar = makeBar();
     bar->updateBalance();
     EXPECT_EQ(bar->child<Clip>("statistics") != nullptr, std::string(GetParam().features).empty() == false);
     double readoutsEnd = 0;
@@ -109,10 +120,36 @@ TEST_P(TaskBarLayouts, ButtonsAndTitlesFitBesideEachOther) {
         if (control == nullptr || !control->isVisible()) {
             continue;
         }
-        const QRectF area = control->sceneBoundingRect() | control->mapRectToScene(control->childrenBoundingRect());
+        const QRectF area = areaOf(*control);
         EXPECT_GT(area.left(), readoutsEnd) << button;
         EXPECT_LE(area.right(), width) << button;
         EXPECT_GE(area.width(), 48) << button;
+    }
+}
+
+// Buttons hidden (by the two-finger tap) keep their room while the titles change, and come back
+// where they were: the cashier only where the player has it.
+TEST_P(TaskBarLayouts, HiddenButtonsComeBackInTheirPlaces) {
+    setBalanceDocument({{"balance", "1000"}});
+    MobileTaskBar* bar = makeBar();
+    bar->updateBalance();
+    std::map<std::string, QRectF> before;
+    for (const char* button : {"statistics", "history", "help", "cashier"}) {
+        if (const Clip* control = bar->child<Clip>(QString::fromLatin1(button))) {
+            before[button] = areaOf(*control);
+        }
+    }
+    bar->showButtons(false);
+    setBalanceDocument({{"balance", "1000"}, {"currency_code", "EUR"}});
+    bar->updateBalance();  // longer titles: the tall bar shares its width again
+    bar->showButtons(true);
+    const QRectF balance = bar->child<Clip>("balanceMC.bg")->sceneBoundingRect();
+    const QRectF gameNumber = bar->child<Clip>("gameidMC.bg")->sceneBoundingRect();
+    for (const auto& [button, area] : before) {
+        const Clip* control = bar->child<Clip>(QString::fromStdString(button));
+        EXPECT_EQ(control->isVisible(), button != "cashier" || !GetParam().tall) << button;
+        EXPECT_EQ(areaOf(*control), area) << button;
+        EXPECT_FALSE(control->isVisible() && areaOf(*control).intersects(balance | gameNumber)) << button;
     }
 }
 

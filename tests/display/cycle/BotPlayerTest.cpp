@@ -155,7 +155,12 @@ TEST_F(BotWithStatistics, OpensThePanelWhoseHotNumberTakesTheChipWhileBettingIsO
     EXPECT_DOUBLE_EQ(shell->taskBarMC->getCurrentBet(), 5);
     endCountdown();
     EXPECT_NE(lastPlaceBetsUrl().find("&20=5&noOfBets=1"), std::string::npos) << lastPlaceBetsUrl();
-    // Betting is closed: a tap on the number places nothing.
+    // Betting is closed: the panel has stepped aside; opened again, a tap on the number places
+    // nothing.
+    EXPECT_FALSE(panel().isVisible());
+    panel().showStatistics();
+    test.scheduler.runPending();
+    ASSERT_NE(panel().rules(), nullptr);
     tapHottest();
     EXPECT_DOUBLE_EQ(stakeOn17(), 5);
     EXPECT_TRUE(std::find(trace.begin(), trace.end(), "STATISTICS: 17 picked while betting is closed") != trace.end());

@@ -2,6 +2,7 @@
 
 #include "display/base/PointerEvents.h"
 
+#include "app/QuestionWindow.h"
 #include "app/StageClipMask.h"
 #include "games/BetSpot.h"
 #include "games/BetSpots.h"
@@ -313,7 +314,9 @@ TEST_F(ShellLaidOut, BettingOptionsComeWithTheZoomedPanelWhileBettingIsOpen) {
     EXPECT_FALSE(shell->betSpotsZoomInMC->placeBetsBlink()->isPlaying());
 }
 
-TEST_F(ShellLaidOut, TwoFingerTapOverTheZoomedPanelShowsAndHidesTheSideItems) {
+// Over the zoomed panel the tap hides and shows the task bar's buttons only: the recent results
+// and the limits belong to the main view, the cashier to real play.
+TEST_F(ShellLaidOut, TwoFingerTapOverTheZoomedPanelHidesAndShowsTheTaskBarButtons) {
     shell->arrowTouched();
     test.scheduler.advance(300);
     ASSERT_FALSE(shell->historyMC->isVisible());
@@ -325,10 +328,10 @@ TEST_F(ShellLaidOut, TwoFingerTapOverTheZoomedPanelShowsAndHidesTheSideItems) {
         return shown;
     };
     view->onTwoFingerTap();
-    EXPECT_EQ(sideItems(), std::vector<bool>(5, true));
+    EXPECT_EQ(sideItems(), std::vector<bool>(5, false));
     EXPECT_TRUE(shell->betSpotsZoomInMC->isVisible());
     view->onTwoFingerTap();
-    EXPECT_EQ(sideItems(), std::vector<bool>(5, false));
+    EXPECT_EQ(sideItems(), (std::vector<bool>{false, false, true, true, false}));
 }
 
 TEST_F(ShellLaidOut, MobileTipShowsOverTheVideo) {
@@ -445,6 +448,8 @@ TEST_F(ShellOnArm, BackKeyAfterAFailedStartStillExits) {
 
 TEST_F(ShellLaidOut, LogoutButtonPutsTheOverlayOnTopAndExitsOnceTheLogoutPageHasLoaded) {
     shell->logoutTouched();
+    ASSERT_NE(shell->logoutQuestion(), nullptr);
+    shell->logoutQuestion()->answer(true);
     ASSERT_NE(shell->logoutMC, nullptr);
     EXPECT_EQ(shell->stageRoot->childItems().back(), shell->logoutMC);
     EXPECT_TRUE(test.device.exitCodes.empty());
