@@ -3,15 +3,15 @@
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
 #include "games/FavouriteTexts.h"
-#include "ui/PopupWindow.h"
+#include "ui/PopupLook.h"
 #include "utilities/GlobalConfig.h"
 
-#include <QPainterPath>
+#include <algorithm>
 
 namespace roulette {
 namespace {
 
-constexpr double kButtonGap = 10;
+constexpr double kButtonGap = 16;
 
 }  // namespace
 
@@ -23,47 +23,35 @@ FavouriteQuestion::FavouriteQuestion(QGraphicsItem* parent) : BaseWindow(parent)
 
 void FavouriteQuestion::ask(const std::string& title, const std::string& text, std::function<void()> onYes) {
     yesAction = std::move(onYes);
+    const PopupLook look = PopupLook::forStage();
     auto* field = new TextField;
-    field->setFormat(TextFormat{.size = 11, .bold = true, .color = 0x000000});
+    field->setFormat(look.messageFormat());
     field->setMultiline(true);
     field->setWordWrap(true);
-    field->setFieldWidth(PopupWindow::kMessageWidth);
+    field->setFieldWidth(look.messageWidth());
     field->setText(QString::fromStdString(text));
 
-    WindowOptions options;
-    options.width = PopupWindow::kWindowWidth;
-    options.height = field->textHeight() + 60;
-    options.backgroundColor = 0xCCCCCC;
-    options.withHeader = true;
-    options.headerTopColor = PopupWindow::kInfoHeaderTop;
-    options.headerBottomColor = PopupWindow::kInfoHeaderBottom;
+    WindowOptions options = look.frame(field->textHeight());
+    options.headerTopColor = PopupLook::kInfoTop;
+    options.headerBottomColor = PopupLook::kInfoBottom;
     options.titleText = QString::fromStdString(title);
-    options.titleFormat = TextFormat{.size = 11, .bold = true, .color = 0xFFFFFF};
-    options.withCloseButton = true;
-    options.backgroundOpacity = 0.9;
-    options.withBorder = true;
-    options.withDropShadow = true;
-    options.withOkButton = true;
     options.okLabel = QString::fromStdString(FavouriteTexts::get("favouritesyes"));
+    // Two buttons side by side: each as wide as fits half the window.
+    options.okMinWidth = std::min(look.okMinWidth, (look.messageWidth() - kButtonGap) / 2);
     Clip& box = setupWindow(options);
     message = box.addChild(QStringLiteral("message"), field);
-    message->setPos(titleText->x(), kHeaderHeight + 8);
+    message->setPos(look.padding, look.messageTop());
     no = buildButton(QStringLiteral("noBtn"), QString::fromStdString(FavouriteTexts::get("favouritesno")));
-    const double buttonsY = message->y() + field->textHeight() + 5;
-    const double right = message->x() + PopupWindow::kMessageWidth - 10;
-    no->setPos(right - no->width(), buttonsY);
-    okButton->setPos(no->x() - kButtonGap - okButton->width(), buttonsY);
+    const double buttonsY = message->y() + field->textHeight() + look.padding;
+    const double buttonsWidth = okButton->width() + kButtonGap + no->width();
+    okButton->setPos((look.width - buttonsWidth) / 2, buttonsY);
+    no->setPos(okButton->x() + okButton->width() + kButtonGap, buttonsY);
     okButton->onTap = [this](Clip&) { answer(true); };
     no->onTap = [this](Clip&) { answer(false); };
     closeButton->onTap = [this](Clip&) { answer(false); };
 
-    box.setScale(GlobalConfig::MOBILE ? PopupWindow::kMobileScale : 1);
-    box.setPos((GlobalConfig::STAGE_WIDTH - frameWidth() * box.scale()) / 2,
-               (GlobalConfig::STAGE_HEIGHT - frameHeight() * box.scale()) / 2);
-    QPainterPath stage;
-    stage.addRect(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT);
-    backdrop->clear();
-    backdrop->addPath(stage, QBrush(QColor(0, 0, 0, 90)));
+    box.setPos((GlobalConfig::STAGE_WIDTH - frameWidth()) / 2, (GlobalConfig::STAGE_HEIGHT - frameHeight()) / 2);
+    PopupLook::paintBackdrop(*backdrop);
     window->setVisible(true);
     setVisible(true);
 }
