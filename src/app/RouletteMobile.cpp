@@ -550,6 +550,7 @@ void RouletteMobile::layoutScreen() {
     }
     wireReconnectSummary();
     putWindowsAsideForPopups();
+    keepTipsClearOfTheCountdown();
     socket->connectToSocket(GlobalConfig::SERVER, static_cast<int>(GlobalConfig::SOCKET_PORT));
     setupVideo();
     fitVideoDetails();
