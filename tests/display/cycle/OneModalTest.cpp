@@ -4,7 +4,6 @@
 #include "display/cycle/TableCases.h"
 
 #include "app/MobileFavourites.h"
-#include "platform/EventNames.h"
 #include "tables/MissedGamesSummary.h"
 #include "tables/MobileGameHistory.h"
 #include "tables/MobileHelp.h"
@@ -30,11 +29,9 @@ public:
     using Shell::gameHistoryMC;
     using Shell::helpMC;
     using Shell::Shell;
-    using Shell::stageRoot;
     using Shell::statisticsMC;
     using Shell::summaryMC;
     using Shell::tableLimitsMC;
-    using Shell::taskBarMC;
 };
 
 struct Window {
