@@ -1,13 +1,9 @@
 #include "app/QuestionWindow.h"
 
-#include "app/PlateButton.h"
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
-#include "tables/PanelArt.h"
+#include "ui/PopupLook.h"
 #include "utilities/GlobalConfig.h"
-
-#include <QColor>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <utility>
@@ -15,63 +11,49 @@
 namespace roulette {
 namespace {
 
-constexpr double kMostWidth = 520;
-constexpr double kStageMargin = 20;
-constexpr double kPadding = 24;
-constexpr double kTitleHeight = 30;
-constexpr double kGap = 18;
-constexpr double kMessageSize = 18;
-constexpr double kLabelSize = 20;
+constexpr double kButtonGap = 16;
 
 }  // namespace
 
-QuestionWindow::QuestionWindow(QGraphicsItem* parent) : Clip(parent) {
-    backdrop = addChild(QStringLiteral("bg"), new ShapeClip);  // takes the touches meant for what lies below
+QuestionWindow::QuestionWindow(QGraphicsItem* parent) : BaseWindow(parent) {
+    backdrop = addChild(QStringLiteral("bg"), new ShapeClip);
+    backdrop->stackBefore(window);
     setVisible(false);
 }
 
 void QuestionWindow::ask(const std::string& title, const std::string& text, const std::string& yesLabel,
                          const std::string& noLabel, std::function<void()> onYes) {
     yesAction = std::move(onYes);
-    QPainterPath stage;
-    stage.addRect(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT);
-    backdrop->clear();
-    backdrop->addPath(stage, QBrush(QColor(0, 0, 0, 150)));
-    if (box != nullptr) {
-        removeChild(box);
-    }
-    box = addChild(QStringLiteral("window"), new Clip);
-
-    const double width = std::min(kMostWidth, GlobalConfig::STAGE_WIDTH - 2 * kStageMargin);
-    auto* heading = PanelArt::windowTitle();
-    heading->setText(QString::fromStdString(title));
-    heading->setPos(kPadding, kPadding);
+    const PopupLook look = PopupLook::forStage();
     auto* field = new TextField;
-    field->setFormat(TextFormat{.size = kMessageSize, .bold = false, .color = 0xFFFFFF});
+    field->setFormat(look.messageFormat());
     field->setMultiline(true);
     field->setWordWrap(true);
-    field->setFieldWidth(width - 2 * kPadding);
+    field->setFieldWidth(look.messageWidth());
     field->setText(QString::fromStdString(text));
-    field->setPos(kPadding, kPadding + kTitleHeight + kGap);
-    const double buttonsY = field->y() + field->textHeight() + kGap;
-    const double height = buttonsY + kButtonHeight + kPadding;
 
-    box->addChild(QStringLiteral("plate"), PanelArt::plate(QRectF(0, 0, width, height), QColor(0x10, 0x18, 0x24), 14));
-    box->addChild(QStringLiteral("title"), heading);
-    message = box->addChild(QStringLiteral("message"), field);
-    Clip* close = box->addChild(QStringLiteral("closeBtn"), PanelArt::closeButton());
-    close->setPos(width - PanelArt::kCloseSize - 12, 12);
-    no = box->addChild(QStringLiteral("noBtn"),
-                       plateButton(QString::fromStdString(noLabel), kButtonWidth, kButtonHeight, kLabelSize));
-    yes = box->addChild(QStringLiteral("yesBtn"),
-                        plateButton(QString::fromStdString(yesLabel), kButtonWidth, kButtonHeight, kLabelSize));
-    const double buttonsLeft = (width - 2 * kButtonWidth - kGap) / 2;
-    yes->setPos(buttonsLeft, buttonsY);
-    no->setPos(buttonsLeft + kButtonWidth + kGap, buttonsY);
-    yes->onTap = [this](Clip&) { answer(true); };
+    WindowOptions options = look.frame(field->textHeight());
+    options.headerTopColor = PopupLook::kInfoTop;
+    options.headerBottomColor = PopupLook::kInfoBottom;
+    options.titleText = QString::fromStdString(title);
+    options.okLabel = QString::fromStdString(yesLabel);
+    // Two buttons side by side: each as wide as fits half the window.
+    options.okMinWidth = std::min(look.okMinWidth, (look.messageWidth() - kButtonGap) / 2);
+    Clip& box = setupWindow(options);
+    message = box.addChild(QStringLiteral("message"), field);
+    message->setPos(look.padding, look.messageTop());
+    no = buildButton(QStringLiteral("noBtn"), QString::fromStdString(noLabel));
+    const double buttonsY = message->y() + field->textHeight() + look.padding;
+    const double buttonsWidth = okButton->width() + kButtonGap + no->width();
+    okButton->setPos((look.width - buttonsWidth) / 2, buttonsY);
+    no->setPos(okButton->x() + okButton->width() + kButtonGap, buttonsY);
+    okButton->onTap = [this](Clip&) { answer(true); };
     no->onTap = [this](Clip&) { answer(false); };
-    close->onTap = [this](Clip&) { answer(false); };
-    box->setPos((GlobalConfig::STAGE_WIDTH - width) / 2, (GlobalConfig::STAGE_HEIGHT - height) / 2);
+    closeButton->onTap = [this](Clip&) { answer(false); };
+
+    box.setPos((GlobalConfig::STAGE_WIDTH - frameWidth()) / 2, (GlobalConfig::STAGE_HEIGHT - frameHeight()) / 2);
+    PopupLook::paintBackdrop(*backdrop);
+    window->setVisible(true);
     setVisible(true);
 }
 
@@ -79,6 +61,7 @@ void QuestionWindow::answer(bool accepted) {
     if (!asking())
         return;
     setVisible(false);
+    window->setVisible(false);
     auto action = std::move(yesAction);
     yesAction = nullptr;
     if (accepted && action)
@@ -90,7 +73,7 @@ QString QuestionWindow::messageText() const {
 }
 
 QRectF QuestionWindow::plateArea() const {
-    return box != nullptr ? box->mapRectToScene(box->childrenBoundingRect()) : QRectF();
+    return window->mapRectToScene(QRectF(0, 0, frameWidth(), frameHeight()));
 }
 
 }  // namespace roulette

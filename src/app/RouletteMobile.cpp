@@ -549,6 +549,8 @@ void RouletteMobile::layoutScreen() {
         connectionWatch->show(*socket, *taskBarMC, *tooltipMC, GlobalConfig::STAGE_WIDTH);
     }
     wireReconnectSummary();
+    putWindowsAsideForPopups();
+    keepTipsClearOfTheCountdown();
     socket->connectToSocket(GlobalConfig::SERVER, static_cast<int>(GlobalConfig::SOCKET_PORT));
     setupVideo();
     fitVideoDetails();

@@ -319,6 +319,10 @@ private:
     void wireObserver();
     // Builds and wires the summary after a return, when the feature is on.
     void wireReconnectSummary();
+    // A popup that comes up closes the other windows open (RouletteMobileModal.cpp).
+    void putWindowsAsideForPopups();
+    // Every tip lies whole on the stage and clear of the countdown (RouletteMobileTips.cpp).
+    void keepTipsClearOfTheCountdown();
     // Runs `onScreenFilled` once the layout, the balance and the recent results are all there.
     void checkScreenFilled();
     void gameEnded(const char* how);

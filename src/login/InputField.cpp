@@ -45,7 +45,17 @@ void InputField::setText(const QString& text) {
 }
 
 QString InputField::shownText() const {
-    return hidden ? QString(value.size(), kDot) : value;
+    return hidden && !shownPlain ? QString(value.size(), kDot) : value;
+}
+
+void InputField::setRevealed(bool on) {
+    shownPlain = on;
+    refresh();
+}
+
+void InputField::reserveRight(double width) {
+    reserved = width;
+    refresh();
 }
 
 bool InputField::caretVisible() const {
@@ -94,10 +104,11 @@ void InputField::focusOutEvent(QFocusEvent* event) {
 void InputField::refresh() {
     shown->setText(shownText());
     // Long texts keep their end in view: the caret stays inside the box.
-    const double room = boxWidth - 2 * kPadding;
+    const double right = boxWidth - kPadding - reserved;
+    const double room = right - kPadding;
     const double overflow = std::max(0.0, shown->textWidth() - room);
     shown->setX(kPadding - overflow);
-    caret->setX(std::min(kPadding + shown->textWidth(), boxWidth - kPadding));
+    caret->setX(std::min(kPadding + shown->textWidth(), right));
 }
 
 }  // namespace roulette

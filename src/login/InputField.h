@@ -13,7 +13,8 @@ class TextField;
 
 // A one-line text input on a rounded box: it takes the keyboard focus when touched, shows a
 // caret after its text while it has the focus, and keeps its text to itself. A masked field
-// (a password) shows one dot per character and never the characters typed.
+// (a password) shows one dot per character, and the characters typed only while the player
+// has asked to see them (`setRevealed`).
 class InputField : public Clip {
 public:
     InputField(double width, double height, bool masked, QGraphicsItem* parent = nullptr);
@@ -23,6 +24,11 @@ public:
     // What the field shows: the text, or its dots when masked.
     [[nodiscard]] QString shownText() const;
     [[nodiscard]] bool masked() const { return hidden; }
+    // A masked field shows its characters while revealed; an unmasked one always does.
+    void setRevealed(bool on);
+    [[nodiscard]] bool revealed() const { return shownPlain; }
+    // Keeps `width` at the right end of the box free of text, for a control lying there.
+    void reserveRight(double width);
     [[nodiscard]] bool caretVisible() const;
 
     // One key typed into the field (what the field does with the keyboard focus): a printable
@@ -44,7 +50,9 @@ private:
 
     QString value;
     bool hidden;
+    bool shownPlain = false;
     double boxWidth;
+    double reserved = 0;
     ShapeClip* box;
     TextField* shown;
     ShapeClip* caret;

@@ -3,6 +3,7 @@
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
 #include "login/InputField.h"
+#include "login/LoginRefusal.h"
 #include "login/StartArt.h"
 #include "platform/Platform.h"
 
@@ -15,6 +16,12 @@ namespace {
 constexpr double kFieldHeight = 64;
 constexpr double kPadding = 30;
 constexpr std::uint32_t kGold = 0xf3d77a;
+// The show/hide toggle at the right end of the password field, inside its box.
+constexpr double kRevealWidth = 110;
+constexpr double kRevealInset = 6;
+// Three lines of the error line: what happened, what to do, and the reference.
+constexpr double kErrorRoom = 78;
+constexpr double kHeight = 560;
 
 }  // namespace
 
@@ -22,28 +29,33 @@ MobileLoginForm::MobileLoginForm(Platform& platform, QGraphicsItem* parent)
     : Clip(parent), flow(platform.http, platform.storage, {}) {
     const double inner = kWidth - 2 * kPadding;
     QPainterPath panel;
-    panel.addRoundedRect(QRectF(0, 0, kWidth, 560), 18, 18);
+    panel.addRoundedRect(QRectF(0, 0, kWidth, kHeight), 18, 18);
     addChild(QStringLiteral("bg"),
              new ShapeClip(panel, QBrush(QColor(0x06, 0x30, 0x18, 230)), QPen(QColor(0xd4, 0xaf, 0x37), 2)));
     double y = kPadding;
     auto* heading = addChild(QStringLiteral("titleTxt"), StartArt::label(QStringLiteral("LOGIN"), 36, kGold, kWidth));
     heading->setY(y);
-    y += 70;
+    y += 64;
     const auto field = [this, inner, &y](const QString& caption, const QString& name, bool masked) {
         auto* text = addChild(name + QStringLiteral("Label"), StartArt::label(caption, 20, kGold, 0));
         text->setPos(kPadding, y);
         auto* input = addChild(name, new InputField(inner, kFieldHeight, masked));
         input->setPos(kPadding, y + 30);
-        y += 30 + kFieldHeight + 24;
+        y += 30 + kFieldHeight + 18;
         return input;
     };
     loginTxt = field(QStringLiteral("USERNAME"), QStringLiteral("loginTxt"), false);
     passwordTxt = field(QStringLiteral("PASSWORD"), QStringLiteral("passwordTxt"), true);
+    revealBtn = addChild(QStringLiteral("revealBtn"),
+                         StartArt::button(QString::fromStdString(LoginRefusal::text("loginshowpassword")),
+                                          QStringLiteral("revealLbl"), kRevealWidth, kFieldHeight - 2 * kRevealInset));
+    revealBtn->setPos(passwordTxt->x() + inner - kRevealWidth - kRevealInset, passwordTxt->y() + kRevealInset);
+    passwordTxt->reserveRight(kRevealWidth + kRevealInset);
     errorTxt = addChild(QStringLiteral("errorTxt"), StartArt::label(QString(), 18, 0xff6f61, inner, false));
     errorTxt->setWordWrap(true);
     errorTxt->setMultiline(true);
     errorTxt->setPos(kPadding, y);
-    y += 56;
+    y += kErrorRoom;
     loginBtn = addChild(QStringLiteral("loginBtn"),
                         StartArt::button(QStringLiteral("LOGIN"), QStringLiteral("loginLbl"), inner, 72));
     loginBtn->setPos(kPadding, y);
@@ -56,6 +68,7 @@ MobileLoginForm::MobileLoginForm(Platform& platform, QGraphicsItem* parent)
     dataTxt->setVisible(false);
 
     loginBtn->onTap = [this](Clip&) { submit(); };
+    revealBtn->onTap = [this](Clip&) { showPassword(!passwordTxt->revealed()); };
     registerBtn->onTap = [this](Clip&) { flow.requestRegistration(); };
     loginTxt->onSubmit = [this] { passwordTxt->setFocus(); };
     passwordTxt->onSubmit = [this] { submit(); };
@@ -77,7 +90,15 @@ void MobileLoginForm::focusUserName() {
     loginTxt->setFocus(Qt::OtherFocusReason);
 }
 
+void MobileLoginForm::showPassword(bool on) {
+    passwordTxt->setRevealed(on);
+    revealBtn->child<TextField>(QStringLiteral("revealLbl"))
+        ->setText(QString::fromStdString(LoginRefusal::text(on ? "loginhidepassword" : "loginshowpassword")));
+}
+
 void MobileLoginForm::submit() {
+    // Once sent, the password is dots again: the form that comes back never shows it.
+    showPassword(false);
     flow.login(loginTxt->text().toStdString(), passwordTxt->text().toStdString());
 }
 

@@ -10,7 +10,9 @@ class TextField;
 struct Platform;
 
 // The login form of real play: the user name field `loginTxt` (filled with the stored user
-// name), the password field `passwordTxt` (showing dots only), `loginBtn`, `registerBtn`
+// name), the password field `passwordTxt` (dots, or the characters while the player has asked
+// to see them with the toggle `revealBtn` at its right end; dots again once the login is
+// sent), `loginBtn`, `registerBtn`
 // (hidden unless the mobile settings switch it on), the error line `errorTxt` and the
 // diagnostic text `dataTxt`, never shown. The login itself, its events and its session id
 // are those of `login()`; the form follows its visibility and error line.
@@ -28,6 +30,9 @@ public:
     void submit();
     void setFields(const QString& userName, const QString& password);
     void focusUserName();
+    // The password field shows its characters (the toggle then offers to hide them) or dots.
+    void showPassword(bool on);
+    [[nodiscard]] Clip& passwordToggle() const { return *revealBtn; }
     [[nodiscard]] InputField& userNameField() const { return *loginTxt; }
     [[nodiscard]] InputField& passwordField() const { return *passwordTxt; }
     [[nodiscard]] const TextField& errorLine() const { return *errorTxt; }
@@ -40,6 +45,7 @@ private:
     TwoStageLogin flow;
     InputField* loginTxt;
     InputField* passwordTxt;
+    Clip* revealBtn;
     Clip* loginBtn;
     Clip* registerBtn;
     TextField* errorTxt;

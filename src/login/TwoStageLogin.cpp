@@ -1,5 +1,6 @@
 #include "login/TwoStageLogin.h"
 
+#include "login/LoginRefusal.h"
 #include "platform/LocalStorage.h"
 #include "utilities/Debug.h"
 #include "utilities/GlobalConfig.h"
@@ -121,7 +122,7 @@ void TwoStageLogin::answerSiteLogin(const HttpResult& result) {
     note("RESPONSE 1 : " + result.body);
     note("RESPONSE 1 XML: " + serialized(document));
     if (!wellFormed || !result.succeeded() || std::string(document.document_element().child_value("result")) != "OK") {
-        fail("LOGIN FAILED. PLEASE TRY AGAIN. ERROR: SA");
+        fail(LoginRefusal::siteRefused(document.document_element().child_value("error")));
         return;
     }
     const std::string geoCountry = member.child_value("GEOCountry");
@@ -198,7 +199,7 @@ void TwoStageLogin::answerAuthentication(const HttpResult& result) {
     Debug::log("GRAND LOGIN RESPONSE: " + result.body);
     note("RESPONSE 2 : " + result.body);
     if (!wellFormed || !result.succeeded() || !document.document_element().child("session")) {
-        fail("LOGIN FAILED. PLEASE TRY AGAIN. ERROR: GA");
+        fail(LoginRefusal::noGameSession());
         return;
     }
     gameSession = session;
@@ -211,11 +212,11 @@ void TwoStageLogin::answerAuthentication(const HttpResult& result) {
 void TwoStageLogin::failTransport(const HttpResult& result, const char* stage) {
     if (result.outcome == HttpOutcome::SecurityError) {
         Debug::log("LOGIN RESPONSE: SECURITY ERROR");
-        fail("SECURITY ERROR. PLEASE TRY AGAIN LATER.", true);
+        fail(LoginRefusal::securityRefusal(), true);
         return;
     }
     Debug::log(std::string("LOGIN RESPONSE: ") + stage + " IO ERROR");
-    fail(std::string("IO CONNECTION ERROR: ") + stage + ". PLEASE TRY AGAIN LATER.", true);
+    fail(LoginRefusal::unreachable(stage), true);
 }
 
 void TwoStageLogin::fail(const std::string& line, bool centre) {

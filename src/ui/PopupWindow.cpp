@@ -3,30 +3,19 @@
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
 #include "ui/Language.h"
+#include "ui/PopupLook.h"
 #include "ui/ScreenReport.h"
 #include "utilities/GlobalConfig.h"
 #include "utilities/Utils.h"
 
-#include <QPainterPath>
-
+#include <cmath>
 #include <memory>
 
 namespace roulette {
 
 namespace {
 
-constexpr std::uint32_t kErrorTop = 0xFF0000;
-constexpr std::uint32_t kErrorBottom = 0x810000;
-constexpr double kBoxWidth = 160;
-constexpr double kBoxTextWidth = 150;
-
-TextFormat arialBold(double size, std::uint32_t color) {
-    TextFormat format;
-    format.size = size;
-    format.bold = true;
-    format.color = color;
-    return format;
-}
+constexpr double kBoxShare = 0.6;  // of the popup's width, for a message box
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
@@ -43,6 +32,39 @@ std::unique_ptr<TextField> wrappedMessage(const std::string& text, const TextFor
     return field;
 }
 
+// A title in two parts: the words, and the code as a reference beside them. The reference is
+// the title's first "(#id#)", or its first "#id#"; every other "#id#" takes the code in place.
+struct TitleParts {
+    std::string words;
+    std::string reference;
+};
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+TitleParts splitTitle(const std::string& title, const std::string& code) {
+    static const std::string kId = "#id#";
+    static const std::string kBracketed = "(" + kId + ")";
+    std::size_t at = title.find(kBracketed);
+    std::size_t length = kBracketed.size();
+    if (at == std::string::npos) {
+        at = title.find(kId);
+        length = kId.size();
+    }
+    if (at == std::string::npos) {
+        return {title, {}};
+    }
+    const std::string reference = Utils::replace(title.substr(at, length), kId, code);
+    std::string rest = title;
+    rest.erase(at, length);
+    return {trimmed(Utils::replace(rest, kId, code)), reference};
+}
+
 }  // namespace
 
 PopupWindow::PopupWindow(Language& texts, QGraphicsItem* parent) : BaseWindow(parent), language(texts) {
@@ -55,12 +77,12 @@ PopupWindow::PopupWindow(Language& texts, QGraphicsItem* parent) : BaseWindow(pa
 
 void PopupWindow::showError(const std::string& title, const std::string& text, const std::string& code,
                             const std::string& closeEventName) {
-    showPopup("error", title, text, code, closeEventName, kErrorTop, kErrorBottom);
+    showPopup("error", title, text, code, closeEventName, PopupLook::kErrorTop, PopupLook::kErrorBottom);
 }
 
 void PopupWindow::showInfo(const std::string& title, const std::string& text, const std::string& code,
                            const std::string& closeEventName) {
-    showPopup("info", title, text, code, closeEventName, kInfoHeaderTop, kInfoHeaderBottom);
+    showPopup("info", title, text, code, closeEventName, PopupLook::kInfoTop, PopupLook::kInfoBottom);
 }
 
 void PopupWindow::showPopup(const char* kind, const std::string& title, const std::string& text,
@@ -82,41 +104,30 @@ void PopupWindow::generateWindow(const std::string& title, const std::string& te
     popupClose();
     setVisible(false);
 
-    auto messageField = wrappedMessage(text, arialBold(11, 0x000000), kMessageWidth);
+    const PopupLook look = PopupLook::forStage();
+    auto messageField = wrappedMessage(text, look.messageFormat(), look.messageWidth());
     const double messageHeight = messageField->textHeight();
 
-    WindowOptions options;
-    options.width = kWindowWidth;
-    options.height = messageHeight + 60;
-    options.cornerRadius = 0;
-    options.backgroundColor = 0xCCCCCC;
-    options.withHeader = true;
+    const std::string shownCode = code.empty() ? std::string("-1") : code;
+    const TitleParts parts = splitTitle(title, shownCode);
+    WindowOptions options = look.frame(messageHeight);
     options.headerTopColor = headerTopColor;
     options.headerBottomColor = headerBottomColor;
-    options.titleText = qs(Utils::replace(title, "#id#", code.empty() ? std::string("-1") : code));
-    options.titleFormat = arialBold(11, 0xFFFFFF);
-    options.withCloseButton = true;
-    options.backgroundOpacity = 0.9;
-    options.withBorder = true;
-    options.borderColor = 0x000000;
-    options.withDropShadow = true;
-    options.shadowColor = 0x000000;
-    options.withOkButton = true;
+    options.titleText = qs(parts.words);
+    options.titleReference = qs(parts.reference);
     options.okLabel = qs(language.getProperty("error_ok"));
     Clip& box = setupWindow(options);
+    keepTitle(qs(Utils::replace(title, "#id#", shownCode)));
 
     message = box.addChild(QStringLiteral("message"), messageField.release());
-    message->setPos(titleText->x(), kHeaderHeight + 8);
-    okButton->setPos(message->x() + kMessageWidth - 10 - okButton->width(), message->y() + messageHeight + 5);
+    message->setPos(look.padding, look.messageTop());
+    okButton->setPos((look.width - okButton->width()) / 2, message->y() + messageHeight + look.padding);
     // Pressing, not releasing, closes: the finger that closes a popup never reaches what lies below.
     closeButton->onPointerDown = [this](Clip&) { popupClose(); };
     okButton->onPointerDown = [this](Clip&) { popupClose(); };
 
-    if (GlobalConfig::MOBILE) {
-        box.setScale(kMobileScale);
-    }
-    box.setPos((GlobalConfig::STAGE_WIDTH - frameWidth() * box.scale()) / 2,
-               (GlobalConfig::STAGE_HEIGHT - frameHeight() * box.scale()) / 2);
+    box.setScale(1);
+    box.setPos((GlobalConfig::STAGE_WIDTH - frameWidth()) / 2, (GlobalConfig::STAGE_HEIGHT - frameHeight()) / 2);
     present(kind);
 }
 
@@ -124,39 +135,41 @@ void PopupWindow::generateSimpleWindow(const std::string& text, std::optional<Te
     popupClose();
     setVisible(false);
 
-    TextFormat boxFormat = format.value_or(arialBold(10, 0xFFFF00));
+    const PopupLook look = PopupLook::forStage();
+    const double width = std::round(look.width * kBoxShare);
+    TextFormat boxFormat =
+        format.value_or(TextFormat{.size = look.messageSize, .bold = true, .color = PopupLook::kGold});
     boxFormat.align = TextAlign::Center;
-    auto messageField = wrappedMessage(text, boxFormat, kBoxTextWidth);
+    auto messageField = wrappedMessage(text, boxFormat, width - 2 * look.padding);
     const double textHeight = messageField->textHeight();
 
     WindowOptions options;
-    options.width = kBoxWidth;
-    options.height = textHeight + 25;
-    options.cornerRadius = 10;
-    options.backgroundColor = 0x000000;
-    options.backgroundOpacity = 0.8;
+    options.width = width;
+    options.height = textHeight + 2 * look.padding;
+    options.cornerRadius = 20;
+    options.backgroundColor = PopupLook::kPlate;
     options.withBorder = true;
-    options.borderColor = 0xCCCCCC;
+    options.borderColor = PopupLook::kGold;
     options.withDropShadow = false;
     Clip& box = setupWindow(options);
     message = box.addChild(QStringLiteral("message"), messageField.release());
-    message->setPos((kBoxWidth - kBoxTextWidth) / 2, (options.height - textHeight) / 2);
+    message->setPos(look.padding, look.padding);
     box.setScale(1);
-    box.setPos((GlobalConfig::STAGE_WIDTH - kBoxWidth) / 2, (GlobalConfig::STAGE_HEIGHT - options.height) / 2);
+    box.setPos((GlobalConfig::STAGE_WIDTH - width) / 2, (GlobalConfig::STAGE_HEIGHT - options.height) / 2);
     present("message");
 }
 
 void PopupWindow::present(const char* kind) {
-    QPainterPath stage;
-    stage.addRect(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT);
-    backdrop->clear();
-    backdrop->addPath(stage, QBrush(QColor(0, 0, 0, 90)));
+    PopupLook::paintBackdrop(*backdrop);
     backdrop->setVisible(true);
     window->setVisible(true);
     shownWindow = window;
     setVisible(true);
     if (screenReport != nullptr) {
         screenReport->popup(kind, title().toStdString(), message->text().toStdString());
+    }
+    if (onShown) {
+        onShown();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/EventNames.h"
 #include "ui/BaseWindow.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,23 +25,18 @@ class TextField;
 //   below it;
 // - the close event (a plain event, "PopupClosed" unless a caller named another) is sent once
 //   per shown popup that closes, and never when nothing was shown;
-// - an empty message shows nothing and sends nothing.
+// - an empty message shows nothing and sends nothing;
+// - the window is opaque and fits the stage; the code of the title is drawn beside the rest
+//   of the title, smaller and muted, as a reference (`title()` gives the whole title).
 // The stage size and the mobile layout come from GlobalConfig at the time of showing.
 class PopupWindow : public BaseWindow, public EventDispatcher {
 public:
-    static constexpr double kMessageWidth = 320;
-    static constexpr double kWindowWidth = 330;
-    static constexpr double kMobileScale = 1.5;
-    // The gradient of an information popup's header, top and bottom.
-    static constexpr std::uint32_t kInfoHeaderTop = 0x1F4BB3;
-    static constexpr std::uint32_t kInfoHeaderBottom = 0x6C91E6;
-
     explicit PopupWindow(Language& language, QGraphicsItem* parent = nullptr);
 
-    // A popup with a red header.
+    // A popup with a dark red header.
     void showError(const std::string& title, const std::string& message, const std::string& code = {},
                    const std::string& closeEvent = events::kPopupClosed);
-    // A popup with a blue header.
+    // A popup with a felt green header.
     void showInfo(const std::string& title, const std::string& message, const std::string& code = {},
                   const std::string& closeEvent = events::kPopupClosed);
     // Builds and shows the popup; every "#id#" of the title becomes the code, or "-1" without one.
@@ -57,6 +53,8 @@ public:
     [[nodiscard]] QString messageText() const;
     // Every popup shown and closed from now on is reported to `report` (nullptr: to no one).
     void reportTo(ScreenReport* report) { screenReport = report; }
+    // Runs each time a popup or message box is shown, once it is up.
+    std::function<void()> onShown;
 
 private:
     void showPopup(const char* kind, const std::string& title, const std::string& message, const std::string& code,

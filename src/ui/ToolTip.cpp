@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -22,6 +23,9 @@ TextFormat tipFormat() {
     format.color = 0x000000;
     return format;
 }
+
+// The room between a tip and the area it keeps clear of.
+constexpr double kClearGap = 6;
 
 // Size of an item and its children in its parent's coordinates.
 QSizeF sizeInParent(const QGraphicsItem& item) {
@@ -83,7 +87,9 @@ void ToolTip::showTip(const QString& text, const QGraphicsItem& target, const QS
     } else if (horizontalMode == QLatin1String("absolute")) {
         x = horizontalOffset;
     }
-    setPos(x, y);
+    // The drawn size: the background reaches 2 past the text on the right and 1 below it.
+    const QSizeF drawn((field->x() + field->textWidth() + 2) * scale(), (field->textHeight() + 1) * scale());
+    setPos(placed(QPointF(x, y), drawn));
 
     QLinearGradient gradient(0, 0, 0, field->textHeight());
     gradient.setColorAt(0, Qt::white);
@@ -105,6 +111,41 @@ void ToolTip::showTip(const QString& text, const QGraphicsItem& target, const QS
     }
     Tween::to(frames, *this, "opacity", kShownOpacity, std::chrono::milliseconds(kFadeInMs), fadeIn);
     reportTip(text);
+}
+
+QRectF ToolTip::fromScene(const QRectF& sceneArea) const {
+    return parentItem() != nullptr ? parentItem()->mapRectFromScene(sceneArea) : sceneArea;
+}
+
+QPointF ToolTip::placed(QPointF wanted, QSizeF size) const {
+    const QRectF bounds = inside.isEmpty() ? QRectF() : fromScene(inside);
+    const auto keptInside = [&bounds, size](QPointF at) {
+        if (bounds.isEmpty()) {
+            return at;
+        }
+        at.setX(std::clamp(at.x(), bounds.left(), std::max(bounds.left(), bounds.right() - size.width())));
+        at.setY(std::clamp(at.y(), bounds.top(), std::max(bounds.top(), bounds.bottom() - size.height())));
+        return at;
+    };
+    const QPointF at = keptInside(wanted);
+    const QRectF avoid = clearOf ? clearOf() : QRectF();
+    if (avoid.isEmpty()) {
+        return at;
+    }
+    const QRectF area = fromScene(avoid);
+    if (!QRectF(at, size).intersects(area)) {
+        return at;
+    }
+    // Beside it on its right at the same height first, then below it, then above it.
+    for (const QPointF candidate :
+         {QPointF(area.right() + kClearGap, at.y()), QPointF(at.x(), area.bottom() + kClearGap),
+          QPointF(at.x(), area.top() - kClearGap - size.height())}) {
+        const QPointF moved = keptInside(candidate);
+        if (!QRectF(moved, size).intersects(area)) {
+            return moved;
+        }
+    }
+    return at;
 }
 
 void ToolTip::updateTip(const QString& text) {

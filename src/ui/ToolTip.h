@@ -3,8 +3,10 @@
 #include "display/Clip.h"
 #include "display/TextFormat.h"
 
+#include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace roulette {
@@ -23,7 +25,10 @@ class TextField;
 // - the tip fades in to opacity 0.9 over 1 s after the delay; with fade away it then waits
 //   2 s and fades out to 0 over 0.5 s, staying in place, transparent;
 // - positions are worked out in the coordinates of the target's container and given to the
-//   tip as its own, so the tip and the target's container are expected to share an origin.
+//   tip as its own, so the tip and the target's container are expected to share an origin;
+// - with an area to keep inside, a tip lies whole inside it (moved in from an edge it would
+//   cross); with an area to keep clear of, a tip that would lie over it goes beside it on
+//   its right, or below it, or above it, the first of them with room. Both areas are in scene coordinates.
 class ToolTip : public Clip {
 public:
     static constexpr double kShownOpacity = 0.9;
@@ -43,6 +48,11 @@ public:
     void updateTip(const QString& text);
     // Hides the tip at once and forgets the last target.
     void hideTip();
+    // Every tip from now on lies inside `sceneArea` (an empty area: anywhere).
+    void keepInside(const QRectF& sceneArea) { inside = sceneArea; }
+    // Every tip from now on lies clear of the area `sceneArea` gives at the time of showing
+    // (an empty area: nothing to keep clear of).
+    void keepClearOf(std::function<QRectF()> sceneArea) { clearOf = std::move(sceneArea); }
 
     [[nodiscard]] QString text() const;
     [[nodiscard]] const std::optional<QString>& lastTarget() const { return targetName; }
@@ -57,6 +67,13 @@ private:
     ScreenReport* screenReport = nullptr;
 
     void reportTip(const QString& text) const;
+    // The position `wanted` (in the parent's coordinates) of a tip `size` big, moved clear of
+    // the area to keep clear of and inside the area to keep inside.
+    [[nodiscard]] QPointF placed(QPointF wanted, QSizeF size) const;
+    [[nodiscard]] QRectF fromScene(const QRectF& sceneArea) const;
+
+    QRectF inside;
+    std::function<QRectF()> clearOf;
 };
 
 }  // namespace roulette

@@ -127,7 +127,8 @@ TEST_F(RealPlayLogin, WrongPasswordFailsAtTheSiteLoginWithoutAuthentication) {
     startClient(kWrongPassword);
     ASSERT_TRUE(client.waitForFinished(20000));
     EXPECT_EQ(client.exitCode(), 3);
-    EXPECT_TRUE(client.readAllStandardError().contains("LOGIN FAILED. PLEASE TRY AGAIN. ERROR: SA"));
+    EXPECT_TRUE(client.readAllStandardError().contains(
+        "The user name or the password is not right. Check both and tap LOGIN again. (SA 2008)"));
     const QString log = requestedPaths().join('\n');
     EXPECT_TRUE(log.contains(QStringLiteral("/WebServices/Login.aspx"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("TarvoAuthentication"))) << log.toStdString();
@@ -137,7 +138,9 @@ TEST_F(RealPlayLogin, WrongPasswordFailsAtTheSiteLoginWithoutAuthentication) {
         formWithError =
             formWithError ||
             (line.value("event").toString() == "start_screen" && line.value("login").toBool() &&
-             line.value("login_error").toString() == QStringLiteral("LOGIN FAILED. PLEASE TRY AGAIN. ERROR: SA"));
+             line.value("login_error").toString() ==
+                 QStringLiteral(
+                     "The user name or the password is not right. Check both and tap LOGIN again. (SA 2008)"));
     }
     EXPECT_TRUE(formWithError);
     expectNoSecretWritten();

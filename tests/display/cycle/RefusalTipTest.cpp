@@ -8,6 +8,8 @@
 #include "app/BotPlayer.h"
 #include "ui/ToolTip.h"
 
+#include <QGraphicsScene>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +61,44 @@ protected:
         return texts;
     }
 
+    // The clip named `name` on the stage, or nullptr.
+    [[nodiscard]] const QGraphicsItem* named(const QString& name) const {
+        for (QGraphicsItem* item : view->scene()->items()) {
+            if (Clip::nameOf(*item) == name) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+    // The drawn area on the stage of the clip named `name`, or nothing while it is hidden.
+    [[nodiscard]] QRectF shownArea(const QString& name) const {
+        const QGraphicsItem* item = named(name);
+        if (item == nullptr || !item->isVisible()) {
+            return {};
+        }
+        return item->mapRectToScene(item->boundingRect() | item->childrenBoundingRect());
+    }
+    // Every tip shown (the shell's over the video, the table's own) lies whole on the stage
+    // and off the countdown, which shows.
+    void expectTipsOnTheStageClearOfTheCountdown() const {
+        const QRectF stage(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT);
+        const QRectF countdown = shownArea(QStringLiteral("timerMC"));
+        ASSERT_FALSE(countdown.isEmpty());
+        int tipsShown = 0;
+        for (const QGraphicsItem* tip :
+             {static_cast<const QGraphicsItem*>(client->tableInFront().tip()), named(QStringLiteral("tooltipMC"))}) {
+            ASSERT_NE(tip, nullptr);
+            if (!tip->isVisible() || tip->opacity() == 0) {
+                continue;
+            }
+            ++tipsShown;
+            const QRectF area = tip->mapRectToScene(tip->boundingRect() | tip->childrenBoundingRect());
+            EXPECT_TRUE(stage.contains(area)) << Clip::nameOf(*tip).toStdString() << " at " << area.x() << ","
+                                              << area.y() << " " << area.width() << " x " << area.height();
+            EXPECT_FALSE(area.intersects(countdown)) << Clip::nameOf(*tip).toStdString() << " over the countdown";
+        }
+        EXPECT_GE(tipsShown, 1);
+    }
     std::unique_ptr<BotPlayer> bot;
 };
 
@@ -75,6 +115,34 @@ TEST_P(RefusalTip, ARefusalShowsRightAfterAMinimumReminder) {
 TEST_P(RefusalTip, EveryRefusalOfARunShowsItsTip) {
     ASSERT_NO_FATAL_FAILURE(play("chip 100\ntap bs4\ntap bs4\ntap bs4\n"));
     EXPECT_EQ(tips(), (std::vector<std::string>{"MAXIMUM BET IS 100", "MAXIMUM BET IS 100"}));
+}
+
+// The refusal's tips, once faded in, leave the countdown in view.
+TEST_P(RefusalTip, TipsLeaveTheCountdownInView) {
+    ASSERT_NO_FATAL_FAILURE(play("chip 100\ntap bs4\ntap bs4\n"));
+    test.scheduler.advance(ToolTip::kFadeInMs);
+    expectTipsOnTheStageClearOfTheCountdown();
+}
+
+// A long tip on a spot at the stage's left edge (1-18 on the left) lies whole on the stage.
+TEST_P(RefusalTip, ATipAtTheLeftEdgeIsNotCut) {
+    ASSERT_NO_FATAL_FAILURE(play("chip 1\n"));
+    BetSpots& table = client->tableInFront();
+    int leftmost = -1;
+    double leftmostX = 1e9;
+    for (int index : {46, 164}) {
+        if (Clip* holder = table.chipHolder(index); holder != nullptr && holder->isVisible()) {
+            const double x = holder->mapToScene(QPointF()).x();
+            if (x < leftmostX) {
+                leftmostX = x;
+                leftmost = index;
+            }
+        }
+    }
+    ASSERT_NE(leftmost, -1);
+    table.showTip("THE MINIMUM BET ON 1-18 IS 5: ADD A CHIP", table.chipHolder(leftmost), leftmost);
+    test.scheduler.advance(ToolTip::kFadeInMs);
+    expectTipsOnTheStageClearOfTheCountdown();
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, RefusalTip, kEveryTable, caseName);

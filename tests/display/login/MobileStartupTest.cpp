@@ -153,7 +153,14 @@ TEST_F(MobileStartupTest, FailedLoginShowsTheFormAndTheBackButton) {
     EXPECT_EQ(GameState::state(), GameState::MOBILE_LOGIN_FAILED);
     EXPECT_TRUE(shown("loginFormMC") && shown("backBtn"));
     EXPECT_FALSE(shown("loaderMC"));
-    EXPECT_EQ(startup->loginForm().errorLine().text(), "LOGIN FAILED. PLEASE TRY AGAIN. ERROR: SA");
+    EXPECT_EQ(startup->loginForm().errorLine().text(),
+              "The casino did not accept the login. Tap LOGIN to try "
+              "again; if it keeps failing, contact Customer Support. (SA)");
+    // The line, the longest of the refusals, lies whole above the login button.
+    const TextField& line = startup->loginForm().errorLine();
+    const QRectF drawn = line.mapRectToScene(line.linesRect());
+    const auto* button = startup->loginForm().childItem(QStringLiteral("loginBtn"));
+    EXPECT_LT(drawn.bottom(), button->mapRectToScene(button->boundingRect() | button->childrenBoundingRect()).top());
 }
 
 TEST_F(MobileStartupTest, BackReturnsToThePlayChoice) {
@@ -210,6 +217,52 @@ struct RecordingReport : StartScreenReport {
     void startScreen(const StartScreenView& view) override { views.push_back(view); }
     std::vector<StartScreenView> views;
 };
+
+// The toggle at the password field's right end shows the characters typed and hides them
+// again; a login sent masks them, so the form that comes back shows dots. Nothing the start
+// screen reports holds the password.
+TEST_F(MobileStartupTest, PasswordToggleShowsTheCharactersUntilTheLoginIsSent) {
+    RecordingReport report;
+    make().reportTo(&report);
+    startup->chooseReal();
+    MobileLoginForm& form = startup->loginForm();
+    InputField& password = form.passwordField();
+    form.setFields(QStringLiteral("annie"), QStringLiteral("s3c"));
+    Clip& toggle = form.passwordToggle();
+    const auto label = [&toggle] { return toggle.child<TextField>("revealLbl")->text(); };
+    EXPECT_EQ(password.shownText(), QString(3, QChar(0x2022)));
+    EXPECT_EQ(label(), "SHOW");
+
+    toggle.onTap(toggle);
+    EXPECT_EQ(password.shownText(), "s3c");
+    EXPECT_EQ(password.child<TextField>("text")->text(), "s3c");
+    EXPECT_EQ(label(), "HIDE");
+    toggle.onTap(toggle);
+    EXPECT_EQ(password.shownText(), QString(3, QChar(0x2022)));
+    EXPECT_EQ(label(), "SHOW");
+
+    // The toggle lies on the field, inside its box, and the text keeps clear of it.
+    const QRectF box = password.mapRectToScene(password.child<Clip>("box")->boundingRect());
+    const QRectF drawn = toggle.mapRectToScene(toggle.boundingRect() | toggle.childrenBoundingRect());
+    EXPECT_TRUE(box.contains(drawn));
+    EXPECT_GE(drawn.height(), 48);
+
+    toggle.onTap(toggle);
+    form.submit();
+    EXPECT_FALSE(password.revealed());
+    ASSERT_TRUE(
+        test.http.respond(kLoginUrl, FakeHttpTransport::ok("<r><result>FAILED</result><error>2008</error></r>")));
+    test.scheduler.runPending();
+    EXPECT_TRUE(shown("loginFormMC"));
+    EXPECT_EQ(password.shownText(), QString(3, QChar(0x2022)));
+    EXPECT_EQ(form.errorLine().text().toStdString(),
+              "The user name or the password is not right. Check both and tap LOGIN again. (SA 2008)");
+    ASSERT_FALSE(report.views.empty());
+    for (const StartScreenView& view : report.views) {
+        EXPECT_EQ(view.loginError.find("s3c"), std::string::npos);
+        EXPECT_EQ(view.emailError.find("s3c"), std::string::npos);
+    }
+}
 
 TEST_F(MobileStartupTest, ReportsEachChangeOfWhatItShows) {
     RecordingReport report;

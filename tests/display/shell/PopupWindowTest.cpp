@@ -132,31 +132,80 @@ TEST_F(PopupWindowTest, PressingTheCloseButtonCloses) {
     EXPECT_EQ(closed.size(), 1u);
 }
 
-TEST_F(PopupWindowTest, LayoutFollowsTheFrameRules) {
-    popup->showError("Error", "A message");
-    auto* message = popup->child<TextField>("window.message");
-    ASSERT_NE(message, nullptr);
-    EXPECT_DOUBLE_EQ(message->x(), 6);
-    EXPECT_DOUBLE_EQ(message->y(), 28);
-    EXPECT_DOUBLE_EQ(popup->frameWidth(), 330);
-    EXPECT_DOUBLE_EQ(popup->frameHeight(), message->textHeight() + 60);
-    auto* ok = part("okBtn");
-    EXPECT_NEAR(ok->x() + ok->width(), 6 + 320 - 10, 1e-9);
-    EXPECT_NEAR(ok->y(), 28 + message->textHeight() + 5, 1e-9);
-    auto* window = popup->child<Clip>("window");
-    EXPECT_DOUBLE_EQ(window->scale(), 1);
-    EXPECT_DOUBLE_EQ(window->x(), (768 - 330) / 2.0);
-    EXPECT_DOUBLE_EQ(window->y(), (1024 - popup->frameHeight()) / 2);
+// The code is the title's reference: beside the title's words, smaller and muted, never
+// the message; the title as a whole keeps it where the language's text puts it.
+TEST_F(PopupWindowTest, TheCodeReadsAsAReferenceBesideTheTitle) {
+    popup->showError("Error (#id#)", "The game could not be loaded.", "7005: 29");
+    EXPECT_EQ(popup->title(), "Error (7005: 29)");
+    auto* words = popup->child<TextField>("window.title");
+    auto* reference = popup->child<TextField>("window.reference");
+    ASSERT_NE(words, nullptr);
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(words->text(), "Error");
+    EXPECT_EQ(reference->text(), "(7005: 29)");
+    EXPECT_LT(reference->format().size, words->format().size);
+    EXPECT_FALSE(reference->format().bold);
+    EXPECT_GE(reference->x(), words->x() + words->textWidth());
+    EXPECT_EQ(popup->messageText(), "The game could not be loaded.");
+    // A title without a code shows no reference.
+    popup->showInfo("Information", "Nothing to add");
+    EXPECT_EQ(popup->child<TextField>("window.reference"), nullptr);
 }
 
-TEST_F(PopupWindowTest, MobileLayoutScalesByOneAndAHalfAndCentres) {
-    GlobalConfig::MOBILE = true;
-    popup->showError("Error", "A message");
-    auto* window = popup->child<Clip>("window");
-    EXPECT_DOUBLE_EQ(window->scale(), 1.5);
-    EXPECT_DOUBLE_EQ(window->x(), (768 - 330 * 1.5) / 2);
-    EXPECT_DOUBLE_EQ(window->y(), (1024 - popup->frameHeight() * 1.5) / 2);
+struct Stage {
+    const char* name;
+    double width;
+    double height;
+    double pixelsPerMillimetre;  // of the variant's reference screen
+};
+
+class PopupOnStage : public PopupWindowTest, public testing::WithParamInterface<Stage> {
+protected:
+    void SetUp() override {
+        GlobalConfig::STAGE_WIDTH = GetParam().width;
+        GlobalConfig::STAGE_HEIGHT = GetParam().height;
+        GlobalConfig::MOBILE = true;
+    }
+    [[nodiscard]] QRectF onStage(const char* path) const {
+        const Clip* clip = part(path);
+        return clip->mapRectToScene(clip->boundingRect() | clip->childrenBoundingRect());
+    }
+};
+
+// On both stages: the window fits the stage whole, opaque, its message and OK inside it, the
+// OK button at least 9 mm tall and three times as wide, the close button at least 7 mm.
+TEST_P(PopupOnStage, FitsTheStageOpaqueWithThumbSizedTargets) {
+    popup->showError("Error (#id#)", "The connection to the game was lost. Tap OK to try again; your bets are kept.",
+                     "7002: 815");
+    const QRectF stage(0, 0, GetParam().width, GetParam().height);
+    const QRectF window = onStage("bg");
+    EXPECT_TRUE(stage.contains(window)) << window.x() << "," << window.y() << " " << window.width();
+    for (const char* inside : {"message", "okBtn", "Close", "title", "reference"}) {
+        EXPECT_TRUE(window.contains(onStage(inside))) << inside;
+    }
+    const auto* message = popup->child<TextField>("window.message");
+    EXPECT_LE(message->linesRect().right(), message->fieldWidth());
+    EXPECT_FALSE(onStage("message").intersects(onStage("okBtn")));
+
+    const double millimetre = GetParam().pixelsPerMillimetre;
+    EXPECT_GE(onStage("okBtn").height(), 9 * millimetre);
+    EXPECT_GE(onStage("okBtn").width(), 3 * 9 * millimetre);
+    EXPECT_GE(onStage("Close").height(), 7 * millimetre);
+    EXPECT_GE(message->format().size, 18);
+
+    auto* background = popup->child<ShapeClip>("window.bg");
+    EXPECT_DOUBLE_EQ(background->opacity(), 1);
+    EXPECT_DOUBLE_EQ(popup->child<Clip>("window")->scale(), 1);
+    const QPointF middle = window.center();
+    EXPECT_DOUBLE_EQ(middle.x(), stage.center().x());
+    EXPECT_DOUBLE_EQ(middle.y(), stage.center().y());
 }
+
+// The tablet's 768-pixel stage on a 9.7-inch 4:3 screen, the phone's 480-pixel stage on a
+// 4-inch 480 × 800 screen.
+INSTANTIATE_TEST_SUITE_P(Variants, PopupOnStage,
+                         testing::Values(Stage{"tablet", 768, 1024, 768 / 147.8}, Stage{"phone", 480, 800, 480 / 52.3}),
+                         [](const testing::TestParamInfo<Stage>& stage) { return std::string(stage.param.name); });
 
 TEST_F(PopupWindowTest, MissingOkTextGivesAnUnlabelledButtonThatStillCloses) {
     pugi::xml_document texts;
@@ -176,9 +225,7 @@ TEST_F(PopupWindowTest, MessageBoxHasNoButtonsAndClosesOnlyThroughPopupClose) {
     EXPECT_FALSE(part("Close")->isVisible());
     EXPECT_EQ(part("okBtn"), nullptr);
     EXPECT_EQ(part("header"), nullptr);
-    auto* message = popup->child<TextField>("window.message");
-    EXPECT_EQ(message->format().color, 0xFFFF00u);
-    EXPECT_DOUBLE_EQ(popup->frameWidth(), 160);
+    EXPECT_DOUBLE_EQ(popup->child<ShapeClip>("window.bg")->opacity(), 1);
     test::tap(view, QPointF(20, 20));
     EXPECT_TRUE(popup->showing());
     popup->popupClose();

@@ -154,5 +154,54 @@ TEST_F(ToolTipTest, NeverTakesTouches) {
     EXPECT_EQ(hit.target, other);
 }
 
+// A tip asked for at `wanted` (absolute modes) on a 400 × 300 stage that keeps clear of
+// `clear`: where it lands.
+struct KeptPlace {
+    const char* name;
+    QPointF wanted;
+    QRectF clear;
+    // Expected position as a function of the tip's drawn width and height.
+    QPointF (*expected)(double w, double h);
+};
+
+class ToolTipKeptPlace : public ToolTipTest, public testing::WithParamInterface<KeptPlace> {};
+
+TEST_P(ToolTipKeptPlace, LiesOnTheStageClearOfTheArea) {
+    const KeptPlace& c = GetParam();
+    const QRectF stage(0, 0, 400, 300);
+    tip->keepInside(stage);
+    const QRectF clear = c.clear;
+    tip->keepClearOf([clear] { return clear; });
+    tip->showTip("A rather long tip", *target, "absolute", "absolute", c.wanted.x(), c.wanted.y());
+    const QRectF drawn = tip->mapRectToScene(tip->childrenBoundingRect());
+    EXPECT_TRUE(stage.contains(drawn)) << drawn.x() << "," << drawn.y();
+    EXPECT_FALSE(drawn.intersects(c.clear));
+    const QPointF at = c.expected(drawn.width(), drawn.height());
+    EXPECT_NEAR(tip->x(), at.x(), 1e-9);
+    EXPECT_NEAR(tip->y(), at.y(), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ToolTipKeptPlace,
+    testing::Values(
+        // Past the left edge: moved in to 0; nothing to keep clear of there.
+        KeptPlace{"leftEdge", {-40, 100}, {}, [](double, double) { return QPointF(0, 100); }},
+        // Past the right and bottom edges: moved in.
+        KeptPlace{"rightBottom", {390, 295}, {}, [](double w, double h) { return QPointF(400 - w, 300 - h); }},
+        // Over the area: beside it on its right, same height.
+        KeptPlace{"beside", {20, 20}, {10, 10, 60, 40}, [](double, double) { return QPointF(76, 20); }},
+        // No room on the right: below it.
+        KeptPlace{"below", {300, 20}, {250, 10, 150, 40}, [](double, double) { return QPointF(300, 56); }},
+        // No room on the right nor below: above it.
+        KeptPlace{
+            "above", {300, 280}, {250, 250, 150, 50}, [](double, double h) { return QPointF(300, 250 - 6 - h); }}),
+    [](const testing::TestParamInfo<KeptPlace>& place) { return std::string(place.param.name); });
+
+TEST_F(ToolTipTest, WithoutAreasATipGoesWhereItsModesPutIt) {
+    tip->showTip("tip", *target, "absolute", "absolute", -50, -20);
+    EXPECT_DOUBLE_EQ(tip->x(), -50);
+    EXPECT_DOUBLE_EQ(tip->y(), -20);
+}
+
 }  // namespace
 }  // namespace roulette

@@ -28,7 +28,7 @@ bool isServerErrorKey(const std::string& key) {
     return true;
 }
 
-TEST_F(LanguageTest, BuiltInTableHas367UniqueEntriesIn24CommentedSections) {
+TEST_F(LanguageTest, BuiltInTableHas377UniqueEntriesIn25CommentedSections) {
     std::set<std::string> keys;
     int entries = 0;
     int errorKeys = 0;
@@ -39,8 +39,8 @@ TEST_F(LanguageTest, BuiltInTableHas367UniqueEntriesIn24CommentedSections) {
         keys.insert(child.name());
         errorKeys += isServerErrorKey(child.name());
     }
-    EXPECT_EQ(entries, 367);
-    EXPECT_EQ(keys.size(), 367u);
+    EXPECT_EQ(entries, 377);
+    EXPECT_EQ(keys.size(), 377u);
     EXPECT_EQ(errorKeys, 71);
     pugi::xml_document withComments;
     const auto text = embeddedLanguageXml();
@@ -49,7 +49,7 @@ TEST_F(LanguageTest, BuiltInTableHas367UniqueEntriesIn24CommentedSections) {
     for (const pugi::xml_node child : withComments.document_element().children()) {
         sections += child.type() == pugi::node_comment;
     }
-    EXPECT_EQ(sections, 24);
+    EXPECT_EQ(sections, 25);
     EXPECT_STREQ(language.xml().document_element().name(), "game");
 }
 

@@ -3,6 +3,7 @@
 #include "platform/testing/FakeHttpTransport.h"
 #include "platform/testing/MemoryStorage.h"
 #include "platform/testing/VirtualScheduler.h"
+#include "ui/Language.h"
 #include "utilities/GlobalConfig.h"
 
 #include "unit/data/TraceCapture.h"
@@ -196,30 +197,72 @@ TEST_P(TwoStageLoginFailureTest, ShowsTheFormWithTheLine) {
     }
 }
 
+constexpr const char* kRefused =
+    "The casino did not accept the login. Tap LOGIN to try again; if it keeps failing, contact Customer Support. (SA)";
+constexpr const char* kWrongPassword =
+    "The user name or the password is not right. Check both and tap LOGIN again. (SA 2008)";
+constexpr const char* kNoSession =
+    "Your login was accepted, but the game could not be opened. Tap LOGIN to try again. (GA)";
+constexpr const char* kSecurity =
+    "The casino's identity could not be verified, so your details were not sent. Please try again later.";
+
+// Every line says in words what happened and what the player can do; the stage and the login
+// service's code follow in brackets as a reference.
 INSTANTIATE_TEST_SUITE_P(
     Stages, TwoStageLoginFailureTest,
-    testing::Values(Failure{"SiteRefuses", false, FakeHttpTransport::ok("<login><result>FAIL</result></login>"),
-                            "LOGIN FAILED. PLEASE TRY AGAIN. ERROR: SA", false, ""},
-                    Failure{"SiteAnswersWithoutResult", false, FakeHttpTransport::ok("<login/>"),
-                            "LOGIN FAILED. PLEASE TRY AGAIN. ERROR: SA", false, ""},
-                    Failure{"SiteAnswerNotXml", false, FakeHttpTransport::ok("<result>OK</result><oops"),
-                            "LOGIN FAILED. PLEASE TRY AGAIN. ERROR: SA", false, ""},
-                    Failure{"SiteServerError", false,
-                            FakeHttpTransport::status(500, "<login><result>OK</result></login>"),
-                            "LOGIN FAILED. PLEASE TRY AGAIN. ERROR: SA", false, ""},
-                    Failure{"SiteUnreachable", false, FakeHttpTransport::transportError(),
-                            "IO CONNECTION ERROR: SA. PLEASE TRY AGAIN LATER.", true, "LOGIN RESPONSE: SA IO ERROR"},
-                    Failure{"SiteSecurityRefusal", false, FakeHttpTransport::securityError(),
-                            "SECURITY ERROR. PLEASE TRY AGAIN LATER.", true, "LOGIN RESPONSE: SECURITY ERROR"},
-                    Failure{"GameAnswerWithoutSession", true, FakeHttpTransport::ok("<auth><error>bad</error></auth>"),
-                            "LOGIN FAILED. PLEASE TRY AGAIN. ERROR: GA", false, ""},
-                    Failure{"GameAnswerNotXml", true, FakeHttpTransport::ok("session=abc"),
-                            "LOGIN FAILED. PLEASE TRY AGAIN. ERROR: GA", false, ""},
-                    Failure{"GameUnreachable", true, FakeHttpTransport::transportError(),
-                            "IO CONNECTION ERROR: GA. PLEASE TRY AGAIN LATER.", true, "LOGIN RESPONSE: GA IO ERROR"},
-                    Failure{"GameSecurityRefusal", true, FakeHttpTransport::securityError(),
-                            "SECURITY ERROR. PLEASE TRY AGAIN LATER.", true, "LOGIN RESPONSE: SECURITY ERROR"}),
+    testing::Values(
+        Failure{"SiteRefuses", false, FakeHttpTransport::ok("<login><result>FAIL</result></login>"), kRefused, false,
+                ""},
+        Failure{"SiteRefusesTheUserNameOrPassword", false,
+                FakeHttpTransport::ok("<login><result>FAILED</result><error>2008</error></login>"), kWrongPassword,
+                false, ""},
+        Failure{"SiteRefusesTheCountry", false,
+                FakeHttpTransport::ok("<login><result>FAILED</result><error>2006</error></login>"),
+                "Real play is not available in your country. (SA 2006)", false, ""},
+        Failure{"SiteRefusesADisabledAccount", false,
+                FakeHttpTransport::ok("<login><result>FAILED</result><error>3001</error></login>"),
+                "Your account is disabled. Please contact Customer Support. (SA 3001)", false, ""},
+        Failure{"SiteRefusesWithAnUnknownCode", false,
+                FakeHttpTransport::ok("<login><result>FAILED</result><error>77</error></login>"),
+                "The casino did not accept the login. Tap LOGIN to try again; if it keeps failing, contact Customer "
+                "Support. (SA 77)",
+                false, ""},
+        // A code that is no code is left out of the line.
+        Failure{"SiteRefusesWithText", false,
+                FakeHttpTransport::ok("<login><result>FAILED</result><error>see &lt;b&gt;x&lt;/b&gt;</error></login>"),
+                kRefused, false, ""},
+        Failure{"SiteAnswersWithoutResult", false, FakeHttpTransport::ok("<login/>"), kRefused, false, ""},
+        Failure{"SiteAnswerNotXml", false, FakeHttpTransport::ok("<result>OK</result><oops"), kRefused, false, ""},
+        Failure{"SiteServerError", false, FakeHttpTransport::status(500, "<login><result>OK</result></login>"),
+                kRefused, false, ""},
+        Failure{"SiteUnreachable", false, FakeHttpTransport::transportError(),
+                "The casino cannot be reached. Check your connection and tap LOGIN again. (SA)", true,
+                "LOGIN RESPONSE: SA IO ERROR"},
+        Failure{"SiteSecurityRefusal", false, FakeHttpTransport::securityError(), kSecurity, true,
+                "LOGIN RESPONSE: SECURITY ERROR"},
+        Failure{"GameAnswerWithoutSession", true, FakeHttpTransport::ok("<auth><error>bad</error></auth>"), kNoSession,
+                false, ""},
+        Failure{"GameAnswerNotXml", true, FakeHttpTransport::ok("session=abc"), kNoSession, false, ""},
+        Failure{"GameUnreachable", true, FakeHttpTransport::transportError(),
+                "The casino cannot be reached. Check your connection and tap LOGIN again. (GA)", true,
+                "LOGIN RESPONSE: GA IO ERROR"},
+        Failure{"GameSecurityRefusal", true, FakeHttpTransport::securityError(), kSecurity, true,
+                "LOGIN RESPONSE: SECURITY ERROR"}),
     [](const testing::TestParamInfo<Failure>& param) { return std::string(param.param.name); });
+
+// The words come from the language document in force; one without the login's keys (a
+// casino's own) still gives the built-in words.
+TEST_F(TwoStageLoginTest, RefusalWordsComeFromTheLanguageOrTheBuiltInTable) {
+    pugi::xml_document texts;
+    texts.load_string("<language><loginwrongpassword>Nome o password errati.</loginwrongpassword></language>");
+    Language::getInstance().xml(texts);
+    form->login("annie", kPassword);
+    answer(kLoginUrl, FakeHttpTransport::ok("<login><result>FAILED</result><error>2008</error></login>"));
+    EXPECT_EQ(form->errorLine(), "Nome o password errati. (SA 2008)");
+    form->login("annie", kPassword);
+    answer(kLoginUrl, FakeHttpTransport::transportError());
+    EXPECT_EQ(form->errorLine(), "The casino cannot be reached. Check your connection and tap LOGIN again. (SA)");
+}
 
 TEST_F(TwoStageLoginTest, SecondAttemptAfterStage2FailureSendsOneQuery) {
     logInThroughStage1();
