@@ -32,10 +32,10 @@ GameHistoryEntries GameHistoryEntries::read(const pugi::xml_document& document) 
     entries.currency = root.attribute("currency").value();
     for (const pugi::xml_node item : root.children("item")) {
         const pugi::xml_attribute key = item.attribute("result_id");
-        entries.items.push_back({shortenedTime(item.attribute("time").value()), item.attribute("amount").value(),
-                                 item.attribute("payoff").value(), item.attribute("game_id").value(),
-                                 item.attribute("result").value(),
-                                 key ? key.value() : item.attribute("game_id").value()});
+        entries.items.push_back(
+            {shortenedTime(item.attribute("time").value()), item.attribute("amount").value(),
+             item.attribute("payoff").value(), item.attribute("game_id").value(), item.attribute("result").value(),
+             key ? key.value() : item.attribute("game_id").value(), item.attribute("game_number").value()});
     }
     return entries;
 }

@@ -14,7 +14,9 @@ namespace roulette {
 // may name each item's game (`game_id`), the key its result is listed by among the recent
 // results (`result_id`; the game id where the server gives none, for a casino that keys both
 // alike) and its winning number (`result`, -1 for a cancelled game); each is empty when it
-// does not. The window shows the game by its id and its winning number.
+// does not, and the table's count of the game (`game_number`, the "GAME NO." the player saw).
+// The window shows the game by its count (by its id where the server gives no count) and its
+// winning number.
 struct GameHistoryEntry {
     std::string time;
     std::string bet;
@@ -22,7 +24,10 @@ struct GameHistoryEntry {
     std::string gameId;
     std::string result;
     std::string resultKey;
+    std::string gameNumber;
 
+    // The game as the window names it: its count, else its id.
+    [[nodiscard]] const std::string& shownGame() const { return gameNumber.empty() ? gameId : gameNumber; }
     // The winning number, 0 to 36; none for a cancelled game or a result the server did not
     // give or gave out of range.
     [[nodiscard]] std::optional<int> winningNumber() const;

@@ -122,7 +122,7 @@ Clip* gameRow(const GameHistoryEntry& item) {
     addCell(*row, kTime.name, text(item.timeOfDay()), kTime, cellFormat(kTextSize, false, kTime.align), 0);
     auto* day = addCell(*row, "day", text(item.day()), kTime, cellFormat(kDaySize, false, kTime.align, kQuiet));
     day->setY(MobileGameHistory::kRowHeight - day->height());
-    addCell(*row, kGame.name, text(item.gameId), kGame, cellFormat(kTextSize, false, kGame.align));
+    addCell(*row, kGame.name, text(item.shownGame()), kGame, cellFormat(kTextSize, false, kGame.align));
     addWinningNumber(*row, item);
     addCell(*row, kStake.name, text(item.bet), kStake, cellFormat(kTextSize, false, kStake.align));
     addCell(*row, kPayout.name, text(item.win), kPayout, cellFormat(kTextSize, true, kPayout.align));

@@ -142,11 +142,11 @@ bool Studio::start(QString* error) {
     betQueue = std::make_unique<BetQueue>(*database, *bets, *clock);
     connect(round, &TableRound::resultDrawn, this, [this](const QString& gameId, int number) {
         betQueue->flush();
-        bets->settle(gameId, number);
+        bets->settle(gameId, number, round->gameNumber());
     });
     connect(round, &TableRound::gameCancelled, this, [this](const QString& gameId) {
         betQueue->flush();
-        bets->cancel(gameId);
+        bets->cancel(gameId, round->gameNumber());
     });
 
     GameServerLimits gameLimits;

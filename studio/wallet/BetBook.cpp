@@ -102,15 +102,15 @@ BetBook::Outcome BetBook::take(const QString& playerId, const QString& gameId, c
     return {QString(), after};
 }
 
-void BetBook::settle(const QString& gameId, int number) {
-    close(gameId, number, false);
+void BetBook::settle(const QString& gameId, int number, const QString& gameNumber) {
+    close(gameId, gameNumber, number, false);
 }
 
-void BetBook::cancel(const QString& gameId) {
-    close(gameId, -1, true);
+void BetBook::cancel(const QString& gameId, const QString& gameNumber) {
+    close(gameId, gameNumber, -1, true);
 }
 
-void BetBook::close(const QString& gameId, int number, bool cancelled) {
+void BetBook::close(const QString& gameId, const QString& gameNumber, int number, bool cancelled) {
     WalletDatabase::Transaction transaction(database);
     std::vector<OpenBet> open;
     QSqlQuery select(database.connection());
@@ -146,17 +146,19 @@ void BetBook::close(const QString& gameId, int number, bool cancelled) {
         if (!update.exec())
             return;
     }
-    recordGame(gameId, number);
+    recordGame(gameId, gameNumber, number);
     if (!transaction.commit())
         std::fprintf(stderr, "roulette-studio: settling game %s failed\n", qPrintable(gameId));
 }
 
-void BetBook::recordGame(const QString& gameId, int result) {
+void BetBook::recordGame(const QString& gameId, const QString& gameNumber, int result) {
     QSqlQuery insert(database.connection());
-    insert.prepare(QStringLiteral("INSERT OR REPLACE INTO games (game_id, result, time) VALUES (?, ?, ?)"));
+    insert.prepare(
+        QStringLiteral("INSERT OR REPLACE INTO games (game_id, result, time, game_number) VALUES (?, ?, ?, ?)"));
     insert.addBindValue(gameId);
     insert.addBindValue(result);
     insert.addBindValue(Wallet::now());
+    insert.addBindValue(gameNumber);
     (void)insert.exec();
 }
 
@@ -174,8 +176,10 @@ void BetBook::refundUnfinished() {
 std::vector<BetBook::HistoryItem> BetBook::history(const QString& playerId, int limit) const {
     QSqlQuery query(database.connection());
     query.prepare(
-        QStringLiteral("SELECT placed, game_id, total, payoff, result, state FROM bets"
-                       " WHERE player_id = ? AND state != 'open' ORDER BY placed DESC, rowid DESC LIMIT ?"));
+        QStringLiteral("SELECT bets.placed, bets.game_id, bets.total, bets.payoff, bets.result, bets.state,"
+                       " games.game_number FROM bets LEFT JOIN games ON games.game_id = bets.game_id"
+                       " WHERE bets.player_id = ? AND bets.state != 'open'"
+                       " ORDER BY bets.placed DESC, bets.rowid DESC LIMIT ?"));
     query.addBindValue(playerId);
     query.addBindValue(limit);
     std::vector<HistoryItem> out;
@@ -185,6 +189,7 @@ std::vector<BetBook::HistoryItem> BetBook::history(const QString& playerId, int 
         HistoryItem item;
         item.time = query.value(0).toString();
         item.gameId = query.value(1).toString();
+        item.gameNumber = query.value(6).toString();
         item.resultKey = ResultKey::forGame(item.gameId);
         item.stake = Money::fromUnits(query.value(2).toLongLong());
         item.payoff = Money::fromUnits(query.value(3).toLongLong());

@@ -44,7 +44,8 @@ public:
     struct HistoryItem {
         QString time;
         QString gameId;
-        QString resultKey;  // the key of the game's result (ResultKey)
+        QString gameNumber;  // the table's count of the game, as its players saw it (empty when unknown)
+        QString resultKey;   // the key of the game's result (ResultKey)
         Money stake;
         Money payoff;
         int result = -1;  // -1 for a cancelled game
@@ -65,10 +66,11 @@ public:
     // savepoint of its own: a batch that fails leaves nothing of it and the others untouched.
     [[nodiscard]] Outcome take(const QString& playerId, const QString& gameId, const BetBatch& batch,
                                const GameWindow& window);
-    // Credits stake × payout of every winning spot of the game's open bets and records the game.
-    void settle(const QString& gameId, int number);
+    // Credits stake × payout of every winning spot of the game's open bets and records the game
+    // with the table's count of it (`gameNumber`, which the history gives the player).
+    void settle(const QString& gameId, int number, const QString& gameNumber = {});
     // Refunds the game's open bets and records the game as cancelled.
-    void cancel(const QString& gameId);
+    void cancel(const QString& gameId, const QString& gameNumber = {});
     // Refunds every bet still open: a restarted studio never finishes the games it ran before.
     void refundUnfinished();
 
@@ -82,8 +84,8 @@ public:
     [[nodiscard]] const TableRules& tableRules() const { return rules; }
 
 private:
-    void close(const QString& gameId, int number, bool cancelled);
-    void recordGame(const QString& gameId, int result);
+    void close(const QString& gameId, const QString& gameNumber, int number, bool cancelled);
+    void recordGame(const QString& gameId, const QString& gameNumber, int result);
 
     WalletDatabase& database;
     Wallet& wallet;

@@ -40,6 +40,8 @@ struct AddedColumn {
 const AddedColumn kAddedColumns[] = {
     // Set once the player's client reached the game channel (FreePlayerCap keeps such players longer).
     {"players", "at_table", "INTEGER NOT NULL DEFAULT 0"},
+    // The table's count of the game, which the player's history names it by.
+    {"games", "game_number", "TEXT NOT NULL DEFAULT ''"},
 };
 
 bool hasColumn(QSqlQuery& query, const char* table, const char* column) {

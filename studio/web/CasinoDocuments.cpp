@@ -166,6 +166,8 @@ QByteArray CasinoDocuments::gameHistory(const std::vector<BetBook::HistoryItem>&
         // client can find the player's games among them.
         item.append_attribute("game_id").set_value(entry.gameId.toStdString().c_str());
         item.append_attribute("result_id").set_value(entry.resultKey.toStdString().c_str());
+        if (!entry.gameNumber.isEmpty())
+            item.append_attribute("game_number").set_value(entry.gameNumber.toStdString().c_str());
         item.append_attribute("result").set_value(entry.result);
     }
     return serialise(document);

@@ -96,14 +96,15 @@ TEST_F(MobileGameHistoryTest, ItemsBecomeRowsBelowTheHeading) {
     EXPECT_LT(all[1]->child<TextField>("time")->y(), all[1]->child<TextField>("day")->y());
 }
 
-// Each round with its game, its winning number on a disc of its pocket's colour (or the word
-// for a cancelled game, whose stake came back as its payout), the stake and the payout.
+// Each round with its game (by the table's count where the casino gives it, else by its id), its winning number on a
+// disc of its pocket's colour (or the word for a cancelled game, whose stake came back as its payout), the stake and
+// the payout.
 TEST_F(MobileGameHistoryTest, EveryRoundShowsItsGameWinningNumberStakeAndPayout) {
     window->showHistory();
     answer(kUrl,
            "<gamehistory currency=\"EUR\">"
            "<item time=\"2026-12-23 16:05:01.0\" amount=\"12,500.00\" payoff=\"437,500.00\""
-           " game_id=\"1767571234567\" result_id=\"R9\" result=\"36\"/>"
+           " game_id=\"1767571234567\" game_number=\"42\" result_id=\"R9\" result=\"36\"/>"
            "<item time=\"2026-12-23 16:04:01.0\" amount=\"5.00\" payoff=\"5.00\""
            " game_id=\"1767571234000\" result=\"-1\"/>"
            "<item time=\"2026-12-23 16:03:01.0\" amount=\"5.00\" payoff=\"0.00\""
@@ -119,7 +120,7 @@ TEST_F(MobileGameHistoryTest, EveryRoundShowsItsGameWinningNumberStakeAndPayout)
         const char* stake;
         const char* payout;
     };
-    const Expected expected[] = {{"1767571234567", "36", true, "12,500.00", "437,500.00"},
+    const Expected expected[] = {{"42", "36", true, "12,500.00", "437,500.00"},
                                  {"1767571234000", "Cancelled", false, "5.00", "5.00"},
                                  {"1767571233000", "0", true, "5.00", "0.00"},
                                  {"", nullptr, false, "1.00", "0.00"}};

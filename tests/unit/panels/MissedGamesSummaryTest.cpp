@@ -38,7 +38,7 @@ std::vector<GameHistoryEntry> history(const std::vector<std::string>& items) {
         const std::size_t slash = parts[0].find('/');
         const std::string game = parts[0].substr(0, slash);
         const std::string key = slash == std::string::npos ? game : parts[0].substr(slash + 1);
-        out.push_back({"2026-12-24 10:00:00", parts[1], parts[2], game, parts[3], key});
+        out.push_back({"2026-12-24 10:00:00", parts[1], parts[2], game, parts[3], key, ""});
     }
     return out;
 }

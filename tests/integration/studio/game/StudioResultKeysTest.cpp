@@ -70,6 +70,8 @@ TEST_P(StudioResultKeys, TheResultsKeyIsNotTheGameIdAndEveryDocumentListsTheGame
     const QJsonObject phase = studio.controlGet(QStringLiteral("/phase")).object();
     ASSERT_EQ(phase.value("game_id").toString(), gameId);
     const QString announcedKey = phase.value("result_id").toString();
+    const QString gameNumber = phase.value("game_number").toString();
+    ASSERT_FALSE(gameNumber.isEmpty());
     const StudioProcess::Reply bet = player.get(
         QStringLiteral("/cgibin/roulette/placebets.jsp?table_id=1&game_id=%1&user_id=%2&vt_id=&20=5&noOfBets=1")
             .arg(gameId, QString::fromStdString(userId)));
@@ -106,6 +108,7 @@ TEST_P(StudioResultKeys, TheResultsKeyIsNotTheGameIdAndEveryDocumentListsTheGame
             .child("item");
     EXPECT_EQ(std::string(item.attribute("game_id").value()), game);
     EXPECT_EQ(std::string(item.attribute("result_id").value()), key);
+    EXPECT_EQ(item.attribute("game_number").value(), gameNumber.toStdString());  // the "GAME NO." players saw
     EXPECT_EQ(std::string(item.attribute("result").value()), value);
     EXPECT_STREQ(item.attribute("amount").value(), "5");
 }
