@@ -7,11 +7,13 @@
 #include "display/TextField.h"
 #include "display/Tween.h"
 #include "games/BetSpots.h"
+#include "games/ConnectionBanner.h"
 #include "games/GameState.h"
 #include "games/GameStatus.h"
 #include "games/MobileBettingOptions.h"
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
+#include "games/NoticeBanner.h"
 #include "games/ResultBanner.h"
 #include "login/MobileStartup.h"
 #include "media/VideoDetails.h"
@@ -30,6 +32,7 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -207,10 +210,14 @@ void RouletteMobile::twoFingerTap() {
 }
 
 std::vector<PanelArea> RouletteMobile::panelAreas() const {
-    const std::vector<const Clip*> panels = {
+    const std::vector<const Clip*> listed = {
         bgMC,       videoMC,          videoDetailsMC, taskBarMC,       chipsMC,          historyMC,     videoRefreshBtn,
         betSpotsMC, betSpotsZoomInMC, gameStatusMC,   gameResultMC,    bettingOptionsMC, tableLimitsMC, resultBannerMC,
         helpMC,     gameHistoryMC,    statisticsMC,   mobileStartupMC, popupMC,          tooltipMC};
+    std::vector<const Clip*> panels = listed;
+    // The notices, each where it is stacked: the video's over the picture, the channel's below the windows.
+    panels.insert(std::find(panels.begin(), panels.end(), videoMC) + 1, &videoMC->notice());
+    panels.insert(std::find(panels.begin(), panels.end(), helpMC), connectionBannerMC);
     std::vector<PanelArea> areas;
     for (const Clip* panel : panels) {
         if (panel == nullptr) {

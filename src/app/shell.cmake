@@ -5,6 +5,7 @@ target_sources(roulette_display PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/RouletteMobilePanel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouletteMobileCycle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouletteMobileSummary.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RouletteMobileBanner.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouletteMobileAndroid.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StageCapture.cpp)
 # The check of a settled game against the casino's balance after it is plain C++ (base layer).
