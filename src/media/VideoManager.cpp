@@ -118,6 +118,7 @@ void VideoManager::forceVideoQuality() {
 void VideoManager::stopVideo() {
     if (playsVideo()) {
         controller.stopVideo();
+        pictureBack();  // stopped on purpose: nothing to tell
     }
 }
 
@@ -156,7 +157,6 @@ void VideoManager::hideLoaders() {
     loader->setVisible(false);
     loader->stop();
     optimising->setVisible(false);
-    pictureBack();
 }
 
 void VideoManager::pictureLost() {

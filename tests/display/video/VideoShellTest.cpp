@@ -136,8 +136,12 @@ TEST_F(VideoShell, TellsThePictureIsUnavailableAfterItsDelayAndNoMoreOnceItIsBac
         R"("text":"Live picture unavailable | The game goes on: every result is shown on the wheel."})";
     EXPECT_EQ(observedOf("banner"), std::vector<std::string>{told});
 
-    // The reconnection's next connection brings the picture back.
-    test.scheduler.advance(5000);
+    // The reconnection connects again, and the video's own checks come by: no picture yet, still told.
+    test.lastVideoConnection()->acceptConnect();
+    test.scheduler.runPending();
+    test.scheduler.advance(2 * VideoController::kAvailabilityPeriod.count());
+    EXPECT_TRUE(notice.isVisible());
+    // The picture comes back on the connection the video asked for last.
     play(measured());
     EXPECT_FALSE(notice.isVisible());
     ASSERT_EQ(observedOf("banner").size(), 2u);
