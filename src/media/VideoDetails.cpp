@@ -57,9 +57,9 @@ void VideoDetails::readFrom(const VideoManager& video) {
 void VideoDetails::write(std::chrono::seconds buffer, int fps, std::int64_t dropped, std::int64_t shown,
                          std::int64_t bytesPerSecond) {
     fields[0]->setText(QStringLiteral("Buffer: %1 s").arg(buffer.count()));
-    fields[1]->setText(QStringLiteral("Frame rate: %1 fps").arg(fps));
-    fields[2]->setText(QStringLiteral("Dropped frames: ") + droppedShare(dropped, shown));
-    fields[3]->setText(QStringLiteral("Bit rate: ") + bitRate(bytesPerSecond));
+    fields[1]->setText(QStringLiteral("Frames: %1 fps").arg(fps));
+    fields[2]->setText(QStringLiteral("Dropped: ") + droppedShare(dropped, shown));
+    fields[3]->setText(QStringLiteral("Bitrate: ") + bitRate(bytesPerSecond));
 }
 
 QStringList VideoDetails::rows() const {

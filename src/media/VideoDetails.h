@@ -16,14 +16,14 @@ class TextField;
 class VideoManager;
 
 // The video details panel: a small translucent dark box with one monospaced row per reading
-// of the live video, each named with its unit: "Buffer: " with the whole seconds in the buffer
-// ("2 s"), "Frame rate: " in frames per second ("25 fps"), "Dropped frames: " as a share of the
-// frames ("2.5%") and "Bit rate: " ("850 kbit/s"). It shows zeros until it is given readings.
+// of the live video, each with its unit: "Buffer: " with the whole seconds in the buffer
+// ("2 s"), "Frames: " in frames per second ("25 fps"), "Dropped: " the share of the frames
+// dropped ("2.5%") and "Bitrate: " ("850 kbit/s"). It shows zeros until it is given readings.
 // Shown by `toggle`, it closes by itself kShownFor later unless toggled off before.
 class VideoDetails : public Clip {
 public:
-    static constexpr double kWidth = 224;
-    static constexpr double kTextSize = 16;
+    static constexpr double kWidth = 190;
+    static constexpr double kTextSize = 15;
     static constexpr Milliseconds kShownFor{10000};
 
     explicit VideoDetails(Scheduler& scheduler, QGraphicsItem* parent = nullptr);

@@ -10,6 +10,7 @@
 #include "games/MobileTaskBar.h"
 #include "games/NoticeBanner.h"
 #include "media/VideoDetails.h"
+#include "media/VideoLoader.h"
 #include "media/VideoManager.h"
 #include "tables/GameResult.h"
 #include "tables/History.h"
@@ -74,8 +75,7 @@ TEST_F(VideoShell, DetailsPanelIsHiddenUntilAPressIsHeldOnTheVideoAndAnotherHold
     release(*view, at);
     EXPECT_TRUE(details.isVisible());
     // Nothing has been measured yet: every reading reads zero.
-    EXPECT_EQ(details.rows(),
-              (QStringList{"Buffer: 0 s", "Frame rate: 0 fps", "Dropped frames: 0.0%", "Bit rate: 0 kbit/s"}));
+    EXPECT_EQ(details.rows(), (QStringList{"Buffer: 0 s", "Frames: 0 fps", "Dropped: 0.0%", "Bitrate: 0 kbit/s"}));
 
     hold(at, PressHold::kHoldTime.count());
     EXPECT_FALSE(details.isVisible());
@@ -151,8 +151,9 @@ TEST_F(VideoShell, TellsThePictureIsUnavailableAfterItsDelayAndNoMoreOnceItIsBac
 // Every reading of the details panel is whole inside the panel's box and the box inside the stage.
 TEST_F(VideoShell, DetailsReadingsWithTheirUnitsFitTheirBox) {
     StreamReadings wide = measured();
+    wide.currentFps = 120;
     wide.droppedFrames = 1000;
-    wide.shownFrames = 1;
+    wide.shownFrames = 0;
     wide.bytesPerSecond = 124'000;
     play(wide);
     test.scheduler.advance(1000);
@@ -178,7 +179,9 @@ void expectDetailsClear(const VideoManager& video, const VideoDetails& details, 
     EXPECT_LT(panel.top(), frame.center().y());
     const QRectF wheelArea = wheel.mapRectToScene(QRectF(0, 0, GameResult::kWidth, GameResult::kHeight));
     const QRectF button = refresh.mapRectToScene(refresh.childrenBoundingRect());
-    for (const QRectF& part : {wheelArea, button}) {
+    const Clip& loader = *video.child<Clip>(QStringLiteral("videoLoaderMC"));
+    const QRectF loading = loader.mapRectToScene(QRectF(0, 0, VideoLoader::kWidth, VideoLoader::kHeight));
+    for (const QRectF& part : {wheelArea, button, loading}) {
         EXPECT_FALSE(panel.intersects(part)) << part.x() << "," << part.y();
     }
 }
@@ -268,7 +271,7 @@ TEST_F(VideoShell, EachCheckWritesTheReadingsOnTheDetailsPanelAndTheObservation)
     play(measured());
     test.scheduler.advance(1000);
     EXPECT_EQ(shell->videoDetailsMC->rows(),
-              (QStringList{"Buffer: 2 s", "Frame rate: 25 fps", "Dropped frames: 0.5%", "Bit rate: 2.5 Mbit/s"}));
+              (QStringList{"Buffer: 2 s", "Frames: 25 fps", "Dropped: 0.5%", "Bitrate: 2.5 Mbit/s"}));
 
     // Every check is reported, changed or not.
     test.scheduler.advance(2000);
@@ -283,7 +286,7 @@ TEST_F(VideoShell, EachCheckWritesTheReadingsOnTheDetailsPanelAndTheObservation)
     stream().setReadings(later);
     test.scheduler.advance(1000);
     EXPECT_EQ(shell->videoDetailsMC->rows(),
-              (QStringList{"Buffer: 0 s", "Frame rate: 25 fps", "Dropped frames: 25.0%", "Bit rate: 850 kbit/s"}));
+              (QStringList{"Buffer: 0 s", "Frames: 25 fps", "Dropped: 25.0%", "Bitrate: 850 kbit/s"}));
     EXPECT_EQ(observedOf("video_stats").back(),
               R"("event":"video_stats","fps":25,"buffer":0.4,"dframes":100,"mbps":106250,"delay":0})");
 }
