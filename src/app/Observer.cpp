@@ -288,4 +288,8 @@ void Observer::summary(const MissedGames& missed) {
                           .add("balance_after", missed.balanceAfter));
 }
 
+void Observer::banner(std::string_view name, bool shown, std::string_view text) {
+    record("banner", JsonLine().add("name", name).add("shown", shown).add("text", text));
+}
+
 }  // namespace roulette

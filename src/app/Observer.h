@@ -60,10 +60,11 @@ struct PanelArea {
 // earlier, games, balance_before, balance_after} (the summary shown after a return: "results"
 // the missed numbers in the order played, separated by ",", -1 for a cancelled game; "earlier"
 // true when more were missed than the recent results hold; "games" one "id:number:stake:payoff"
-// per game with bets taken, separated by ","; not written when nothing was missed). "game" is the game
-// number, left out when not given; "shown_ms" is the stream time of the picture on screen
-// when the result is shown, left out when no video plays. With nothing open, every call does
-// nothing.
+// per game with bets taken, separated by ","; not written when nothing was missed); "banner" {name, shown,
+// text} (a notice over the screen shown, changed or gone: "connection" while the game channel is
+// down, "video" while the live picture is unavailable; "text" its title and lines separated by " | "). "game" is the
+// game number, left out when not given; "shown_ms" is the stream time of the picture on screen when the result is
+// shown, left out when no video plays. With nothing open, every call does nothing.
 class Observer : public ScreenReport, public VideoReport, public StartScreenReport {
 public:
     static Observer& getInstance();
@@ -96,6 +97,7 @@ public:
     void gameEnd(std::string_view how, std::string_view game = {});
     void startScreen(const StartScreenView& view) override;
     void summary(const MissedGames& missed);
+    void banner(std::string_view name, bool shown, std::string_view text);
 
     Observer(const Observer&) = delete;
     Observer& operator=(const Observer&) = delete;

@@ -229,7 +229,7 @@ void RouletteMobile::createPanels() {
     videoRefreshBtn->setMouseChildren(false);
     videoRefreshBtn->setButtonMode(true);
     videoRefreshBtn->setPos(12, 12);
-    videoDetailsMC = named(new VideoDetails, "videoDetailsMC");
+    videoDetailsMC = named(new VideoDetails(platform.scheduler), "videoDetailsMC");
     videoTouchArea = named(new ShapeClip, "videoTouchArea");
     mobileStartupMC = named(new MobileStartup(platform), "mobileStartupMC");
     taskBarMC = named(new MobileTaskBar(platform), "taskBarMC");
@@ -372,8 +372,7 @@ void RouletteMobile::wireVideo() {
                                                videoMC->mbps(), videoMC->delay());
         },
         lifetime.token());
-    videoHold = std::make_unique<PressHold>(*videoMask, platform.scheduler,
-                                            [this] { videoDetailsMC->setVisible(!videoDetailsMC->isVisible()); });
+    videoHold = std::make_unique<PressHold>(*videoMask, platform.scheduler, [this] { videoDetailsMC->toggle(); });
 }
 
 void RouletteMobile::fitVideoDetails() {
@@ -551,9 +550,11 @@ void RouletteMobile::layoutScreen() {
     wireReconnectSummary();
     putWindowsAsideForPopups();
     keepTipsClearOfTheCountdown();
+    wireBanners();
     socket->connectToSocket(GlobalConfig::SERVER, static_cast<int>(GlobalConfig::SOCKET_PORT));
     setupVideo();
     fitVideoDetails();
+    placeVideoNotice();
     placeResultBanner();
 
     // 14. The game screen comes to the front.

@@ -22,6 +22,7 @@ namespace roulette {
 class BetSpots;
 class Balance;
 class Clip;
+class ConnectionBanner;
 class ConnectionWatch;
 class GameController;
 class GameResult;
@@ -264,6 +265,8 @@ protected:
     // The summary after a return, when the feature is on (RouletteMobileSummary.cpp).
     SummaryPanel* summaryMC = nullptr;
     std::unique_ptr<ReconnectSummary> summary;
+    // The banner over the betting table while the game channel is down (RouletteMobileBanner.cpp).
+    ConnectionBanner* connectionBannerMC = nullptr;
 
     // The clip rectangles of the video, the zoomed table and the status panel.
     StageClipMask* videoMask = nullptr;
@@ -323,6 +326,20 @@ private:
     void putWindowsAsideForPopups();
     // Every tip lies whole on the stage and clear of the countdown (RouletteMobileTips.cpp).
     void keepTipsClearOfTheCountdown();
+    // Builds the banner of a lost game channel over the betting table and reports it and the
+    // video's notice to the observer.
+    void wireBanners();
+    // The game channel went down: nothing can be bet until it is back, and what the status
+    // panel told of the last game goes. Back in a game's betting, its betting opens again.
+    void channelLost();
+    void channelBack();
+    // The video's notice in the middle of the picture as the stage shows it, clear of the recent
+    // results beside it.
+    void placeVideoNotice();
+    // Where the banner of a lost channel goes: over the table in front, whole on the stage.
+    [[nodiscard]] QPointF bannerCentre() const;
+    // The tables and chips take bets when the balance covers the table minimum.
+    void openBettingIfFunded();
     // Runs `onScreenFilled` once the layout, the balance and the recent results are all there.
     void checkScreenFilled();
     void gameEnded(const char* how);

@@ -213,12 +213,7 @@ void RouletteMobile::startGame(const EventParams& event) {
     gameStatusMC->updateStatus();
     betSpotsMC->clearTable();
 
-    const double funds = balanceAmount();
-    if (funds >= betSpotsMC->min()) {
-        betSpotsMC->enableBetting();
-        chipsMC->enableChips(funds);
-        bettingOptionsMC->checkForRepeatAndDouble(betSpotsMC->getLastBetAmount());
-    }
+    openBettingIfFunded();
 
     showGameStatus();
     gameResultMC->setVisible(false);
@@ -230,6 +225,15 @@ void RouletteMobile::startGame(const EventParams& event) {
     }
     if (onBettingOpened) {
         onBettingOpened(gamesStarted);
+    }
+}
+
+void RouletteMobile::openBettingIfFunded() {
+    const double funds = balanceAmount();
+    if (funds >= betSpotsMC->min()) {
+        betSpotsMC->enableBetting();
+        chipsMC->enableChips(funds);
+        bettingOptionsMC->checkForRepeatAndDouble(betSpotsMC->getLastBetAmount());
     }
 }
 

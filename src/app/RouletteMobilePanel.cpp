@@ -8,11 +8,13 @@
 #include "display/TextField.h"
 #include "display/Tween.h"
 #include "games/BetSpots.h"
+#include "games/ConnectionBanner.h"
 #include "games/GameState.h"
 #include "games/GameStatus.h"
 #include "games/MobileBettingOptions.h"
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
+#include "games/NoticeBanner.h"
 #include "games/ResultBanner.h"
 #include "login/MobileStartup.h"
 #include "media/VideoDetails.h"
@@ -31,6 +33,7 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -197,10 +200,13 @@ void RouletteMobile::deactivated() {
 }
 
 std::vector<PanelArea> RouletteMobile::panelAreas() const {
-    const std::vector<const Clip*> panels = {
+    std::vector<const Clip*> panels = {
         bgMC,       videoMC,          videoDetailsMC, taskBarMC,       chipsMC,          historyMC,     videoRefreshBtn,
         betSpotsMC, betSpotsZoomInMC, gameStatusMC,   gameResultMC,    bettingOptionsMC, tableLimitsMC, resultBannerMC,
         helpMC,     gameHistoryMC,    statisticsMC,   mobileStartupMC, logoutQuestionMC, popupMC,       tooltipMC};
+    // The notices, each where it is stacked: the video's over the picture, the channel's below the windows.
+    panels.insert(std::find(panels.begin(), panels.end(), videoMC) + 1, &videoMC->notice());
+    panels.insert(std::find(panels.begin(), panels.end(), helpMC), connectionBannerMC);
     std::vector<PanelArea> areas;
     for (const Clip* panel : panels) {
         if (panel == nullptr) {

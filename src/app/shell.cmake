@@ -10,6 +10,7 @@ target_sources(roulette_display PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/PlateButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouletteMobileModal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouletteMobileTips.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RouletteMobileBanner.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouletteMobileAndroid.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StageCapture.cpp)
 # The check of a settled game against the casino's balance after it is plain C++ (base layer).

@@ -183,6 +183,16 @@ void GameStatus::clearBlinking() {
     countdown->setVisible(true);
 }
 
+void GameStatus::clearMessage() {
+    messageBlink.stop();
+    Tween::stopAll(*message);
+    if (plate != nullptr) {
+        Tween::stopAll(*plate);
+        plate->setVisible(false);
+    }
+    showMessage(false);
+}
+
 std::string GameStatus::messageText() const {
     return message->text().toStdString();
 }

@@ -62,6 +62,9 @@ public:
     void showReturnAmount(double amount);
     // Stops the countdown blink and shows the countdown.
     void clearBlinking();
+    // Takes the message and its plate down at once, the blink stopped: what it told (a result,
+    // the fate of the bets) no longer holds, as when the game channel is lost.
+    void clearMessage();
 
     [[nodiscard]] Clip* bg() const { return background; }
     [[nodiscard]] TextField* statusMsg() const { return message; }

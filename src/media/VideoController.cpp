@@ -132,10 +132,12 @@ void VideoController::handleStatus(std::string_view code) {
         trace("CONNECTION CLOSED");
         closed = true;
         reconnection.start();
+        display.pictureLost();
     } else if (code == net_status::kConnectFailed) {
         // No reconnection from here: a failure is retried only while the timer already runs.
         trace("CONNECTION FAILED");
         closed = true;
+        display.pictureLost();
     } else if (code == net_status::kPlayStreamNotFound) {
         streamNotFound();
     } else if (code == net_status::kBufferFull) {
@@ -158,6 +160,7 @@ void VideoController::streamNotFound() {
     trace("STREAM NOT FOUND: " + current + " TRYING ANOTHER FEED: " + nameAt(index));
     closed = true;
     reconnection.start();
+    display.pictureLost();
 }
 
 bool VideoController::openStream() {
@@ -217,6 +220,7 @@ void VideoController::attachStream() {
 void VideoController::metaDataReceived() {
     trace("META DATA RECEIVED");
     available = true;
+    display.pictureBack();
     loaded.start();
     dispatcher.dispatchEvent(events::kVideoMetaDataReceived);
 }

@@ -28,7 +28,9 @@ TextFormat rowFormat() {
 
 }  // namespace
 
-VideoDetails::VideoDetails(QGraphicsItem* parent) : Clip(parent) {
+VideoDetails::VideoDetails(Scheduler& scheduler, QGraphicsItem* parent)
+    : Clip(parent), closing(scheduler, kShownFor, 1) {
+    closing.onTimer = [this] { setVisible(false); };
     addChild(QStringLiteral("box"),
              PanelArt::plate(QRectF(0, 0, kWidth, 2 * kPadding + kRows * kRowHeight), kBoxFill, 6));
     for (int row = 0; row < kRows; ++row) {
@@ -39,6 +41,14 @@ VideoDetails::VideoDetails(QGraphicsItem* parent) : Clip(parent) {
     write(std::chrono::seconds(0), 0, 0, 0, 0);
 }
 
+void VideoDetails::toggle() {
+    closing.stop();
+    setVisible(!isVisible());
+    if (isVisible()) {
+        closing.start();
+    }
+}
+
 void VideoDetails::readFrom(const VideoManager& video) {
     write(std::chrono::floor<std::chrono::seconds>(video.buffer()), video.fps(), video.dframes(), video.frames(),
           video.mbps());
@@ -46,10 +56,10 @@ void VideoDetails::readFrom(const VideoManager& video) {
 
 void VideoDetails::write(std::chrono::seconds buffer, int fps, std::int64_t dropped, std::int64_t shown,
                          std::int64_t bytesPerSecond) {
-    fields[0]->setText(QStringLiteral("BFR: %1").arg(buffer.count()));
-    fields[1]->setText(QStringLiteral("FPS: %1").arg(fps));
-    fields[2]->setText(QStringLiteral("DRP: ") + droppedShare(dropped, shown));
-    fields[3]->setText(QStringLiteral("BIT: ") + bitRate(bytesPerSecond));
+    fields[0]->setText(QStringLiteral("Buffer: %1 s").arg(buffer.count()));
+    fields[1]->setText(QStringLiteral("Frames: %1 fps").arg(fps));
+    fields[2]->setText(QStringLiteral("Dropped: ") + droppedShare(dropped, shown));
+    fields[3]->setText(QStringLiteral("Bitrate: ") + bitRate(bytesPerSecond));
 }
 
 QStringList VideoDetails::rows() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/Clip.h"
+#include "platform/Timer.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,15 +16,20 @@ class TextField;
 class VideoManager;
 
 // The video details panel: a small translucent dark box with one monospaced row per reading
-// of the live video, the way streaming players show their statistics: "BFR: " with the whole
-// seconds in the buffer, "FPS: " with the frame rate, "DRP: " with the share of frames dropped
-// and "BIT: " with the bit rate. It shows zeros until it is given readings.
+// of the live video, each with its unit: "Buffer: " with the whole seconds in the buffer
+// ("2 s"), "Frames: " in frames per second ("25 fps"), "Dropped: " the share of the frames
+// dropped ("2.5%") and "Bitrate: " ("850 kbit/s"). It shows zeros until it is given readings.
+// Shown by `toggle`, it closes by itself kShownFor later unless toggled off before.
 class VideoDetails : public Clip {
 public:
-    static constexpr double kWidth = 184;
-    static constexpr double kTextSize = 16;
+    static constexpr double kWidth = 190;
+    static constexpr double kTextSize = 15;
+    static constexpr Milliseconds kShownFor{10000};
 
-    explicit VideoDetails(QGraphicsItem* parent = nullptr);
+    explicit VideoDetails(Scheduler& scheduler, QGraphicsItem* parent = nullptr);
+
+    // Shows the panel for kShownFor, or hides it when it is shown.
+    void toggle();
 
     // Writes what the video measures now.
     void readFrom(const VideoManager& video);
@@ -39,6 +45,7 @@ private:
                std::int64_t bytesPerSecond);
 
     std::vector<TextField*> fields;
+    Timer closing;
 };
 
 }  // namespace roulette

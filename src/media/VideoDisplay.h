@@ -17,6 +17,10 @@ public:
     virtual void hideLoaders() = 0;
     // Clicks on the picture handled or let through.
     virtual void setClicksEnabled(bool on) = 0;
+    // No picture comes now: the connection closed or failed, or the stream was not found.
+    virtual void pictureLost() {}
+    // The stream's pictures come again: its metadata arrived.
+    virtual void pictureBack() {}
 };
 
 }  // namespace roulette

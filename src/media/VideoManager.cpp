@@ -1,6 +1,7 @@
 #include "media/VideoManager.h"
 
 #include "display/TextField.h"
+#include "games/NoticeBanner.h"
 #include "media/VideoLoader.h"
 #include "media/VideoPicture.h"
 #include "platform/EventNames.h"
@@ -25,7 +26,10 @@ QString languageText(std::string_view key) {
 }  // namespace
 
 VideoManager::VideoManager(Platform& services, QGraphicsItem* parent)
-    : Clip(parent), platform(services), controller(services, *this, *this) {
+    : Clip(parent),
+      platform(services),
+      noticeDelay(services.scheduler, kNoticeDelay, 1),
+      controller(services, *this, *this) {
     picture = addChild(QStringLiteral("video"), new VideoPicture);
     picture->setArea(frameRect.size());
     loader = addChild(QStringLiteral("videoLoaderMC"), new VideoLoader(QStringLiteral("loadingMsg")));
@@ -33,6 +37,9 @@ VideoManager::VideoManager(Platform& services, QGraphicsItem* parent)
     for (VideoLoader* box : {loader, optimising}) {
         box->setPos((kDefaultWidth - VideoLoader::kWidth) / 2, (kDefaultHeight - VideoLoader::kHeight) / 2);
     }
+    unavailable = addChild(QStringLiteral("videoNoticeMC"), new NoticeBanner(kNoticeWidth));
+    centreNotice();
+    noticeDelay.onTimer = [this] { showNotice(); };
     auto* border = addChild(QStringLiteral("videoBorderMC"), new Clip);
     border->setTotalFrames(2);
     setMouseEnable(false);
@@ -71,6 +78,7 @@ void VideoManager::setVideoFrame(double x, double y, double width, double height
     for (VideoLoader* box : {loader, optimising}) {
         box->setY(y + (height - VideoLoader::kHeight) / 2);
     }
+    centreNotice();
 }
 
 void VideoManager::setSmoothing(bool on) {
@@ -110,6 +118,7 @@ void VideoManager::forceVideoQuality() {
 void VideoManager::stopVideo() {
     if (playsVideo()) {
         controller.stopVideo();
+        pictureBack();  // stopped on purpose: nothing to tell
     }
 }
 
@@ -137,14 +146,51 @@ VideoSurface& VideoManager::surface() {
 }
 
 void VideoManager::showLoader() {
-    loader->setVisible(true);
-    loader->play();
+    pictureLost();
+    if (!unavailable->isVisible()) {
+        loader->setVisible(true);
+        loader->play();
+    }
 }
 
 void VideoManager::hideLoaders() {
     loader->setVisible(false);
     loader->stop();
     optimising->setVisible(false);
+}
+
+void VideoManager::pictureLost() {
+    if (!noticeDelay.running() && !unavailable->isVisible()) {
+        noticeDelay.start();
+    }
+}
+
+void VideoManager::pictureBack() {
+    noticeDelay.stop();
+    unavailable->hide();
+}
+
+void VideoManager::showNotice() {
+    loader->setVisible(false);
+    loader->stop();
+    optimising->setVisible(false);
+    unavailable->show(
+        NoticeBanner::languageText("videounavailable", "Live picture unavailable"),
+        {NoticeBanner::languageText("videogameon", "The game goes on: every result is shown on the wheel.")});
+}
+
+void VideoManager::placeNotice(const QRectF& area) {
+    noticeArea = area;
+    unavailable->setWidth(std::min(kNoticeWidth, area.width() - 2 * kNoticeMargin));
+    centreNotice();
+}
+
+void VideoManager::centreNotice() {
+    if (noticeArea) {
+        unavailable->centreOn(noticeArea->center());
+        return;
+    }
+    unavailable->centreOn(loader->pos() + QPointF(VideoLoader::kWidth / 2, VideoLoader::kHeight / 2));
 }
 
 void VideoManager::tapped() {

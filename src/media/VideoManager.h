@@ -5,6 +5,7 @@
 #include "media/VideoDisplay.h"
 #include "platform/EventDispatcher.h"
 #include "platform/NetConnection.h"
+#include "platform/Timer.h"
 
 #include <pugixml.hpp>
 
@@ -18,6 +19,7 @@
 
 namespace roulette {
 
+class NoticeBanner;
 class ToolTip;
 class VideoLoader;
 class VideoPicture;
@@ -31,6 +33,12 @@ struct Platform;
 // raises the video's events ("VideoLoaded", "VideoStats", "VideoMetaDataReceived",
 // "VideoClick", "VideoDoubleClick").
 //
+// When no picture has come for kNoticeDelay since it was lost or asked for (a closed or failed
+// connection, a stream not found, a loading shown), the notice `videoNoticeMC` takes the
+// loading animation's place (or the area `placeNotice` gives): the live picture is
+// unavailable, the game goes on with its results on the wheel. It goes when pictures come
+// again or the video is stopped.
+//
 // Without a way to make video connections (`Platform::newVideoConnection` empty) it keeps
 // what it is given and plays nothing: nothing connects, it is never stopped, `delay` is 0.
 class VideoManager : public Clip, public EventDispatcher, private VideoDisplay {
@@ -42,6 +50,9 @@ public:
     // A second click within this time of the first is a double click.
     static constexpr Milliseconds kDoubleClickInterval{400};
     static constexpr const char* kTooltipName = "videotooltip";
+    static constexpr Milliseconds kNoticeDelay{6000};
+    static constexpr double kNoticeWidth = 420;
+    static constexpr double kNoticeMargin = 16;
 
     explicit VideoManager(Platform& platform, QGraphicsItem* parent = nullptr);
     ~VideoManager() override;
@@ -103,6 +114,10 @@ public:
 
     [[nodiscard]] static std::string generateUniqueKey() { return VideoController::generateUniqueKey(); }
     [[nodiscard]] VideoPicture* video() const { return picture; }
+    [[nodiscard]] NoticeBanner& notice() const { return *unavailable; }
+    // The notice in the middle of `area` (in this panel's units), at most kNoticeWidth wide and
+    // a margin narrower than the area.
+    void placeNotice(const QRectF& area);
     [[nodiscard]] const VideoController& state() const { return controller; }
 
 private:
@@ -110,6 +125,10 @@ private:
     void showLoader() override;
     void hideLoaders() override;
     void setClicksEnabled(bool on) override { setMouseEnable(on); }
+    void pictureLost() override;
+    void pictureBack() override;
+    void showNotice();
+    void centreNotice();
 
     [[nodiscard]] bool playsVideo() const;
     void tapped();
@@ -120,6 +139,9 @@ private:
     VideoPicture* picture;
     VideoLoader* loader;
     VideoLoader* optimising;
+    NoticeBanner* unavailable;
+    std::optional<QRectF> noticeArea;
+    Timer noticeDelay;
     QRectF frameRect{0, 0, kDefaultWidth, kDefaultHeight};
     bool smoothOn = false;
     bool clicked = false;

@@ -1,6 +1,7 @@
 #include "VideoFixture.h"
 
 #include "display/TextField.h"
+#include "games/NoticeBanner.h"
 #include "media/VideoPicture.h"
 #include "utilities/GUID.h"
 #include "utilities/GlobalConfig.h"
@@ -156,14 +157,15 @@ TEST_F(VideoConnection, ClosedConnectionIsRetriedEveryFiveSecondsUntilAStreamIsA
     EXPECT_EQ(platform.videoConnectionsMade(), 3u);
 }
 
-TEST_F(VideoConnection, AFailedFirstConnectionIsNotRetriedAndTheLoaderStays) {
+TEST_F(VideoConnection, AFailedFirstConnectionIsNotRetriedAndTheNoticeTakesTheLoadersPlace) {
     start();
     connection().refuseConnect();
     deliver();
     EXPECT_TRUE(video->videoClosed());
     runFor(60000);
     EXPECT_EQ(platform.videoConnectionsMade(), 1u);
-    EXPECT_TRUE(video->child<Clip>(QStringLiteral("videoLoaderMC"))->isVisible());
+    EXPECT_FALSE(video->child<Clip>(QStringLiteral("videoLoaderMC"))->isVisible());
+    EXPECT_TRUE(video->notice().isVisible());
     // The refresh button's way: a new main hub connection.
     video->connectToMainHub();
     EXPECT_EQ(platform.videoConnectionsMade(), 2u);

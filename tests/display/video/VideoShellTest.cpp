@@ -1,14 +1,19 @@
 #include "app/RouletteMobileAndroid.h"
+#include "display/NoticeChecks.h"
 #include "display/PointerRouter.h"
 #include "display/PressHold.h"
 #include "display/ShapeClip.h"
+#include "display/TextField.h"
 #include "display/base/PointerEvents.h"
 #include "display/shell/ShellFixture.h"
 #include "games/GameStatus.h"
 #include "games/MobileTaskBar.h"
+#include "games/NoticeBanner.h"
 #include "media/VideoDetails.h"
+#include "media/VideoLoader.h"
 #include "media/VideoManager.h"
 #include "tables/GameResult.h"
+#include "tables/History.h"
 #include "ui/ToolTip.h"
 
 #include "VideoCycleFixture.h"
@@ -70,10 +75,97 @@ TEST_F(VideoShell, DetailsPanelIsHiddenUntilAPressIsHeldOnTheVideoAndAnotherHold
     release(*view, at);
     EXPECT_TRUE(details.isVisible());
     // Nothing has been measured yet: every reading reads zero.
-    EXPECT_EQ(details.rows(), (QStringList{"BFR: 0", "FPS: 0", "DRP: 0.0%", "BIT: 0 kbit/s"}));
+    EXPECT_EQ(details.rows(), (QStringList{"Buffer: 0 s", "Frames: 0 fps", "Dropped: 0.0%", "Bitrate: 0 kbit/s"}));
 
     hold(at, PressHold::kHoldTime.count());
     EXPECT_FALSE(details.isVisible());
+}
+
+TEST_F(VideoShell, DetailsPanelClosesByItselfAfterItsTimeAndAgainAfterTheNextHold) {
+    VideoDetails& details = *shell->videoDetailsMC;
+    const QPointF at = onTheVideo();
+    for (int shown = 0; shown < 2; ++shown) {
+        hold(at, PressHold::kHoldTime.count());
+        ASSERT_TRUE(details.isVisible());
+        test.scheduler.advance(VideoDetails::kShownFor.count() - 1);
+        EXPECT_TRUE(details.isVisible());
+        test.scheduler.advance(1);
+        EXPECT_FALSE(details.isVisible());
+    }
+    // Hidden by a hold before its time, it does not close a later showing early.
+    hold(at, PressHold::kHoldTime.count());
+    test.scheduler.advance(VideoDetails::kShownFor.count() / 2);
+    hold(at, PressHold::kHoldTime.count());
+    ASSERT_FALSE(details.isVisible());
+    hold(at, PressHold::kHoldTime.count());
+    test.scheduler.advance(VideoDetails::kShownFor.count() - PressHold::kHoldTime.count() - 1);
+    EXPECT_TRUE(details.isVisible());
+}
+
+// The video's notice, shown: whole and legible on the picture, clear of the recent results.
+void expectNoticeClear(const VideoManager& video, const Clip& results) {
+    const NoticeBanner& notice = video.notice();
+    ASSERT_TRUE(notice.isVisible());
+    expectWholeAndLegible(notice);
+    const QRectF shown = notice.mapRectToScene(notice.drawnBounds());
+    EXPECT_TRUE(video.mapRectToScene(video.videoFrame()).contains(shown));
+    EXPECT_FALSE(shown.intersects(results.mapRectToScene(results.drawnBounds())));
+}
+
+// The video server goes away: once no picture has come for the notice's delay, the notice tells
+// the player in the middle of the picture, over the loader's place; the picture's return takes
+// it away.
+TEST_F(VideoShell, TellsThePictureIsUnavailableAfterItsDelayAndNoMoreOnceItIsBack) {
+    play(measured());
+    test.scheduler.advance(20000);
+    NoticeBanner& notice = shell->videoMC->notice();
+    EXPECT_FALSE(notice.isVisible()) << "a picture that plays is never said to be missing";
+
+    test.lastVideoConnection()->serverClose();
+    test.scheduler.runPending();
+    test.scheduler.advance(VideoManager::kNoticeDelay.count() - 1);
+    EXPECT_FALSE(notice.isVisible());
+    test.scheduler.advance(1);
+    ASSERT_TRUE(notice.isVisible());
+    EXPECT_EQ(notice.title(), "Live picture unavailable");
+    EXPECT_EQ(notice.lines(), QStringList{"The game goes on: every result is shown on the wheel."});
+    EXPECT_FALSE(shell->videoMC->child<Clip>(QStringLiteral("videoLoaderMC"))->isVisible());
+    expectNoticeClear(*shell->videoMC, *shell->historyMC);
+    const std::string told =
+        R"("event":"banner","name":"video","shown":true,)"
+        R"("text":"Live picture unavailable | The game goes on: every result is shown on the wheel."})";
+    EXPECT_EQ(observedOf("banner"), std::vector<std::string>{told});
+
+    // The reconnection connects again, and the video's own checks come by: no picture yet, still told.
+    test.lastVideoConnection()->acceptConnect();
+    test.scheduler.runPending();
+    test.scheduler.advance(2 * VideoController::kAvailabilityPeriod.count());
+    EXPECT_TRUE(notice.isVisible());
+    // The picture comes back on the connection the video asked for last.
+    play(measured());
+    EXPECT_FALSE(notice.isVisible());
+    ASSERT_EQ(observedOf("banner").size(), 2u);
+    EXPECT_NE(observedOf("banner").back().find(R"("shown":false)"), std::string::npos);
+}
+
+// Every reading of the details panel is whole inside the panel's box and the box inside the stage.
+TEST_F(VideoShell, DetailsReadingsWithTheirUnitsFitTheirBox) {
+    StreamReadings wide = measured();
+    wide.currentFps = 120;
+    wide.droppedFrames = 1000;
+    wide.shownFrames = 0;
+    wide.bytesPerSecond = 124'000;
+    play(wide);
+    test.scheduler.advance(1000);
+    VideoDetails& details = *shell->videoDetailsMC;
+    details.toggle();
+    const QRectF box = details.mapRectToScene(details.child<Clip>(QStringLiteral("box"))->drawnBounds());
+    EXPECT_TRUE(QRectF(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT).contains(box));
+    for (int row = 0; row < 4; ++row) {
+        const TextField* field = details.child<TextField>(QStringLiteral("row%1").arg(row));
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(box.contains(field->mapRectToScene(field->linesRect()))) << field->text().toStdString();
+    }
 }
 
 // The details panel in the upper left of the video, where neither the refresh button nor the
@@ -87,7 +179,9 @@ void expectDetailsClear(const VideoManager& video, const VideoDetails& details, 
     EXPECT_LT(panel.top(), frame.center().y());
     const QRectF wheelArea = wheel.mapRectToScene(QRectF(0, 0, GameResult::kWidth, GameResult::kHeight));
     const QRectF button = refresh.mapRectToScene(refresh.childrenBoundingRect());
-    for (const QRectF& part : {wheelArea, button}) {
+    const Clip& loader = *video.child<Clip>(QStringLiteral("videoLoaderMC"));
+    const QRectF loading = loader.mapRectToScene(QRectF(0, 0, VideoLoader::kWidth, VideoLoader::kHeight));
+    for (const QRectF& part : {wheelArea, button, loading}) {
         EXPECT_FALSE(panel.intersects(part)) << part.x() << "," << part.y();
     }
 }
@@ -101,6 +195,7 @@ class AndroidShell : public RouletteMobileAndroid {
 public:
     using RouletteMobileAndroid::gameResultMC;
     using RouletteMobileAndroid::gameStatusMC;
+    using RouletteMobileAndroid::historyMC;
     using RouletteMobileAndroid::RouletteMobileAndroid;
     using RouletteMobileAndroid::videoDetailsMC;
     using RouletteMobileAndroid::videoMC;
@@ -117,6 +212,19 @@ TEST_F(VideoShellOnThePhone, DetailsPanelSitsInTheVideosCornerClearOfTheRefreshB
     ASSERT_TRUE(android->laidOut());
     expectDetailsClear(*android->videoMC, *android->videoDetailsMC, *android->gameStatusMC, *android->gameResultMC,
                        *android->videoRefreshBtn);
+}
+
+// A video that never connects: the phone tells of it where the picture shows on its stage.
+TEST_F(VideoShellOnThePhone, TheNoticeOfAMissingPictureLiesWholeOnThePictureClearOfTheResults) {
+    platform.newVideoConnection = test.platform(TestPlatform::Video::Fake).newVideoConnection;
+    documents["/player/games/assets/settings.xml"] = kVideoSettings;
+    view = std::make_unique<StageView>(test.frames);
+    auto android = std::make_unique<AndroidShell>(platform, *view);
+    android->startScreen().chooseFreePlay();
+    settle();
+    ASSERT_TRUE(android->laidOut());
+    test.scheduler.advance(VideoManager::kNoticeDelay.count());
+    expectNoticeClear(*android->videoMC, *android->historyMC);
 }
 
 // A press held on the video is spoiled by lifting it early or by sliding off the video; a
@@ -162,7 +270,8 @@ INSTANTIATE_TEST_SUITE_P(Presses, VideoShellHold,
 TEST_F(VideoShell, EachCheckWritesTheReadingsOnTheDetailsPanelAndTheObservation) {
     play(measured());
     test.scheduler.advance(1000);
-    EXPECT_EQ(shell->videoDetailsMC->rows(), (QStringList{"BFR: 2", "FPS: 25", "DRP: 0.5%", "BIT: 2.5 Mbit/s"}));
+    EXPECT_EQ(shell->videoDetailsMC->rows(),
+              (QStringList{"Buffer: 2 s", "Frames: 25 fps", "Dropped: 0.5%", "Bitrate: 2.5 Mbit/s"}));
 
     // Every check is reported, changed or not.
     test.scheduler.advance(2000);
@@ -176,7 +285,8 @@ TEST_F(VideoShell, EachCheckWritesTheReadingsOnTheDetailsPanelAndTheObservation)
     later.bytesPerSecond = 106250;
     stream().setReadings(later);
     test.scheduler.advance(1000);
-    EXPECT_EQ(shell->videoDetailsMC->rows(), (QStringList{"BFR: 0", "FPS: 25", "DRP: 25.0%", "BIT: 850 kbit/s"}));
+    EXPECT_EQ(shell->videoDetailsMC->rows(),
+              (QStringList{"Buffer: 0 s", "Frames: 25 fps", "Dropped: 25.0%", "Bitrate: 850 kbit/s"}));
     EXPECT_EQ(observedOf("video_stats").back(),
               R"("event":"video_stats","fps":25,"buffer":0.4,"dframes":100,"mbps":106250,"delay":0})");
 }
