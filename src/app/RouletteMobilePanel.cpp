@@ -87,6 +87,8 @@ void RouletteMobile::showBetSpotsZoomInMC(const std::string& mode) {
         bettingOptionsMC->setVisible(true);
     }
     panelShowing = true;
+    // The message below the status panel would lie over the zoomed table's zero.
+    gameStatusMC->placeMessageBeside(true);
     betSpotsZoomInMC->switchView();
     betSpotsZoomInMC->disableNSBets();
     if (Clip* arrow = betSpotsZoomInMC->panelArrowbtn()) {
@@ -117,6 +119,7 @@ void RouletteMobile::hideBetSpotsZoomInMC(const std::string& mode) {
 
     betSpotsMC->setVisible(true);
     panelShowing = false;
+    gameStatusMC->placeMessageBeside(false);
     if (Clip* arrow = betSpotsZoomInMC->panelArrowbtn()) {
         arrow->gotoAndStop(QStringLiteral("on"));
     }
