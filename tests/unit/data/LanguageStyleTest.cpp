@@ -28,7 +28,7 @@ bool isServerErrorKey(const std::string& key) {
     return true;
 }
 
-TEST_F(LanguageTest, BuiltInTableHas361UniqueEntriesIn24CommentedSections) {
+TEST_F(LanguageTest, BuiltInTableHas363UniqueEntriesIn24CommentedSections) {
     std::set<std::string> keys;
     int entries = 0;
     int errorKeys = 0;
@@ -39,8 +39,8 @@ TEST_F(LanguageTest, BuiltInTableHas361UniqueEntriesIn24CommentedSections) {
         keys.insert(child.name());
         errorKeys += isServerErrorKey(child.name());
     }
-    EXPECT_EQ(entries, 361);
-    EXPECT_EQ(keys.size(), 361u);
+    EXPECT_EQ(entries, 363);
+    EXPECT_EQ(keys.size(), 363u);
     EXPECT_EQ(errorKeys, 71);
     pugi::xml_document withComments;
     const auto text = embeddedLanguageXml();
