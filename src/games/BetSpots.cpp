@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 namespace roulette {
 namespace {
@@ -356,9 +357,24 @@ void BetSpots::undoAll() {
 }
 
 void BetSpots::updateBets() {
+    markCoveredNumbers();
     const double stake = refreshTotalBet();
     dispatchEvent(EventParams(events::kUpdateBet, {stake}));
     currentBalance = Utils::toNumber(Balance::getInstance().getProperty("balance")) - stake;
+}
+
+void BetSpots::markCoveredNumbers() {
+    if (panel == nullptr)
+        return;
+    // The inside bets lie under the racetrack; the outside ones beside it stay in sight.
+    std::set<int> covered;
+    for (const auto& [index, spot] : spots) {
+        if (spot->chipAmount() > 0 && !BetSpotCatalogue::isOutside(index)) {
+            const std::vector<int>& numbers = BetSpotCatalogue::numbers(index);
+            covered.insert(numbers.begin(), numbers.end());
+        }
+    }
+    panel->markNumbers(covered);
 }
 
 double BetSpots::getTotalBet() const {
@@ -497,6 +513,7 @@ double BetSpots::calculateWinnings(int number) {
             spot->clean();
         }
     }
+    markCoveredNumbers();
     settlementTimer = std::make_unique<Timer>(platform.scheduler, Milliseconds(kSettlementDelayMs), 1);
     settlementTimer->onTimer = [this] { settlementEnded(); };
     settlementTimer->start();

@@ -77,6 +77,15 @@ struct Ring {
         return path;
     }
 
+    // The place of the dot that marks a covered number: between the middle of its cell and the
+    // cell's outer edge, clear of its digits.
+    [[nodiscard]] QPointF markPlace(int position) const {
+        QPointF point;
+        QPointF normal;
+        at(position * step(), point, normal);
+        return point + normal * (thickness * 0.32);
+    }
+
     // The middle of the cell of the number at wheel position i, on the centre line.
     [[nodiscard]] QPointF middle(int position) const {
         QPointF point;
@@ -158,6 +167,16 @@ RacetrackArt::RacetrackArt(const QRectF& area, QGraphicsItem* parent) : Clip(par
         shape->setOpacity(0);
     }
 
+    const double markRadius = std::min(ring.thickness, ring.step()) * 0.17;
+    for (int i = 0; i < kNumbers; ++i) {
+        QPainterPath dot;
+        dot.addEllipse(ring.markPlace(i), markRadius, markRadius);
+        auto* mark = addChild(QStringLiteral("mark%1").arg(BetSpotCatalogue::kWheelOrder[i]),
+                              new ShapeClip(dot, QBrush(QColor(0xff, 0xd2, 0x3c)), QPen(QColor(0x3a, 0x2c, 0x0c), 1)));
+        mark->setMouseEnabled(false);
+        mark->setVisible(false);
+    }
+
     TextFormat format;
     format.size = std::max(10.0, ring.thickness * 0.2);
     format.bold = true;
@@ -190,6 +209,18 @@ QPainterPath RacetrackArt::areaPath(int k) const {
         return sector(oval, 2);
     const auto position = positionOf(k);
     return position ? ringOf(oval).cell(*position) : QPainterPath();
+}
+
+void RacetrackArt::markNumbers(const std::set<int>& numbers) {
+    for (int number = 0; number < kNumbers; ++number) {
+        if (Clip* mark = child<Clip>(QStringLiteral("mark%1").arg(number)))
+            mark->setVisible(numbers.count(number) > 0);
+    }
+}
+
+bool RacetrackArt::numberMarked(int number) const {
+    const Clip* mark = child<Clip>(QStringLiteral("mark%1").arg(number));
+    return mark != nullptr && mark->isVisibleTo(this);
 }
 
 QPointF RacetrackArt::areaCentre(int k) const {
