@@ -47,7 +47,9 @@ public:
 
     // The outline of the zero head in table coordinates.
     [[nodiscard]] static QPainterPath zeroHead(int frame);
-    // Where the racetrack panel lies in a frame.
+    // Where the racetrack's ring lies in a frame; its panel reaches `kRacetrackMargin` further,
+    // to lines of the layout: the whole layout in frame 1, the rows from the second dozen on in frame 2.
+    static constexpr double kRacetrackMargin = 8;
     [[nodiscard]] static QRectF racetrackRect(int frame);
     // Diameter of a stack chip on a frame's spots, before the holder's 1.2 scale.
     [[nodiscard]] static double stackChipDiameter(int frame);
