@@ -70,7 +70,8 @@ QPointF RouletteMobile::zoomedOptionsDock() const {
 }
 
 QPointF RouletteMobile::mainOptionsDock() const {
-    return {1, 364};
+    // Clear above the main table's row of called bets.
+    return {1, 346};
 }
 
 void RouletteMobile::showBetSpotsZoomInMC(const std::string& mode) {

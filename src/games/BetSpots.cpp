@@ -147,7 +147,8 @@ void BetSpots::layoutControls() {
         trvBtn()->setPos(180, 17);
     } else {
         const double top = layout.top() - 50;
-        panelArrowbtn()->setPos(layout.right() - 56, top);
+        // The arrow ends above the cloth's rim.
+        panelArrowbtn()->setPos(layout.right() - 56, top - 8);
         placeBetsBlink()->setPos(384, top + 6);
         gameProgressBlink()->setPos(384, top + 6);
         logout()->setPos(layout.left(), top + 5);

@@ -11,7 +11,7 @@ constexpr double kLine = 0.3;   // width of a spot on a line between numbers, in
 constexpr double kAlong = 0.7;  // length of a split spot along its line
 
 constexpr double kFrame1Left = 20;
-constexpr double kFrame1Top = 620;
+constexpr double kFrame1Top = 602;
 // The zoomed table keeps clear of the betting options docked at the stage's top right.
 constexpr double kFrame2Left = 24;
 constexpr double kFrame2Top = 64;
