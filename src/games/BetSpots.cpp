@@ -135,7 +135,7 @@ BetSpots::~BetSpots() = default;
 void BetSpots::layoutControls() {
     const QRectF layout = TableGeometry::layoutRect(tableArt->currentFrame());
     if (tableArt->currentFrame() == 2) {
-        panelArrowbtn()->setPos(12, 12);
+        panelArrowbtn()->setPos(12, 6);
         // Beside the zero head, clear of the status panel that comes down over the top.
         const QRectF beside(layout.left(), layout.top(), TableGeometry::kFrame2CellWidth * 2,
                             TableGeometry::kFrame2CellHeight);
