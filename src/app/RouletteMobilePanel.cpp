@@ -74,7 +74,8 @@ QPointF RouletteMobile::zoomedOptionsDock() const {
 }
 
 QPointF RouletteMobile::mainOptionsDock() const {
-    return {1, 364};
+    // Clear above the main table's row of called bets.
+    return {1, 346};
 }
 
 void RouletteMobile::showBetSpotsZoomInMC(const std::string& mode) {
@@ -91,6 +92,8 @@ void RouletteMobile::showBetSpotsZoomInMC(const std::string& mode) {
         bettingOptionsMC->setVisible(true);
     }
     panelShowing = true;
+    // The message below the status panel would lie over the zoomed table's zero.
+    gameStatusMC->placeMessageBeside(true);
     betSpotsZoomInMC->switchView();
     betSpotsZoomInMC->disableNSBets();
     if (Clip* arrow = betSpotsZoomInMC->panelArrowbtn()) {
@@ -120,6 +123,7 @@ void RouletteMobile::hideBetSpotsZoomInMC(const std::string& mode) {
 
     betSpotsMC->setVisible(true);
     panelShowing = false;
+    gameStatusMC->placeMessageBeside(false);
     if (Clip* arrow = betSpotsZoomInMC->panelArrowbtn()) {
         arrow->gotoAndStop(QStringLiteral("on"));
     }

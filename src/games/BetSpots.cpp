@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 namespace roulette {
 namespace {
@@ -134,7 +135,7 @@ BetSpots::~BetSpots() = default;
 void BetSpots::layoutControls() {
     const QRectF layout = TableGeometry::layoutRect(tableArt->currentFrame());
     if (tableArt->currentFrame() == 2) {
-        panelArrowbtn()->setPos(12, 12);
+        panelArrowbtn()->setPos(12, 6);
         // Beside the zero head, clear of the status panel that comes down over the top.
         const QRectF beside(layout.left(), layout.top(), TableGeometry::kFrame2CellWidth * 2,
                             TableGeometry::kFrame2CellHeight);
@@ -146,7 +147,8 @@ void BetSpots::layoutControls() {
         trvBtn()->setPos(180, 17);
     } else {
         const double top = layout.top() - 50;
-        panelArrowbtn()->setPos(layout.right() - 56, top);
+        // The arrow ends above the cloth's rim.
+        panelArrowbtn()->setPos(layout.right() - 56, top - 8);
         placeBetsBlink()->setPos(384, top + 6);
         gameProgressBlink()->setPos(384, top + 6);
         logout()->setPos(layout.left(), top + 5);
@@ -356,9 +358,24 @@ void BetSpots::undoAll() {
 }
 
 void BetSpots::updateBets() {
+    markCoveredNumbers();
     const double stake = refreshTotalBet();
     dispatchEvent(EventParams(events::kUpdateBet, {stake}));
     currentBalance = Utils::toNumber(Balance::getInstance().getProperty("balance")) - stake;
+}
+
+void BetSpots::markCoveredNumbers() {
+    if (panel == nullptr)
+        return;
+    // The inside bets lie under the racetrack; the outside ones beside it stay in sight.
+    std::set<int> covered;
+    for (const auto& [index, spot] : spots) {
+        if (spot->chipAmount() > 0 && !BetSpotCatalogue::isOutside(index)) {
+            const std::vector<int>& numbers = BetSpotCatalogue::numbers(index);
+            covered.insert(numbers.begin(), numbers.end());
+        }
+    }
+    panel->markNumbers(covered);
 }
 
 double BetSpots::getTotalBet() const {
@@ -497,6 +514,7 @@ double BetSpots::calculateWinnings(int number) {
             spot->clean();
         }
     }
+    markCoveredNumbers();
     settlementTimer = std::make_unique<Timer>(platform.scheduler, Milliseconds(kSettlementDelayMs), 1);
     settlementTimer->onTimer = [this] { settlementEnded(); };
     settlementTimer->start();

@@ -170,6 +170,8 @@ private:
     // The spots of a racetrack area's bet with the neighbour count in force.
     [[nodiscard]] std::vector<int> racetrackSpots(int area) const;
     void clearPlacedOrder();
+    // Marks on the racetrack the numbers that the inside stakes cover.
+    void markCoveredNumbers();
     void settlementEnded();
     [[nodiscard]] int spotIndexOf(const BetSpot& target) const;
 

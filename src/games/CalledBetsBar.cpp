@@ -1,6 +1,7 @@
 #include "games/CalledBetsBar.h"
 
 #include "display/TextField.h"
+#include "games/NeighbourCountText.h"
 #include "games/TableControls.h"
 #include "tables/CalledBets.h"
 
@@ -14,7 +15,11 @@ constexpr double kWide = CalledBetsBar::kColumnWidth;          // the bet button
 constexpr double kNarrow = (kWide - CalledBetsBar::kGap) / 2;  // a digit, a pair, − and +
 // The bet buttons of the row, narrower so that the count's label fits between − and + and the
 // row stays clear of the panels beside the main table.
-constexpr double kRowWide = 88;
+constexpr double kRowWide = 80;
+// The count's two lines between − and + on the row, in a smaller type than in the column.
+constexpr double kRowCountWide = 72;
+constexpr double kRowCountSize = 10;
+constexpr double kColumnCountSize = 12;
 
 // Lays `items` out in rows of `columns` from `origin`, each cell `width` wide.
 void grid(const std::vector<Clip*>& items, QPointF origin, int columns, double width) {
@@ -46,12 +51,13 @@ CalledBetsBar::CalledBetsBar(bool across, double span) {
             onCount(count + 1);
     };
     TextFormat format;
-    format.size = 13;
+    format.size = across ? kRowCountSize : kColumnCountSize;
     format.bold = true;
     format.color = 0xFFFFFF;
     format.align = TextAlign::Center;
     countText = addChild(QStringLiteral("count"), new TextField(QString(), format));
     countText->setFieldWidth(kWide);
+    countText->setMultiline(true);
     countText->setMouseEnabled(false);
 
     finales = addChild(QStringLiteral("finalesList"), new Clip());
@@ -84,10 +90,11 @@ CalledBetsBar::CalledBetsBar(bool across, double span) {
         grid({jeuZero, openFinales, openCheval}, {0, 0}, 3, wide);
         const double countLeft = 3 * (wide + kGap);
         less->setPos(countLeft, 0);
-        // The count's label between − and +, as wide as they are.
+        // The count's two lines between − and +.
+        countText->setFieldWidth(kRowCountWide);
+        showCount(CalledBets::kDefaultNeighbours);
         countText->setPos(countLeft + kNarrow, (kButtonHeight - countText->textHeight()) / 2);
-        countText->setFieldWidth(kNarrow);
-        more->setPos(countLeft + 2 * kNarrow, 0);
+        more->setPos(countLeft + kNarrow + kRowCountWide, 0);
         constexpr int kListColumns = 7;
         const double listLeft = span - kListColumns * (kNarrow + kGap) + kGap;
         grid(digits, {0, -2 * step}, kListColumns, kNarrow);
@@ -98,6 +105,7 @@ CalledBetsBar::CalledBetsBar(bool across, double span) {
         // lies below in two columns.
         grid({jeuZero, openFinales, openCheval}, {0, 0}, 1, kWide);
         const double countTop = 3 * step;
+        showCount(CalledBets::kDefaultNeighbours);
         countText->setPos(0, countTop);
         const double stepsTop = countTop + countText->textHeight() + kGap / 2;
         grid({less, more}, {0, stepsTop}, 2, kNarrow);
@@ -114,7 +122,7 @@ Clip* CalledBetsBar::addButton(const QString& name, const QString& label, double
 
 void CalledBetsBar::showCount(int value) {
     count = value;
-    countText->setText(QStringLiteral("N %1").arg(value));
+    countText->setText(QString::fromStdString(NeighbourCountText::title() + "\n" + NeighbourCountText::perSide(value)));
 }
 
 Clip* CalledBetsBar::button(const QString& name) const {

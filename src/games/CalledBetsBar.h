@@ -12,8 +12,8 @@ class TextField;
 // The racetrack's called bets as buttons beside the racetrack: "jeuZero", "finales" (opens the
 // digits "finale0" to "finale9", one tap each a finale en plein), "cheval" (opens the pairs
 // "cheval" + first + second of `CalledBets::kChevalPairs`) and the neighbour count "less",
-// "count" and "more", from 1 to 9. A tap of a bet calls `onBet` with its spots; a count step
-// calls `onCount` with the new count, which `showCount` then shows. Laid across (a row, the
+// "count" (what it counts too: "NEIGHBOURS", "2 EACH SIDE") and "more", from 1 to 9. A tap of a bet calls `onBet` with
+// its spots; a count step calls `onCount` with the new count, which `showCount` then shows. Laid across (a row, the
 // opened list above it at the right end of `span`, clear of what lies above the row's left end)
 // or down (a column, the opened list below it in two columns).
 class CalledBetsBar : public Clip {

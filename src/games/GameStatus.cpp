@@ -28,6 +28,10 @@ constexpr double kPanelWidth = GameStatus::kPanelWidth;
 constexpr double kPanelHeight = GameStatus::kPanelHeight;
 constexpr double kMessageDrop = 24;  // the message's distance below the panel's bottom
 constexpr double kTimerInset = 5;
+constexpr double kTimerDiameter = 54;
+// The message beside the countdown: from the countdown's right to the panel's right inset.
+constexpr double kBesideLeft = kTimerInset + kTimerDiameter + kTimerInset;
+constexpr double kBesideWidth = kPanelWidth - kBesideLeft - 2 * kTimerInset;
 
 // The panel graphic: a dark rounded plate with a gold rim.
 ShapeClip* statusBackground() {
@@ -89,12 +93,34 @@ void GameStatus::initialize() {
 }
 
 void GameStatus::setForMobile() {
-    message->setY(panelBottom() + kMessageDrop);
+    message->setY(messageTop());
     if (plate != nullptr) {
         plate->setY(panelBottom() - 1);
         plate->setVisible(false);
     }
     showMessage(false);
+}
+
+void GameStatus::placeMessageBeside(bool inside) {
+    beside = inside;
+    const double left = background->x() + (beside ? kBesideLeft : 0);
+    message->setX(left);
+    message->setFieldWidth(beside ? kBesideWidth : kPanelWidth);
+    Tween::stopAll(*message);
+    message->setY(messageTop());
+    message->setOpacity(1);
+    if (plate != nullptr) {
+        Tween::stopAll(*plate);
+        plate->setY(panelBottom() - 1);
+        plate->setOpacity(1);
+        plate->setVisible(!beside && message->isVisible());
+    }
+}
+
+double GameStatus::messageTop() const {
+    if (beside)
+        return background->y() + (kPanelHeight - message->textHeight()) / 2;
+    return panelBottom() + kMessageDrop;
 }
 
 void GameStatus::updateStatus() {
@@ -129,17 +155,18 @@ void GameStatus::showBetStatus() {
     const double top = background->y();
     const std::chrono::milliseconds reveal(kRevealMs);
     const TweenOptions curve = TweenOptions().easing(Ease::EaseOutBack);
-    if (plate != nullptr) {
+    if (plate != nullptr && !beside) {
         plate->setY(top);
         plate->setOpacity(0);
         plate->setVisible(true);
         Tween::to(platform.frames, *plate, "y", panelBottom() - 1, reveal, curve);
         Tween::to(platform.frames, *plate, "opacity", 1, reveal, curve);
     }
-    message->setY(top + kMessageDrop);
+    // Beside the countdown the message only fades in; below the panel it slides down too.
+    message->setY(beside ? messageTop() : top + kMessageDrop);
     message->setOpacity(0);
     showMessage(true);
-    Tween::to(platform.frames, *message, "y", panelBottom() + kMessageDrop, reveal, curve);
+    Tween::to(platform.frames, *message, "y", messageTop(), reveal, curve);
     Tween::to(platform.frames, *message, "opacity", 1, reveal, curve);
     messageBlink.start();
     clearBlinking();
@@ -152,16 +179,16 @@ void GameStatus::showGameResult(const std::string& result) {
     messageBlink.stop();
     // A reveal still under way would leave the message where it started.
     Tween::stopAll(*message);
-    message->setY(panelBottom() + kMessageDrop);
     message->setOpacity(1);
     if (plate != nullptr) {
         Tween::stopAll(*plate);
         plate->setY(panelBottom() - 1);
         plate->setOpacity(1);
-        plate->setVisible(true);
+        plate->setVisible(!beside);
     }
     showMessage(true);
     applyFormat(kResultSize);
+    message->setY(messageTop());
     messageBlink.start();
 }
 

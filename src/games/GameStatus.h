@@ -19,7 +19,8 @@ struct Platform;
 
 // The status panel at the top of the game screen: the betting countdown `timerMC` on the
 // panel background `bg`, and below it, on a plate, one line of message `statusMsg` with the
-// fate of the bets, the winning number or the amount won. The shell places the result wheel
+// fate of the bets, the winning number or the amount won (inside the panel beside the countdown
+// while the zoomed table lies under it, `placeMessageBeside`). The shell places the result wheel
 // inside it.
 //
 // The message shows the text of the current game state code (`updateStatus`); it is visible
@@ -47,6 +48,11 @@ public:
     void initialize();
     // Places the message and its plate under the panel, hidden. Once, after `initialize`.
     void setForMobile();
+    // Puts the message inside the panel right of the countdown, without its plate (true), or
+    // back below the panel (false): beside it, it covers nothing of the zoomed table under the
+    // panel.
+    void placeMessageBeside(bool beside);
+    [[nodiscard]] bool messageBeside() const { return beside; }
     // Shows the message of the current state code (see the class comment); stops the message blink.
     void updateStatus();
     // Starts a game's betting countdown; hides the message.
@@ -86,6 +92,8 @@ private:
     void timeEndingSoon();
     void timeOver();
     [[nodiscard]] double panelBottom() const;
+    // Where the message rests: beside the countdown or below the panel.
+    [[nodiscard]] double messageTop() const;
 
     Platform& platform;
     Clip* background = nullptr;
@@ -96,6 +104,7 @@ private:
     Timer messageBlink;
     Timer countdownBlink;
     bool winningColour = false;
+    bool beside = false;
     std::uint32_t colour = 0;
     double size = kMessageSize;
     Lifetime lifetime;

@@ -3,6 +3,7 @@
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
 #include "display/TextFormat.h"
+#include "games/TableGeometry.h"
 #include "tables/BetSpotCatalogue.h"
 #include "tables/BetSpotHighlights.h"
 
@@ -19,15 +20,17 @@ namespace {
 constexpr int kNumbers = 37;
 constexpr int kSamples = 8;
 
-// The centre line of the ring: a stadium walked from the middle of its right end, upwards
-// first (counter-clockwise on the stage).
+// The centre line of the ring: a rectangle with rounded corners walked from the middle of its
+// right side, upwards first (counter-clockwise on the stage). Its corners are tight so that the
+// ring is long and its cells wide enough to touch.
 struct Ring {
     QPointF centre;
     double straight;  // length of the top and bottom sides
-    double radius;    // of the centre line
+    double rise;      // length of the left and right sides
+    double radius;    // of the corners of the centre line
     double thickness;
 
-    [[nodiscard]] double perimeter() const { return 2 * straight + 2 * M_PI * radius; }
+    [[nodiscard]] double perimeter() const { return 2 * straight + 2 * rise + 2 * M_PI * radius; }
     [[nodiscard]] double step() const { return perimeter() / kNumbers; }
 
     // Point on the centre line and the outward unit normal at arc length s.
@@ -35,26 +38,36 @@ struct Ring {
         const double p = perimeter();
         s = std::fmod(std::fmod(s, p) + p, p);
         const double quarter = M_PI * radius / 2;
-        const QPointF right(centre.x() + straight / 2, centre.y());
-        const QPointF left(centre.x() - straight / 2, centre.y());
+        const double right = centre.x() + straight / 2;
+        const double left = centre.x() - straight / 2;
+        const double top = centre.y() - rise / 2;
+        const double bottom = centre.y() + rise / 2;
         auto arc = [&](QPointF c, double angle) {
             normal = QPointF(std::cos(angle), -std::sin(angle));
             point = c + normal * radius;
         };
-        if (s < quarter) {
-            arc(right, s / radius);
-        } else if ((s -= quarter) < straight) {
-            normal = QPointF(0, -1);
-            point = QPointF(right.x() - s, centre.y() - radius);
-        } else if ((s -= straight) < 2 * quarter) {
-            arc(left, M_PI / 2 + s / radius);
-        } else if ((s -= 2 * quarter) < straight) {
-            normal = QPointF(0, 1);
-            point = QPointF(left.x() + s, centre.y() + radius);
-        } else {
-            s -= straight;
-            arc(right, 3 * M_PI / 2 + s / radius);
-        }
+        auto side = [&](QPointF from, QPointF direction, QPointF outward, double along) {
+            normal = outward;
+            point = from + direction * along;
+        };
+        if (s < rise / 2)
+            return side({right + radius, centre.y()}, {0, -1}, {1, 0}, s);
+        if ((s -= rise / 2) < quarter)
+            return arc({right, top}, s / radius);
+        if ((s -= quarter) < straight)
+            return side({right, top - radius}, {-1, 0}, {0, -1}, s);
+        if ((s -= straight) < quarter)
+            return arc({left, top}, M_PI / 2 + s / radius);
+        if ((s -= quarter) < rise)
+            return side({left - radius, top}, {0, 1}, {-1, 0}, s);
+        if ((s -= rise) < quarter)
+            return arc({left, bottom}, M_PI + s / radius);
+        if ((s -= quarter) < straight)
+            return side({left, bottom + radius}, {1, 0}, {0, 1}, s);
+        if ((s -= straight) < quarter)
+            return arc({right, bottom}, 3 * M_PI / 2 + s / radius);
+        s -= quarter;
+        side({right + radius, bottom}, {0, -1}, {1, 0}, s);
     }
 
     // The cell of the number at wheel position i.
@@ -77,6 +90,15 @@ struct Ring {
         return path;
     }
 
+    // The place of the dot that marks a covered number: between the middle of its cell and the
+    // cell's outer edge, clear of its digits.
+    [[nodiscard]] QPointF markPlace(int position) const {
+        QPointF point;
+        QPointF normal;
+        at(position * step(), point, normal);
+        return point + normal * (thickness * 0.36);
+    }
+
     // The middle of the cell of the number at wheel position i, on the centre line.
     [[nodiscard]] QPointF middle(int position) const {
         QPointF point;
@@ -92,18 +114,24 @@ std::optional<int> positionOf(int k) {
     return number ? BetSpotCatalogue::wheelPosition(*number) : std::nullopt;
 }
 
+// The ring as thick as its cells are long, both as large as the area allows, and never thicker
+// than a third of the area's height, so that the sectors inside keep their room. The corners of
+// the centre line turn on half the thickness.
 Ring ringOf(const QRectF& oval) {
-    const double outer = oval.height() / 2;
-    const double thickness = oval.height() * 0.27;
-    return {oval.center(), oval.width() - 2 * outer, outer - thickness / 2, thickness};
+    constexpr double kCornerShare = 0.5;
+    // perimeter = 2 (w - t - 2 r) + 2 (h - t - 2 r) + 2 pi r with r = kCornerShare t, and t = perimeter / 37
+    const double shrink = 4 + 8 * kCornerShare - 2 * M_PI * kCornerShare;
+    const double thickness = std::min(2 * (oval.width() + oval.height()) / (kNumbers + shrink), oval.height() / 3);
+    const double radius = kCornerShare * thickness;
+    return {oval.center(), oval.width() - thickness - 2 * radius, oval.height() - thickness - 2 * radius, radius,
+            thickness};
 }
 
 QPainterPath innerOval(const QRectF& oval) {
     const Ring ring = ringOf(oval);
-    const double r = ring.radius - ring.thickness / 2;
+    const double inset = ring.thickness;
     QPainterPath path;
-    path.addRoundedRect(
-        QRectF(ring.centre.x() - ring.straight / 2 - r, ring.centre.y() - r, ring.straight + 2 * r, 2 * r), r, r);
+    path.addRect(oval.adjusted(inset, inset, -inset, -inset));
     return path;
 }
 
@@ -133,7 +161,8 @@ RacetrackArt::RacetrackArt(const QRectF& area, QGraphicsItem* parent) : Clip(par
     const Ring ring = ringOf(oval);
     auto* bg = addChild(QStringLiteral("bg"), new ShapeClip());
     QPainterPath panel;
-    panel.addRoundedRect(oval.adjusted(-8, -8, 8, 8), 14, 14);
+    const double margin = TableGeometry::kRacetrackMargin;
+    panel.addRoundedRect(oval.adjusted(-margin, -margin, margin, margin), 14, 14);
     bg->addPath(panel, QBrush(QColor(0x06, 0x3d, 0x1f, 0xf0)), QPen(QColor(0xd4, 0xaf, 0x37), 2));
     QFont font(kTypeface);
     font.setBold(true);
@@ -158,8 +187,18 @@ RacetrackArt::RacetrackArt(const QRectF& area, QGraphicsItem* parent) : Clip(par
         shape->setOpacity(0);
     }
 
+    const double markRadius = std::min(ring.thickness, ring.step()) * 0.1;
+    for (int i = 0; i < kNumbers; ++i) {
+        QPainterPath dot;
+        dot.addEllipse(ring.markPlace(i), markRadius, markRadius);
+        auto* mark = addChild(QStringLiteral("mark%1").arg(BetSpotCatalogue::kWheelOrder[i]),
+                              new ShapeClip(dot, QBrush(QColor(0xff, 0xd2, 0x3c)), QPen(QColor(0x3a, 0x2c, 0x0c), 1)));
+        mark->setMouseEnabled(false);
+        mark->setVisible(false);
+    }
+
     TextFormat format;
-    format.size = std::max(10.0, ring.thickness * 0.2);
+    format.size = std::max(10.0, ring.thickness * 0.3);
     format.bold = true;
     format.color = 0xFFFFFF;
     format.align = TextAlign::Center;
@@ -190,6 +229,18 @@ QPainterPath RacetrackArt::areaPath(int k) const {
         return sector(oval, 2);
     const auto position = positionOf(k);
     return position ? ringOf(oval).cell(*position) : QPainterPath();
+}
+
+void RacetrackArt::markNumbers(const std::set<int>& numbers) {
+    for (int number = 0; number < kNumbers; ++number) {
+        if (Clip* mark = child<Clip>(QStringLiteral("mark%1").arg(number)))
+            mark->setVisible(numbers.count(number) > 0);
+    }
+}
+
+bool RacetrackArt::numberMarked(int number) const {
+    const Clip* mark = child<Clip>(QStringLiteral("mark%1").arg(number));
+    return mark != nullptr && mark->isVisibleTo(this);
 }
 
 QPointF RacetrackArt::areaCentre(int k) const {

@@ -4,16 +4,20 @@
 
 #include <QPainterPath>
 
+#include <set>
+
 namespace roulette {
 
 class ShapeClip;
 class TextField;
 
-// The racetrack panel `neighbourBetsMC`: an oval with the 37 numbers in wheel order around
-// it and the three sectors inside. Its 40 touch areas are named "nb" + k: area 2 is 0, areas
+// The racetrack panel `neighbourBetsMC`: a ring of the 37 numbers in wheel order with the
+// three sectors inside. Its 40 touch areas are named "nb" + k: area 2 is 0, areas
 // 4 to 39 the numbers 1 to 36, areas 0, 1 and 3 the tiers, orphelins and voisins du zéro
-// sectors. Each area is a highlight drawn over the oval; the table sets its opacity. The
-// sector labels are "label1" (tiers), "label2" (orphelins) and "label3" (voisins).
+// sectors. Each area is a highlight drawn over the ring; the table sets its opacity. The
+// sector labels are "label1" (tiers), "label2" (orphelins) and "label3" (voisins). A gold dot
+// "mark" + number in a number's cell says that a stake on the table covers that number: the
+// racetrack lies over the chips of the table.
 class RacetrackArt : public Clip {
 public:
     explicit RacetrackArt(const QRectF& area, QGraphicsItem* parent = nullptr);
@@ -26,6 +30,9 @@ public:
     // point of the ring's centre line halfway along its cell, where its digits stand; for a
     // sector, the middle of its box, where its label stands.
     [[nodiscard]] QPointF areaCentre(int k) const;
+    // Shows the dot of every number in `numbers` and hides the others'.
+    void markNumbers(const std::set<int>& numbers);
+    [[nodiscard]] bool numberMarked(int number) const;
 
 private:
     QRectF oval;

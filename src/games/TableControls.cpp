@@ -30,12 +30,13 @@ FrameArt* TableControls::panelArrow() {
     arrow->addFrameLabel(1, QStringLiteral("on"));
     arrow->addFrameLabel(2, QStringLiteral("off"));
     QPainterPath box;
-    box.addRoundedRect(0, 0, 56, 40, 8, 8);
+    // 7 mm across on a 7.9-inch tablet.
+    box.addRoundedRect(0, 0, 56, 46, 8, 8);
     QPainterPath up;
-    up.addPolygon(QPolygonF({{16, 26}, {28, 12}, {40, 26}}));
+    up.addPolygon(QPolygonF({{16, 30}, {28, 16}, {40, 30}}));
     up.closeSubpath();
     QPainterPath down;
-    down.addPolygon(QPolygonF({{16, 14}, {28, 28}, {40, 14}}));
+    down.addPolygon(QPolygonF({{16, 16}, {28, 30}, {40, 16}}));
     down.closeSubpath();
     const QPen edge(kGold, 2);
     arrow->setFrameParts(1, {{box, QBrush(kPanel), edge}, {up, QBrush(kGold)}});

@@ -11,10 +11,13 @@ constexpr double kLine = 0.3;   // width of a spot on a line between numbers, in
 constexpr double kAlong = 0.7;  // length of a split spot along its line
 
 constexpr double kFrame1Left = 20;
-constexpr double kFrame1Top = 620;
+constexpr double kFrame1Top = 602;
 // The zoomed table keeps clear of the betting options docked at the stage's top right.
 constexpr double kFrame2Left = 24;
 constexpr double kFrame2Top = 64;
+// The zoomed racetrack covers the rows from this one (grid y, where the second dozen starts)
+// to the layout's end: no spot of the layout lies half under it.
+constexpr double kRacetrackFirstRow = 4;
 
 QRectF centred(double cx, double cy, double w, double h) {
     return {cx - w / 2, cy - h / 2, w, h};
@@ -113,9 +116,10 @@ QPainterPath TableGeometry::zeroHead(int frame) {
 }
 
 QRectF TableGeometry::racetrackRect(int frame) {
-    if (frame == 2)
-        return {kFrame2Left, 560, 6 * kFrame2CellWidth, 280};
-    return {kFrame1Left + 14, kFrame1Top + 8, 14 * kFrame1CellWidth - 28, 6 * kFrame1CellHeight - 16};
+    // The panel's edge lies on the layout's lines: it covers whole rows, none half.
+    const QRectF covered =
+        frame == 2 ? mapRect(2, QRectF(-2, kRacetrackFirstRow, 6, 13 - kRacetrackFirstRow)) : layoutRect(1);
+    return covered.adjusted(kRacetrackMargin, kRacetrackMargin, -kRacetrackMargin, -kRacetrackMargin);
 }
 
 double TableGeometry::stackChipDiameter(int frame) {

@@ -15,14 +15,15 @@ namespace roulette {
 // carry the splits, streets, six lines and corners, 0.3 units wide.
 //
 // Frame 1 (main view) turns the layout a quarter left so that 0 is at the left head and the
-// row of 3, 6, 9... on top, in the lower part of the 768 × 1024 stage. Frame 2 (zoomed view)
-// keeps it upright and fills the stage below the status panel; every number cell there is
-// 104 × 58, the column at the right edge stays free for the docked betting options and the
-// stage below y = 890 for the chip selector and the task bar.
+// row of 3, 6, 9... on top, in the lower part of the 768 × 1024 stage; its cells are 52 × 45,
+// 7 mm across on a 7.9-inch screen. Frame 2 (zoomed view) keeps it upright and fills the stage
+// below the status panel; every number cell there is 104 × 58, the column at the right edge
+// stays free for the docked betting options and the stage below y = 890 for the chip selector
+// and the task bar.
 class TableGeometry {
 public:
     static constexpr double kFrame1CellWidth = 52;   // along the rows, stage pixels
-    static constexpr double kFrame1CellHeight = 42;  // across them
+    static constexpr double kFrame1CellHeight = 45;  // across them
     static constexpr double kFrame2CellWidth = 104;
     static constexpr double kFrame2CellHeight = 58;
 
@@ -47,7 +48,9 @@ public:
 
     // The outline of the zero head in table coordinates.
     [[nodiscard]] static QPainterPath zeroHead(int frame);
-    // Where the racetrack panel lies in a frame.
+    // Where the racetrack's ring lies in a frame; its panel reaches `kRacetrackMargin` further,
+    // to lines of the layout: the whole layout in frame 1, the rows from the second dozen on in frame 2.
+    static constexpr double kRacetrackMargin = 8;
     [[nodiscard]] static QRectF racetrackRect(int frame);
     // Diameter of a stack chip on a frame's spots, before the holder's 1.2 scale.
     [[nodiscard]] static double stackChipDiameter(int frame);

@@ -6,6 +6,7 @@
 #include "display/cycle/TableCases.h"
 
 #include "app/RouletteMobileAndroid.h"
+#include "display/TextField.h"
 #include "display/base/PointerEvents.h"
 #include "games/BetSpot.h"
 #include "games/CalledBetsBar.h"
@@ -129,6 +130,23 @@ TEST_P(CalledBetsBarTouch, TheCountIsSetOnBothViewsAndStaysWithinOneToNine) {
     ASSERT_NO_FATAL_FAILURE(touch("less"));
     EXPECT_EQ(zoomedTable().neighbourCount(), CalledBets::kMaxNeighbours - 1);
     EXPECT_EQ(mainTable().neighbourCount(), CalledBets::kMaxNeighbours - 1);
+}
+
+// The count says what it counts, whole inside its field and clear of its − and + buttons.
+TEST_P(CalledBetsBarTouch, TheCountSaysWhatItCountsInsideItsField) {
+    ASSERT_NO_FATAL_FAILURE(openWithRacetrack());
+    ASSERT_NO_FATAL_FAILURE(touch("more"));
+    const auto* label = bar().child<TextField>(QStringLiteral("count"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), "NEIGHBOURS\n3 EACH SIDE");
+    const QRectF lines = label->linesRect();
+    EXPECT_GE(lines.left(), 0);
+    EXPECT_LE(lines.right(), label->fieldWidth());
+    const QRectF drawn = label->mapRectToScene(lines);
+    for (const char* step : {"less", "more"}) {
+        const Clip* button = bar().button(QString::fromLatin1(step));
+        EXPECT_FALSE(drawn.intersects(button->mapRectToScene(button->bounds()))) << step;
+    }
 }
 
 // Closing the betting puts the racetrack and the buttons away; a finger where they were

@@ -75,11 +75,11 @@ protected:
     QImage render() {
         settle();
         QGraphicsScene& scene = *view->scene();
-        const QRectF stage(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT);
-        QImage picture(stage.size().toSize(), QImage::Format_ARGB32);
+        const QRectF stageArea(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT);
+        QImage picture(stageArea.size().toSize(), QImage::Format_ARGB32);
         picture.fill(Qt::black);
         QPainter painter(&picture);
-        scene.render(&painter, stage, stage);
+        scene.render(&painter, stageArea, stageArea);
         return picture;
     }
 };

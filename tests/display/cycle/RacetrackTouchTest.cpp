@@ -9,9 +9,11 @@
 #include "app/RouletteMobileAndroid.h"
 #include "display/ShapeClip.h"
 #include "display/base/PointerEvents.h"
+#include "games/MobileBettingOptions.h"
 #include "games/RacetrackArt.h"
 #include "tables/BetSpotCatalogue.h"
 #include "tables/BetSpotHighlights.h"
+#include "tables/CalledBets.h"
 
 #include <algorithm>
 #include <iterator>
@@ -211,6 +213,49 @@ TEST_P(RacetrackTouch, EveryBotTapAfterANeighbourCountPlacesTheNumbersAroundIt) 
                                 }))
             << "no trace of the tap on " << tableName << "'s " << tapped;
     }
+}
+
+// The numbers whose dot shows on the racetrack.
+std::set<int> markedNumbers(const RacetrackArt& art) {
+    std::set<int> marked;
+    for (int number = 0; number <= 36; ++number) {
+        if (art.numberMarked(number)) {
+            marked.insert(number);
+        }
+    }
+    return marked;
+}
+
+// The racetrack lies over the chips of the inside bets: a dot in a number's cell shows each
+// number they cover, on the view that placed them and on the other, and goes with the chips.
+TEST_P(RacetrackTouch, ItMarksTheNumbersThatTheInsideBetsUnderItCover) {
+    openBetting();
+    ASSERT_NO_FATAL_FAILURE(pick(client->chips(), 1));
+    table().showHideNeighbourSpecialBets();
+    table().placeCalledBet(CalledBets::jeuZero());
+    const std::set<int> jeuZero = {0, 3, 12, 15, 26, 32, 35};
+    EXPECT_EQ(markedNumbers(track()), jeuZero);
+    const auto* other = client->tableInFront().betname() == "betSpotsMC" ? "betSpotsZoomInMC" : "betSpotsMC";
+    for (QGraphicsItem* item : view->scene()->items()) {
+        if (auto* found = dynamic_cast<BetSpots*>(item); found != nullptr && found->betname() == other) {
+            EXPECT_EQ(markedNumbers(dynamic_cast<RacetrackArt&>(*found->racetrack())), jeuZero) << other;
+        }
+    }
+    // Each dot lies in its number's cell, over the ring.
+    for (int number : jeuZero) {
+        const int area = *BetSpotCatalogue::straightIndex(number);
+        const auto* mark = track().child<Clip>(QStringLiteral("mark%1").arg(number));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_TRUE(track().areaPath(area).contains(mark->boundingRect().center())) << number;
+    }
+    // An outside bet lies beside the racetrack and marks nothing more.
+    table().spot(BetSpotCatalogue::RED)->placeChip();
+    EXPECT_EQ(markedNumbers(track()), jeuZero);
+    client->bettingOptions().undoMC()->onTap(*client->bettingOptions().undoMC());
+    client->bettingOptions().undoMC()->onTap(*client->bettingOptions().undoMC());
+    settle();
+    EXPECT_TRUE(stakesOn(table()).empty());
+    EXPECT_TRUE(markedNumbers(track()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, RacetrackTouch, kEveryTable, caseName);

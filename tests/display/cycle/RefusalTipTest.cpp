@@ -81,7 +81,7 @@ protected:
     // Every tip shown (the shell's over the video, the table's own) lies whole on the stage
     // and off the countdown, which shows.
     void expectTipsOnTheStageClearOfTheCountdown() const {
-        const QRectF stage(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT);
+        const QRectF stageArea(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT);
         const QRectF countdown = shownArea(QStringLiteral("timerMC"));
         ASSERT_FALSE(countdown.isEmpty());
         int tipsShown = 0;
@@ -93,7 +93,7 @@ protected:
             }
             ++tipsShown;
             const QRectF area = tip->mapRectToScene(tip->boundingRect() | tip->childrenBoundingRect());
-            EXPECT_TRUE(stage.contains(area)) << Clip::nameOf(*tip).toStdString() << " at " << area.x() << ","
+            EXPECT_TRUE(stageArea.contains(area)) << Clip::nameOf(*tip).toStdString() << " at " << area.x() << ","
                                               << area.y() << " " << area.width() << " x " << area.height();
             EXPECT_FALSE(area.intersects(countdown)) << Clip::nameOf(*tip).toStdString() << " over the countdown";
         }

@@ -7,6 +7,7 @@
 #include "app/RouletteMobileAndroid.h"
 #include "games/BetSpot.h"
 #include "games/BetSpots.h"
+#include "games/GameStatus.h"
 #include "tables/BetSpotCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -45,9 +46,15 @@ protected:
     RouletteMobile& layOut() override {
         view = std::make_unique<StageView>(test.frames);
         if (GetParam().variant == Variant::Android) {
-            client = std::make_unique<RouletteMobileAndroid>(platform, *view);
+            auto android = std::make_unique<ExposedShell<RouletteMobileAndroid>>(platform, *view);
+            status = android->gameStatusMC;
+            stage = android->stageRoot;
+            client = std::move(android);
         } else {
-            client = std::make_unique<RouletteMobile>(platform, *view);
+            auto tablet = std::make_unique<ExposedShell<RouletteMobile>>(platform, *view);
+            status = tablet->gameStatusMC;
+            stage = tablet->stageRoot;
+            client = std::move(tablet);
         }
         view->resize(768, 1024);
         view->show();
@@ -57,7 +64,14 @@ protected:
     }
     void TearDown() override { client.reset(); }
 
+    // Where `item` draws, on the stage.
+    [[nodiscard]] QRectF onStage(const QGraphicsItem& item) const {
+        return item.mapRectToItem(stage, item.boundingRect() | item.childrenBoundingRect());
+    }
+
     std::unique_ptr<RouletteMobile> client;
+    GameStatus* status = nullptr;
+    Clip* stage = nullptr;
 };
 
 using Stakes = std::map<int, double>;  // spot index to the amount on it, only spots with chips

@@ -253,7 +253,7 @@ protected:
 TEST_F(ShellLaidOut, ArrowSlidesTheZoomedPanelInAndOut) {
     BetSpots& zoomed = *shell->betSpotsZoomInMC;
     EXPECT_DOUBLE_EQ(zoomed.x(), -480);
-    EXPECT_EQ(shell->bettingOptionsMC->pos(), QPointF(1, 364));
+    EXPECT_EQ(shell->bettingOptionsMC->pos(), QPointF(1, 346));
 
     shell->arrowTouched();
     EXPECT_TRUE(shell->panelShowing);
@@ -266,7 +266,7 @@ TEST_F(ShellLaidOut, ArrowSlidesTheZoomedPanelInAndOut) {
     test.scheduler.advance(100);
     EXPECT_GT(zoomed.x(), -480);
     EXPECT_LT(zoomed.x(), 0);
-    EXPECT_EQ(shell->bettingOptionsMC->pos(), QPointF(1, 364));  // docked only when the slide ends
+    EXPECT_EQ(shell->bettingOptionsMC->pos(), QPointF(1, 346));  // docked only when the slide ends
     test.scheduler.advance(150);
     EXPECT_DOUBLE_EQ(zoomed.x(), 0);
     EXPECT_EQ(shell->bettingOptionsMC->pos(), QPointF(768 - shell->bettingOptionsMC->width() - 9, 4));
@@ -285,7 +285,7 @@ TEST_F(ShellLaidOut, ArrowSlidesTheZoomedPanelInAndOut) {
     EXPECT_FALSE(zoomed.isVisible());
     EXPECT_TRUE(shell->historyMC->isVisible());
     EXPECT_TRUE(shell->tableLimitsMC->isVisible());
-    EXPECT_EQ(shell->bettingOptionsMC->pos(), QPointF(1, 364));
+    EXPECT_EQ(shell->bettingOptionsMC->pos(), QPointF(1, 346));
 }
 
 TEST_F(ShellLaidOut, TouchingEitherArrowTogglesThePanel) {

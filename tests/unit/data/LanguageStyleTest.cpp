@@ -28,7 +28,7 @@ bool isServerErrorKey(const std::string& key) {
     return true;
 }
 
-TEST_F(LanguageTest, BuiltInTableHas383UniqueEntriesIn25CommentedSections) {
+TEST_F(LanguageTest, BuiltInTableHas385UniqueEntriesIn25CommentedSections) {
     std::set<std::string> keys;
     int entries = 0;
     int errorKeys = 0;
@@ -39,8 +39,8 @@ TEST_F(LanguageTest, BuiltInTableHas383UniqueEntriesIn25CommentedSections) {
         keys.insert(child.name());
         errorKeys += isServerErrorKey(child.name());
     }
-    EXPECT_EQ(entries, 383);
-    EXPECT_EQ(keys.size(), 383u);
+    EXPECT_EQ(entries, 385);
+    EXPECT_EQ(keys.size(), 385u);
     EXPECT_EQ(errorKeys, 71);
     pugi::xml_document withComments;
     const auto text = embeddedLanguageXml();

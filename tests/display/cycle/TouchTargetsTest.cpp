@@ -1,0 +1,141 @@
+// What a finger meets on the table in front, on the stage of each variant: the racetrack covers
+// whole cells of the layout, never half of one, and every target the player bets with is at
+// least 7 mm on the variant's reference screen.
+#include "display/cycle/TableCases.h"
+
+#include "display/ShapeClip.h"
+#include "games/BetTableArt.h"
+#include "games/CalledBetsBar.h"
+#include "games/MobileBettingOptions.h"
+#include "games/MobileChips.h"
+#include "games/RacetrackArt.h"
+#include "tables/BetSpotCatalogue.h"
+#include "tables/BetSpotHighlights.h"
+#include "tables/CalledBets.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace roulette::test {
+namespace {
+
+// The cells of the layout: the zero, the numbers and the outside bets. The spots on the lines
+// between them lie on the edges of the cells.
+std::vector<int> cells() {
+    std::vector<int> indices(BetSpotCatalogue::STRAIGHTS.begin(), BetSpotCatalogue::STRAIGHTS.end());
+    for (int index : BetSpotCatalogue::spotIndices()) {
+        if (BetSpotCatalogue::isOutside(index)) {
+            indices.push_back(index);
+        }
+    }
+    return indices;
+}
+
+class TouchTargets : public VariantShell {
+protected:
+    // Betting is open with the case's table in front.
+    void openBetting() {
+        openGame(1, 40);
+        if (GetParam().table == Table::Main) {
+            client->hideBetSpotsZoomInMC();
+            test.scheduler.advance(500);
+        }
+    }
+    [[nodiscard]] BetSpots& table() const { return client->tableInFront(); }
+    [[nodiscard]] QRectF spotOnStage(int index) const { return onStage(*table().spot(index)); }
+};
+
+// A half-covered row or cell would peek out from under the racetrack: each cell lies wholly
+// under its panel or wholly clear of it.
+TEST_P(TouchTargets, TheRacetrackCoversWholeCellsOfTheLayout) {
+    openBetting();
+    table().showHideNeighbourSpecialBets();
+    ASSERT_TRUE(table().racetrack()->isVisible());
+    const Clip& panel = *table().racetrack()->child<Clip>(QStringLiteral("bg"));
+    const QRectF covered = onStage(panel).adjusted(-1, -1, 1, 1);
+    ASSERT_GT(covered.height(), 100);
+    for (int index : cells()) {
+        // The panel's rim and the cell's line may meet on the line between them.
+        const QRectF cell = spotOnStage(index).adjusted(3, 3, -3, -3);
+        ASSERT_GT(cell.height(), 10) << "bs" << index;
+        EXPECT_TRUE(covered.contains(cell) || !covered.intersects(cell))
+            << "bs" << index << " at " << cell.x() << "," << cell.y() << " " << cell.width() << "x" << cell.height()
+            << ", the racetrack at " << covered.y() << " to " << covered.bottom();
+    }
+}
+
+// 7 mm in stage pixels on each variant's reference screen. The tablet's 768 x 1024 stage fills a
+// 7.9-inch screen (1280 pixels across its diagonal): 6.38 pixels a millimetre. The phone's
+// 480 x 800 stage fills a 5-inch screen, as wide (65 mm) as the phones of today are: 7.35
+// pixels a millimetre.
+double sevenMillimetres(Variant variant) {
+    const double diagonalPixels = variant == Variant::Android ? std::hypot(480.0, 800.0) : std::hypot(768.0, 1024.0);
+    const double diagonalInches = variant == Variant::Android ? 5.0 : 7.9;
+    return 7 * diagonalPixels / (diagonalInches * 25.4);
+}
+
+// A target and where it lies on the stage.
+struct Target {
+    std::string name;
+    QRectF area;
+};
+
+// Every betting target of the table in front with betting open and the racetrack up, after all
+// transforms: the cells of the layout, the racetrack's numbers and sectors, the called bets'
+// buttons (their lists opened), the arrow that swaps the tables, the chips and the betting options.
+// The phone's 480-pixel stage holds the whole layout, and the racetrack's 37 numbers round it,
+// only below 7 mm: the sizes are checked on the tablet's tables.
+class TabletTouchTargets : public TouchTargets {};
+
+TEST_P(TabletTouchTargets, EveryBettingTargetIsAtLeastSevenMillimetres) {
+    openBetting();
+    std::vector<Target> targets;
+    for (int index : cells()) {
+        targets.push_back({"bs" + std::to_string(index), spotOnStage(index)});
+    }
+    targets.push_back({"arrow", onStage(*table().panelArrowbtn())});
+    for (std::size_t n = 1; n <= client->chips().chipsArray().size(); ++n) {
+        targets.push_back({"chip" + std::to_string(n), onStage(*client->chips().chip(static_cast<int>(n)))});
+    }
+    MobileBettingOptions& options = client->bettingOptions();
+    for (Clip* button : {options.repeatMC(), options.doubleBetMC(), options.undoMC(), options.nsMC()}) {
+        if (button->isVisible()) {
+            targets.push_back({button->name().toStdString(), onStage(*button)});
+        }
+    }
+    table().showHideNeighbourSpecialBets();
+    auto& track = dynamic_cast<RacetrackArt&>(*table().racetrack());
+    for (int k = 0; k < BetSpotHighlights::kRacetrackAreas; ++k) {
+        if (!track.areaPath(k).isEmpty()) {
+            targets.push_back({"nb" + std::to_string(k), track.mapRectToItem(stage, track.areaPath(k).boundingRect())});
+        }
+    }
+    CalledBetsBar& bar = *table().calledBetsBar();
+    std::vector<QString> buttons = {"jeuZero", "finales", "cheval", "less", "more"};
+    for (int digit = 0; digit <= 9; ++digit) {
+        buttons.push_back(QStringLiteral("finale%1").arg(digit));
+    }
+    for (const auto& [first, second] : CalledBets::kChevalPairs) {
+        buttons.push_back(QStringLiteral("cheval%1%2").arg(first).arg(second));
+    }
+    for (const QString& name : buttons) {
+        const Clip& button = *bar.button(name);
+        targets.push_back({name.toStdString(), button.mapRectToItem(stage, button.bounds())});
+    }
+
+    const double least = sevenMillimetres(GetParam().variant);
+    for (const Target& target : targets) {
+        EXPECT_GE(std::min(target.area.width(), target.area.height()), least)
+            << target.name << " is " << target.area.width() << " x " << target.area.height() << " at "
+            << target.area.x() << "," << target.area.y();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, TouchTargets, kEveryTable, caseName);
+INSTANTIATE_TEST_SUITE_P(Tables, TabletTouchTargets,
+                         testing::Values(Case{Variant::Tablet, Table::Main}, Case{Variant::Tablet, Table::Zoomed}),
+                         caseName);
+
+}  // namespace
+}  // namespace roulette::test
