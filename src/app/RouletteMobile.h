@@ -336,6 +336,8 @@ private:
     // The video's notice in the middle of the picture as the stage shows it, clear of the recent
     // results beside it.
     void placeVideoNotice();
+    // Shows or hides the result wheel, the video's notice giving way to it while it shows.
+    void showResultWheel(bool shown);
     // Where the banner of a lost channel goes: over the table in front, whole on the stage.
     [[nodiscard]] QPointF bannerCentre() const;
     // The tables and chips take bets when the balance covers the table minimum.

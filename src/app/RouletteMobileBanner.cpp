@@ -86,7 +86,14 @@ void RouletteMobile::channelLost() {
     stopAskingForBets();
     // A result or a bet status of the last game would read as news of the games to come.
     gameStatusMC->clearMessage();
-    gameResultMC->setVisible(false);
+    showResultWheel(false);
+}
+
+void RouletteMobile::showResultWheel(bool shown) {
+    gameResultMC->setVisible(shown);
+    // The result and its banner lie over the middle of the picture: the notice of a missing
+    // picture gives way to them while they show.
+    videoMC->holdNotice(shown);
 }
 
 void RouletteMobile::channelBack() {

@@ -216,7 +216,7 @@ void RouletteMobile::startGame(const EventParams& event) {
     openBettingIfFunded();
 
     showGameStatus();
-    gameResultMC->setVisible(false);
+    showResultWheel(false);
     loadBalance();
     showBetSpotsZoomInMC("start");
     bettingOptionsMC->setVisible(true);
@@ -386,7 +386,7 @@ void RouletteMobile::settle(const XmlMessage& result) {
     GAME_RESULT = result;
     const std::string text = result.text();
     const int number = leadingNumber(text);
-    gameResultMC->setVisible(true);
+    showResultWheel(true);
     gameResultMC->playnumber(firstWord(text));
     historyMC->updateHistory(result);
     if (statisticsMC != nullptr) {

@@ -147,7 +147,7 @@ VideoSurface& VideoManager::surface() {
 
 void VideoManager::showLoader() {
     pictureLost();
-    if (!unavailable->isVisible()) {
+    if (!unavailable->isVisible() && !noticeDue) {
         loader->setVisible(true);
         loader->play();
     }
@@ -160,20 +160,39 @@ void VideoManager::hideLoaders() {
 }
 
 void VideoManager::pictureLost() {
-    if (!noticeDelay.running() && !unavailable->isVisible()) {
+    if (!noticeDelay.running() && !unavailable->isVisible() && !noticeDue) {
         noticeDelay.start();
     }
 }
 
 void VideoManager::pictureBack() {
     noticeDelay.stop();
+    noticeDue = false;
     unavailable->hide();
+}
+
+void VideoManager::holdNotice(bool held) {
+    if (held == noticeHeld) {
+        return;
+    }
+    noticeHeld = held;
+    if (held) {
+        noticeDue = unavailable->shown();
+        unavailable->hide();
+    } else if (noticeDue) {
+        showNotice();
+    }
 }
 
 void VideoManager::showNotice() {
     loader->setVisible(false);
     loader->stop();
     optimising->setVisible(false);
+    if (noticeHeld) {
+        noticeDue = true;
+        return;
+    }
+    noticeDue = false;
     unavailable->show(
         NoticeBanner::languageText("videounavailable", "Live picture unavailable"),
         {NoticeBanner::languageText("videogameon", "The game goes on: every result is shown on the wheel.")});

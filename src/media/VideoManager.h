@@ -118,6 +118,9 @@ public:
     // The notice in the middle of `area` (in this panel's units), at most kNoticeWidth wide and
     // a margin narrower than the area.
     void placeNotice(const QRectF& area);
+    // While held, the notice gives way to what lies over the picture (the result): it stays
+    // hidden, and comes back when let go if the picture is still missing then.
+    void holdNotice(bool held);
     [[nodiscard]] const VideoController& state() const { return controller; }
 
 private:
@@ -142,6 +145,8 @@ private:
     NoticeBanner* unavailable;
     std::optional<QRectF> noticeArea;
     Timer noticeDelay;
+    bool noticeHeld = false;
+    bool noticeDue = false;  // the notice would show but for the hold
     QRectF frameRect{0, 0, kDefaultWidth, kDefaultHeight};
     bool smoothOn = false;
     bool clicked = false;

@@ -149,6 +149,41 @@ TEST_F(VideoShell, TellsThePictureIsUnavailableAfterItsDelayAndNoMoreOnceItIsBac
 }
 
 // Every reading of the details panel is whole inside the panel's box and the box inside the stage.
+// The result lies over the middle of the picture where the notice is: while the result wheel
+// shows, the notice gives way to it, and it comes back with the next game if the picture is
+// still missing; a picture lost while the result shows is told once the result has gone.
+TEST_F(VideoShell, TheNoticeGivesWayToTheResultAndComesBackAfterIt) {
+    play(measured());
+    openGame(7);
+    test.lastVideoConnection()->serverClose();
+    test.scheduler.runPending();
+    test.scheduler.advance(VideoManager::kNoticeDelay.count());
+    NoticeBanner& notice = shell->videoMC->notice();
+    ASSERT_TRUE(notice.isVisible());
+    endCountdown();
+    result("17");
+    test.scheduler.advance(3000);
+    ASSERT_TRUE(shell->gameResultMC->isVisible());
+    EXPECT_FALSE(notice.isVisible());
+    EXPECT_FALSE(shell->videoMC->child<Clip>(QStringLiteral("videoLoaderMC"))->isVisible());
+    openGame(8);
+    EXPECT_FALSE(shell->gameResultMC->isVisible());
+    EXPECT_TRUE(notice.isVisible());
+
+    // The picture back, then lost again while the next result shows.
+    play(measured());
+    EXPECT_FALSE(notice.isVisible());
+    endCountdown();
+    result("5");
+    test.scheduler.advance(3000);
+    test.lastVideoConnection()->serverClose();
+    test.scheduler.runPending();
+    test.scheduler.advance(2 * VideoManager::kNoticeDelay.count());
+    EXPECT_FALSE(notice.isVisible());
+    openGame(9);
+    EXPECT_TRUE(notice.isVisible());
+}
+
 TEST_F(VideoShell, DetailsReadingsWithTheirUnitsFitTheirBox) {
     StreamReadings wide = measured();
     wide.currentFps = 120;
