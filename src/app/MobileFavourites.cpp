@@ -81,7 +81,7 @@ MobileFavourites::MobileFavourites(Platform& platform, BetSpots& mainTable, std:
       main(mainTable),
       inFront(std::move(tableInFront)),
       favourites(std::make_unique<FavouriteBets>(platform.storage)) {
-    addChild(QStringLiteral("bg"), PanelArt::plate(QRectF(0, 0, kWidth, kHeight), QColor(0x10, 0x18, 0x24, 245), 14));
+    addChild(QStringLiteral("bg"), PanelArt::windowPlate(kWidth, kHeight));
     titleTxt = addChild(QStringLiteral("titleTxt"), PanelArt::label(textFormat(20, true)));
     titleTxt->setText(qs(FavouriteTexts::get("favouritestitle")));
     titleTxt->setPos(kMargin, 18);

@@ -1,6 +1,7 @@
 // The shell's part of "one modal at a time": a popup that comes up closes every other window
 // that is open (help, game history, statistics, favourites, the table limits' list, the
-// summary after a return), so that no window's text shows through the popup's backdrop.
+// summary after a return), so that no window's text shows through the popup's backdrop. A
+// summary that arrives while a popup is up waits until it closes (RouletteMobileSummary.cpp).
 #include "app/MobileFavourites.h"
 #include "app/RouletteMobile.h"
 #include "tables/MobileGameHistory.h"

@@ -23,6 +23,9 @@ void RouletteMobile::wireReconnectSummary() {
     stageRoot->addChild(summaryMC->name(), summaryMC);
     summaryMC->stackBefore(popupMC);
     summary = std::make_unique<ReconnectSummary>(platform, *historyMC, *gameHistoryMC, *summaryMC);
+    // One modal at a time: a summary that comes while a popup is up waits until it closes.
+    summary->held = [this] { return popupMC->showing(); };
+    popupMC->onClosed = [this] { summary->released(); };
     summary->onShown = [this](const MissedGames& missed) {
         Observer::getInstance().summary(missed);
         loadBalance();  // the task bar shows the balance the summary ends with

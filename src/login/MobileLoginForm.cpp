@@ -13,15 +13,21 @@ namespace roulette {
 
 namespace {
 
-constexpr double kFieldHeight = 64;
-constexpr double kPadding = 30;
+// Sized to lie whole between the title and the bottom buttons of the phone's start screen too.
+constexpr double kFieldHeight = 60;
+constexpr double kPadding = 24;
+constexpr double kHeadingRoom = 52;
+constexpr double kLabelRoom = 28;
+constexpr double kFieldGap = 14;
+constexpr double kLoginHeight = 64;
+constexpr double kRegisterHeight = 52;
+constexpr double kButtonGap = 12;
 constexpr std::uint32_t kGold = 0xf3d77a;
 // The show/hide toggle at the right end of the password field, inside its box.
 constexpr double kRevealWidth = 110;
 constexpr double kRevealInset = 6;
 // Three lines of the error line: what happened, what to do, and the reference.
 constexpr double kErrorRoom = 78;
-constexpr double kHeight = 560;
 
 }  // namespace
 
@@ -35,13 +41,13 @@ MobileLoginForm::MobileLoginForm(Platform& platform, QGraphicsItem* parent)
     double y = kPadding;
     auto* heading = addChild(QStringLiteral("titleTxt"), StartArt::label(QStringLiteral("LOGIN"), 36, kGold, kWidth));
     heading->setY(y);
-    y += 64;
+    y += kHeadingRoom;
     const auto field = [this, inner, &y](const QString& caption, const QString& name, bool masked) {
         auto* text = addChild(name + QStringLiteral("Label"), StartArt::label(caption, 20, kGold, 0));
         text->setPos(kPadding, y);
         auto* input = addChild(name, new InputField(inner, kFieldHeight, masked));
-        input->setPos(kPadding, y + 30);
-        y += 30 + kFieldHeight + 18;
+        input->setPos(kPadding, y + kLabelRoom);
+        y += kLabelRoom + kFieldHeight + kFieldGap;
         return input;
     };
     loginTxt = field(QStringLiteral("USERNAME"), QStringLiteral("loginTxt"), false);
@@ -57,11 +63,12 @@ MobileLoginForm::MobileLoginForm(Platform& platform, QGraphicsItem* parent)
     errorTxt->setPos(kPadding, y);
     y += kErrorRoom;
     loginBtn = addChild(QStringLiteral("loginBtn"),
-                        StartArt::button(QStringLiteral("LOGIN"), QStringLiteral("loginLbl"), inner, 72));
+                        StartArt::button(QStringLiteral("LOGIN"), QStringLiteral("loginLbl"), inner, kLoginHeight));
     loginBtn->setPos(kPadding, y);
-    y += 72 + 16;
-    registerBtn = addChild(QStringLiteral("registerBtn"),
-                           StartArt::button(QStringLiteral("REGISTER"), QStringLiteral("registerLbl"), inner, 56));
+    y += kLoginHeight + kButtonGap;
+    registerBtn =
+        addChild(QStringLiteral("registerBtn"),
+                 StartArt::button(QStringLiteral("REGISTER"), QStringLiteral("registerLbl"), inner, kRegisterHeight));
     registerBtn->setPos(kPadding, y);
     registerBtn->setVisible(false);
     dataTxt = addChild(QStringLiteral("dataTxt"), StartArt::label(QString(), 10, 0xffffff, 0, false));

@@ -18,7 +18,9 @@ struct Platform;
 // are those of `login()`; the form follows its visibility and error line.
 class MobileLoginForm : public Clip {
 public:
-    static constexpr double kWidth = 520;
+    // Narrow and low enough for the phone's 480 × 800 stage, between its title and its buttons.
+    static constexpr double kWidth = 440;
+    static constexpr double kHeight = 506;
 
     explicit MobileLoginForm(Platform& platform, QGraphicsItem* parent = nullptr);
 

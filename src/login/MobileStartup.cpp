@@ -35,6 +35,15 @@ constexpr double kLanguageHeight = 48;
 constexpr double kLanguageGap = 10;
 constexpr double kEdge = 24;
 constexpr double kUnchosenOpacity = 0.5;
+// The gold rule under the title.
+constexpr double kRuleBelowTitle = 88;
+constexpr double kRuleWidth = 360;
+constexpr double kRuleHeight = 3;
+// The bottom buttons: back on the left, the casino's site on the right; back is the taller.
+constexpr double kBackWidth = 160;
+constexpr double kBackHeight = 56;
+constexpr double kSiteWidth = 260;
+constexpr double kSiteHeight = 52;
 
 ShapeClip* spinnerDots() {
     auto* dots = new ShapeClip;
@@ -106,8 +115,10 @@ MobileStartup::MobileStartup(Platform& services, QGraphicsItem* parent)
         dots->setRotation(std::fmod(dots->rotation() + 360.0 / kSpinnerDots, 360.0));
     };
 
-    backBtn = addChild(QStringLiteral("backBtn"), StartArt::button(QString(), QStringLiteral("backTxt"), 160, 56));
-    trvBtn = addChild(QStringLiteral("trvBtn"), StartArt::button(QString(), QStringLiteral("trvTxt"), 260, 52));
+    backBtn = addChild(QStringLiteral("backBtn"),
+                       StartArt::button(QString(), QStringLiteral("backTxt"), kBackWidth, kBackHeight));
+    trvBtn = addChild(QStringLiteral("trvBtn"),
+                      StartArt::button(QString(), QStringLiteral("trvTxt"), kSiteWidth, kSiteHeight));
     loginFormMC = addChild(QStringLiteral("loginFormMC"), new MobileLoginForm(platform));
 
     for (Clip* hidden : {loaderMC, backBtn, gameOptionsMC, userDetailsMC}) {
@@ -227,7 +238,8 @@ void MobileStartup::fitStage() {
     background->clear();
     background->addPath(stage, QBrush(felt));
     QPainterPath rule;
-    rule.addRect((width - 360) / 2, height * 0.12 + 88, 360, 3);
+    const double ruleBottom = height * 0.12 + kRuleBelowTitle + kRuleHeight;
+    rule.addRect((width - kRuleWidth) / 2, ruleBottom - kRuleHeight, kRuleWidth, kRuleHeight);
     background->addPath(rule, QBrush(QColor(0xd4, 0xaf, 0x37)));
     title->setFieldWidth(width);
     title->setY(height * 0.12);
@@ -236,12 +248,15 @@ void MobileStartup::fitStage() {
     gameOptionsMC->setPos(centreX, height * 0.3);
     userDetailsMC->setPos(centreX, height * 0.72);
     loaderMC->setPos(width / 2, height * 0.5);
-    loginFormMC->setPos((width - MobileLoginForm::kWidth) / 2, height * 0.24);
+    // The form lies in the middle of the room between the rule and the bottom buttons.
+    const double buttonsTop = height - kEdge - kBackHeight;
+    loginFormMC->setPos((width - MobileLoginForm::kWidth) / 2,
+                        ruleBottom + (buttonsTop - ruleBottom - MobileLoginForm::kHeight) / 2);
     const auto languages = static_cast<double>(StartTexts::codes().size());
     const double languagesWidth = kLanguageWidth * languages + kLanguageGap * (languages - 1);
     languageMC->setPos(width - kEdge - languagesWidth, kEdge);
-    backBtn->setPos(24, height - 56 - 24);
-    trvBtn->setPos(width - 260 - 24, height - 52 - 24);
+    backBtn->setPos(kEdge, buttonsTop);
+    trvBtn->setPos(width - kSiteWidth - kEdge, height - kEdge - kSiteHeight);
 }
 
 void MobileStartup::chooseFree() {

@@ -11,6 +11,8 @@ namespace roulette {
 namespace {
 
 const QColor kGold(0xd4, 0xaf, 0x37);
+const QColor kWindowFill(0x10, 0x18, 0x24);
+constexpr double kWindowCorner = 14;
 
 }  // namespace
 
@@ -20,10 +22,14 @@ ShapeClip* PanelArt::plate(const QRectF& area, const QColor& fill, double radius
     return new ShapeClip(path, QBrush(fill), QPen(kGold, 1.5));
 }
 
+ShapeClip* PanelArt::windowPlate(double width, double height) {
+    return plate(QRectF(0, 0, width, height), kWindowFill, kWindowCorner);
+}
+
 void PanelArt::windowBackground(Clip& window, const QString& name, double width, double height) {
     auto* bg = window.child<Clip>(QStringLiteral("bg"));
     if (bg != nullptr && bg->childItems().isEmpty()) {
-        bg->addChild(name, plate(QRectF(0, 0, width, height), QColor(0x10, 0x18, 0x24, 245), 14));
+        bg->addChild(name, windowPlate(width, height));
     }
 }
 

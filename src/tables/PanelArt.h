@@ -19,6 +19,9 @@ public:
 
     // A rounded plate filled with `fill` and edged with a thin gold line.
     [[nodiscard]] static ShapeClip* plate(const QRectF& area, const QColor& fill, double radius = 8);
+    // The opaque plate of a window over the table, sized `width` × `height`: nothing of the
+    // table shows through it.
+    [[nodiscard]] static ShapeClip* windowPlate(double width, double height);
     // The window background of an information window, `name`, sized `width` × `height`, put
     // into the window's `bg` container unless that holds one already.
     static void windowBackground(Clip& window, const QString& name, double width, double height);

@@ -65,7 +65,9 @@ void ReconnectSummary::cameToForeground() {
 
 void ReconnectSummary::keepWhatWasSeen() {
     if (!seen && !inFlight) {
-        seen = MissedGamesSummary::Before{strip.results().entries(), Balance::getInstance().getProperty(kBalance)};
+        seen = waiting ? waiting->before
+                       : MissedGamesSummary::Before{strip.results().entries(),
+                                                    Balance::getInstance().getProperty(kBalance)};
     }
 }
 
@@ -116,6 +118,30 @@ void ReconnectSummary::arrived() {
         Debug::log("SUMMARY: nothing missed");
         return;
     }
+    if (held && held()) {
+        Debug::log("SUMMARY: waits for the popup to close");
+        waiting = Waiting{before, summary};
+        return;
+    }
+    waiting.reset();
+    present(summary);
+}
+
+void ReconnectSummary::released() {
+    if (!waiting) {
+        return;
+    }
+    // A popup that replaces another closes the old one first: the next turn finds the new one up.
+    scheduler.callLater(lifetime.token(), [this] {
+        if (waiting && !inFlight && !(held && held())) {
+            const MissedGames summary = std::move(waiting->summary);
+            waiting.reset();
+            present(summary);
+        }
+    });
+}
+
+void ReconnectSummary::present(const MissedGames& summary) {
     panel.show(summary);
     shownAtMs = scheduler.nowMs();
     closeTimer.stop();

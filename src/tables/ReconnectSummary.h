@@ -31,7 +31,11 @@ class SummaryPanel;
 //   failed, or a strip that never loaded, shows nothing;
 // - a failed game history shows the results alone; a failed balance shows the balance seen;
 // - the panel steps aside by itself: kShownMs after it came up, or when betting opens once it
-//   has been up kReadMs, so it never stays over the table through betting.
+//   has been up kReadMs, so it never stays over the table through betting;
+// - one modal at a time: a summary that arrives while `held` says so (a popup is up) waits, and
+//   comes up for its whole time on the turn after `released` finds nothing holding it; a
+//   return while it waits compares with what was seen before it, so the summary then shown
+//   holds both.
 class ReconnectSummary {
 public:
     // The name of the feature in the feature switches.
@@ -49,8 +53,11 @@ public:
     void cameToForeground();
     // At every opening of betting.
     void bettingOpened();
+    // What held a summary back has gone (a popup closed).
+    void released();
 
     std::function<void(const MissedGames&)> onShown;
+    std::function<bool()> held;
 
     [[nodiscard]] bool loading() const { return inFlight; }
 
@@ -58,6 +65,13 @@ private:
     void keepWhatWasSeen();
     void load();
     void arrived();
+    void present(const MissedGames& summary);
+
+    // A summary held back, and what was seen before it.
+    struct Waiting {
+        MissedGamesSummary::Before before;
+        MissedGames summary;
+    };
 
     Scheduler& scheduler;
     DocumentLoader loader;
@@ -67,6 +81,7 @@ private:
     const MobileGameHistory& window;
     SummaryPanel& panel;
     std::optional<MissedGamesSummary::Before> seen;
+    std::optional<Waiting> waiting;
     int opens = 0;
     bool inBackground = false;
     bool inFlight = false;

@@ -107,8 +107,7 @@ void SummaryPanel::show(const MissedGames& summary) {
     for (QGraphicsItem* art : bg->childItems()) {
         bg->removeChild(art);
     }
-    bg->addChild(QStringLiteral("MSummaryBG"),
-                 PanelArt::plate(QRectF(0, 0, width, height), QColor(0x10, 0x18, 0x24, 245), 14));
+    bg->addChild(QStringLiteral("MSummaryBG"), PanelArt::windowPlate(width, height));
     setPos((GlobalConfig::STAGE_WIDTH - width) / 2, (GlobalConfig::STAGE_HEIGHT - height) / 2);
     setVisible(true);
 }

@@ -187,6 +187,9 @@ void PopupWindow::popupClose() {
         screenReport->popupClosed();
     }
     dispatchEvent(closeEvent);
+    if (onClosed) {
+        onClosed();
+    }
 }
 
 QString PopupWindow::messageText() const {

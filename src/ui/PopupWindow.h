@@ -55,6 +55,8 @@ public:
     void reportTo(ScreenReport* report) { screenReport = report; }
     // Runs each time a popup or message box is shown, once it is up.
     std::function<void()> onShown;
+    // Runs each time a shown popup or message box closes, after its close event.
+    std::function<void()> onClosed;
 
 private:
     void showPopup(const char* kind, const std::string& title, const std::string& message, const std::string& code,

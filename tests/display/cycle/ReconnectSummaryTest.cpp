@@ -167,6 +167,55 @@ TEST_F(SummaryShell, BettingThatOpensAtOnceLeavesItItsTimeToBeRead) {
     EXPECT_FALSE(panel()->isVisible());
 }
 
+// One modal at a time: a summary that comes while a popup is up waits under nothing; it comes up
+// once the popup is closed and then has its whole time.
+TEST_F(SummaryShell, ASummaryThatComesWhileAPopupIsUpWaitsForItToClose) {
+    betThenDrop();
+    settledWhileAway();
+    shell->popupMC->showError("Error (#id#)", "The table is closed. Tap OK and choose another table.", "1004");
+    reconnect();
+    ASSERT_TRUE(shell->popupMC->showing());
+    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_TRUE(observedOf("summary").empty());
+    // A popup that takes the place of the first still holds it, and so does time.
+    shell->popupMC->showError("Error (#id#)", "Bad config", "2001");
+    settle();
+    test.scheduler.advance(2 * ReconnectSummary::kShownMs);
+    openGame(9);
+    EXPECT_FALSE(panel()->isVisible());
+
+    shell->popupMC->popupClose();
+    test.scheduler.runPending();
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_EQ(shownLines(), (std::vector<std::string>{"Results: 17 0", "10:00:00 \u2014 17, bet 10, paid 180",
+                                                      "Balance: 90 \u2192 270"}));
+    EXPECT_EQ(observedOf("summary").size(), 1u);
+    test.scheduler.advance(ReconnectSummary::kShownMs - 1000);
+    EXPECT_TRUE(panel()->isVisible());
+    test.scheduler.advance(1000);
+    EXPECT_FALSE(panel()->isVisible());
+}
+
+// A second return while the summary waits adds to it: what was missed across both is shown once.
+TEST_F(SummaryShell, AReturnWhileTheSummaryWaitsAddsToIt) {
+    betThenDrop();
+    settledWhileAway();
+    shell->popupMC->showError("Error (#id#)", "The table is closed. Tap OK and choose another table.", "1004");
+    reconnect();
+    ASSERT_FALSE(panel()->isVisible());
+    test.lastSocket()->peerClose();
+    test.scheduler.runPending();
+    documents[kHistory] =
+        "<history><recentresults><result id=\"g9\">5</result><result id=\"g8\">0</result><result "
+        "id=\"g7\">17</result><result id=\"g6\">4</result></recentresults></history>";
+    reconnect();
+    shell->popupMC->popupClose();
+    settle();
+    ASSERT_TRUE(panel()->isVisible());
+    EXPECT_EQ(shownLines().front(), "Results: 17 0 5");
+    EXPECT_EQ(observedOf("summary").size(), 1u);
+}
+
 // Money in the summary reads as in every readout: the table's currency symbol and grouping.
 class SummaryInEuros : public SummaryShell {
 protected:

@@ -358,5 +358,74 @@ TEST_F(MobileStartupTest, StartsInEnglishWhenTheRegistryNamesALanguageNotOffered
 INSTANTIATE_TEST_SUITE_P(Codes, StartScreenLanguage, testing::ValuesIn(StartTexts::codes()),
                          [](const testing::TestParamInfo<std::string>& param) { return param.param; });
 
+// The login form on the start screen of each variant, laid out as the shells do it: built for
+// the tablet's stage, then fitted to the variant's.
+struct StageSize {
+    const char* variant;
+    double width;
+    double height;
+};
+
+void PrintTo(const StageSize& size, std::ostream* out) {
+    *out << size.variant;
+}
+
+class LoginFormOnStage : public MobileStartupTest, public testing::WithParamInterface<StageSize> {
+protected:
+    void SetUp() override {
+        MobileStartupTest::SetUp();
+        GlobalConfig::STAGE_WIDTH = 768;
+        GlobalConfig::STAGE_HEIGHT = 1024;
+        make();
+        GlobalConfig::STAGE_WIDTH = GetParam().width;
+        GlobalConfig::STAGE_HEIGHT = GetParam().height;
+        startup->fitStage();
+    }
+    // The area a part of the screen draws, on the stage.
+    [[nodiscard]] QRectF drawn(const QGraphicsItem& item) const {
+        return item.mapRectToItem(startup.get(), item.boundingRect() | item.childrenBoundingRect());
+    }
+    [[nodiscard]] QRectF drawn(const char* path) const { return drawn(*startup->child(QString::fromLatin1(path))); }
+};
+
+TEST_P(LoginFormOnStage, LiesWhollyOnTheStageClearOfTheTitleAndTheButtons) {
+    startup->loginForm().showRegisterButton(true);  // the form at its tallest
+    startup->chooseReal();
+    startup->loginForm().setFields(QStringLiteral("annie"), QStringLiteral("wrong"));
+    startup->loginForm().submit();
+    ASSERT_TRUE(test.http.respond(kLoginUrl, FakeHttpTransport::ok("<r><result>NO</result></r>")));
+    test.scheduler.runPending();
+    ASSERT_TRUE(shown("loginFormMC") && shown("backBtn") && shown("trvBtn") && shown("languageMC"));
+
+    const QRectF stage(0, 0, GetParam().width, GetParam().height);
+    const QRectF form = drawn("loginFormMC.bg");
+    EXPECT_TRUE(stage.contains(form)) << form.x() << "," << form.y() << " " << form.width() << "x" << form.height();
+    const auto* title = startup->child<TextField>(QStringLiteral("title"));
+    const QRectF titleLines = title->mapRectToItem(startup.get(), title->linesRect());
+    EXPECT_FALSE(form.intersects(titleLines)) << "title";
+    for (const char* part : {"backBtn", "trvBtn", "languageMC"}) {
+        EXPECT_FALSE(form.intersects(drawn(part))) << part;
+    }
+
+    // Inside it, the longest refusal lies whole above the login button, and the toggle on the
+    // password field keeps a thumb's room.
+    MobileLoginForm& login = startup->loginForm();
+    const TextField& line = login.errorLine();
+    const QRectF lines = line.mapRectToItem(startup.get(), line.linesRect());
+    EXPECT_TRUE(form.contains(lines));
+    EXPECT_LT(lines.bottom(), drawn("loginFormMC.loginBtn").top());
+    const QRectF box = drawn(*login.passwordField().child<Clip>("box"));
+    const QRectF toggle = drawn(login.passwordToggle());
+    EXPECT_TRUE(box.contains(toggle));
+    EXPECT_GE(toggle.height(), 48);
+    for (const char* part : {"loginTxt", "passwordTxt", "loginBtn", "registerBtn"}) {
+        EXPECT_TRUE(form.contains(drawn(*login.child(QString::fromLatin1(part))))) << part;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, LoginFormOnStage,
+                         testing::Values(StageSize{"tablet", 768, 1024}, StageSize{"phone", 480, 800}),
+                         [](const testing::TestParamInfo<StageSize>& size) { return std::string(size.param.variant); });
+
 }  // namespace
 }  // namespace roulette
