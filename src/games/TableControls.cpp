@@ -30,7 +30,7 @@ FrameArt* TableControls::panelArrow() {
     arrow->addFrameLabel(1, QStringLiteral("on"));
     arrow->addFrameLabel(2, QStringLiteral("off"));
     QPainterPath box;
-    // 7 mm across on a 7.9-inch tablet.
+    // 7 mm across on the tablet's reference screen (ReferenceScreen).
     box.addRoundedRect(0, 0, 56, 46, 8, 8);
     QPainterPath up;
     up.addPolygon(QPolygonF({{16, 30}, {28, 16}, {40, 30}}));

@@ -1,6 +1,7 @@
 #include "ui/PopupLook.h"
 
 #include "display/ShapeClip.h"
+#include "ui/ReferenceScreen.h"
 #include "utilities/GlobalConfig.h"
 
 #include <QPainterPath>
@@ -12,9 +13,6 @@ namespace roulette {
 
 namespace {
 
-constexpr double kPhoneStageWidth = 480;
-constexpr double kTabletPixelsPerMillimetre = 768 / 147.8;
-constexpr double kPhonePixelsPerMillimetre = 480 / 52.3;
 constexpr double kTabletWidth = 540;
 
 }  // namespace
@@ -67,9 +65,9 @@ PopupLook PopupLook::forStage() {
 }
 
 PopupLook PopupLook::forStageWidth(double stageWidth) {
-    const bool phone = stageWidth <= kPhoneStageWidth;
+    const bool phone = stageWidth <= ReferenceScreen::kPhoneStageWidth;
     PopupLook look;
-    look.pixelsPerMillimetre = phone ? kPhonePixelsPerMillimetre : kTabletPixelsPerMillimetre;
+    look.pixelsPerMillimetre = ReferenceScreen::pixelsPerMillimetre(stageWidth);
     look.padding = phone ? 18 : 20;
     look.width = std::min(kTabletWidth, stageWidth - 2 * look.padding);
     look.titleSize = phone ? 26 : 22;

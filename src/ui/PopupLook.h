@@ -10,9 +10,7 @@ namespace roulette {
 class ShapeClip;
 
 // The sizes and colours of a popup on the stage of the running variant, in stage pixels.
-// Touch targets are sized in millimetres of the variant's reference screen: the tablet's
-// 768-pixel-wide stage on a 9.7-inch 4:3 screen (148 mm across, 5.2 px/mm), the phone's
-// 480-pixel-wide stage on a 4-inch 480 × 800 screen (52 mm across, 9.2 px/mm).
+// Touch targets are sized in millimetres of the variant's reference screen (ReferenceScreen).
 struct PopupLook {
     // The OK button's height, and the close button's diameter, in millimetres.
     static constexpr double kOkMillimetres = 9.5;

@@ -12,6 +12,7 @@
 #include "games/MobileBettingOptions.h"
 #include "games/MobileTaskBar.h"
 #include "platform/EventNames.h"
+#include "ui/ReferenceScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -319,11 +320,10 @@ TEST_P(LogoutAsks, YesEndsTheSessionOnce) {
 }
 
 // The question lies whole on the stage, its message inside its plate, and each answer is a
-// target of at least 7 mm on the variant's reference screen (a phone 65 mm wide showing 480
-// units, a tablet 150 mm wide showing 768).
+// target of at least 7 mm on the variant's reference screen.
 TEST_P(LogoutAsks, TheQuestionIsWholeOnTheStageWithAnswersAFingertipHits) {
     QuestionWindow& question = tapLogout();
-    const double touchTarget = GetParam().variant == Variant::Android ? 7 * 480 / 65.0 : 7 * 768 / 150.0;
+    const double touchTarget = ReferenceScreen::pixels(7, GlobalConfig::STAGE_WIDTH);
     const QRectF stage(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT);
     const QRectF plate = question.plateArea();
     EXPECT_TRUE(stage.contains(plate));

@@ -12,6 +12,7 @@
 #include "tables/BetSpotCatalogue.h"
 #include "tables/BetSpotHighlights.h"
 #include "tables/CalledBets.h"
+#include "ui/ReferenceScreen.h"
 
 #include <cmath>
 #include <string>
@@ -65,14 +66,9 @@ TEST_P(TouchTargets, TheRacetrackCoversWholeCellsOfTheLayout) {
     }
 }
 
-// 7 mm in stage pixels on each variant's reference screen. The tablet's 768 x 1024 stage fills a
-// 7.9-inch screen (1280 pixels across its diagonal): 6.38 pixels a millimetre. The phone's
-// 480 x 800 stage fills a 5-inch screen, as wide (65 mm) as the phones of today are: 7.35
-// pixels a millimetre.
+// 7 mm in stage pixels on each variant's reference screen.
 double sevenMillimetres(Variant variant) {
-    const double diagonalPixels = variant == Variant::Android ? std::hypot(480.0, 800.0) : std::hypot(768.0, 1024.0);
-    const double diagonalInches = variant == Variant::Android ? 5.0 : 7.9;
-    return 7 * diagonalPixels / (diagonalInches * 25.4);
+    return ReferenceScreen::pixels(7, variant == Variant::Android ? 480 : 768);
 }
 
 // A target and where it lies on the stage.

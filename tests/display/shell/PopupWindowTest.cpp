@@ -7,6 +7,7 @@
 #include "display/TextField.h"
 #include "display/base/PointerEvents.h"
 #include "ui/Language.h"
+#include "ui/ReferenceScreen.h"
 #include "utilities/GlobalConfig.h"
 
 #include <QGraphicsScene>
@@ -204,7 +205,8 @@ TEST_P(PopupOnStage, FitsTheStageOpaqueWithThumbSizedTargets) {
 // The tablet's 768-pixel stage on a 9.7-inch 4:3 screen, the phone's 480-pixel stage on a
 // 4-inch 480 × 800 screen.
 INSTANTIATE_TEST_SUITE_P(Variants, PopupOnStage,
-                         testing::Values(Stage{"tablet", 768, 1024, 768 / 147.8}, Stage{"phone", 480, 800, 480 / 52.3}),
+                         testing::Values(Stage{"tablet", 768, 1024, ReferenceScreen::pixelsPerMillimetre(768)},
+                                         Stage{"phone", 480, 800, ReferenceScreen::pixelsPerMillimetre(480)}),
                          [](const testing::TestParamInfo<Stage>& stage) { return std::string(stage.param.name); });
 
 TEST_F(PopupWindowTest, MissingOkTextGivesAnUnlabelledButtonThatStillCloses) {
