@@ -12,22 +12,13 @@
 #include "tables/MobileHelp.h"
 #include "tables/MobileStatistics.h"
 #include "tables/TableLimits.h"
-#include "ui/Language.h"
+#include "ui/BuiltInText.h"
 #include "ui/PopupWindow.h"
 
 #include <string>
 #include <string_view>
 
 namespace roulette {
-namespace {
-
-// The language document's text of `key`, or `english` where the document has none.
-std::string textOr(std::string_view key, std::string_view english) {
-    std::string text = Language::getInstance().getProperty(key);
-    return text.empty() ? std::string(english) : text;
-}
-
-}  // namespace
 
 void RouletteMobile::closeInformationWindows() {
     if (helpMC->isVisible()) {

@@ -15,18 +15,7 @@ namespace roulette {
 
 void RouletteMobile::putWindowsAsideForPopups() {
     popupMC->onShown = [this] {
-        if (helpMC->isVisible()) {
-            helpMC->close();
-        }
-        if (gameHistoryMC->isVisible()) {
-            gameHistoryMC->close();
-        }
-        if (statisticsMC != nullptr && statisticsMC->isVisible()) {
-            statisticsMC->close();
-        }
-        if (favouritesMC != nullptr && favouritesMC->isVisible()) {
-            favouritesMC->close();
-        }
+        closeInformationWindows();
         if (summaryMC != nullptr && summaryMC->isVisible()) {
             summaryMC->close();
         }

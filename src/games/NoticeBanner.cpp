@@ -3,7 +3,7 @@
 #include "display/ShapeClip.h"
 #include "display/TextField.h"
 #include "display/TextFormat.h"
-#include "ui/Language.h"
+#include "ui/BuiltInText.h"
 
 #include <QBrush>
 #include <QColor>
@@ -114,8 +114,7 @@ QString NoticeBanner::text() const {
 }
 
 QString NoticeBanner::languageText(const char* key, const char* english) {
-    const std::string given = Language::getInstance().getProperty(key);
-    return QString::fromStdString(given.empty() ? std::string(english) : given);
+    return QString::fromStdString(textOr(key, english));
 }
 
 void NoticeBanner::layOut() {

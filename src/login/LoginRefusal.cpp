@@ -1,6 +1,6 @@
 #include "login/LoginRefusal.h"
 
-#include "ui/Language.h"
+#include "ui/BuiltInText.h"
 
 #include <array>
 #include <cctype>
@@ -61,16 +61,7 @@ std::string withReference(const std::string& words, std::string_view stage, std:
 }  // namespace
 
 std::string LoginRefusal::text(std::string_view key) {
-    std::string shown = Language::getInstance().getProperty(key);
-    if (!shown.empty()) {
-        return shown;
-    }
-    for (const auto& [name, english] : kEnglish) {
-        if (name == key) {
-            return std::string(english);
-        }
-    }
-    return {};
+    return textOrBuiltIn(key, kEnglish);
 }
 
 std::string LoginRefusal::siteRefused(std::string_view code) {
