@@ -16,6 +16,7 @@ constexpr double kRingRadius = 11;
 constexpr double kDotRadius = 2.5;
 constexpr double kRingCentre = 24;  // from the box's left edge, and half its height
 constexpr double kTextLeft = 44;
+constexpr double kTextRight = 12;  // margin left to the box's right edge
 
 }  // namespace
 
@@ -33,13 +34,29 @@ VideoLoader::VideoLoader(const QString& textName, QGraphicsItem* parent) : Clip(
     }
     ring->setPos(kRingCentre, kHeight / 2);
     TextFormat format;
-    format.size = 20;
+    format.size = kTextSize;
     format.bold = true;
     format.color = 0xffffff;
     field = addChild(textName, new TextField(QString(), format));
     field->setPos(kTextLeft, 8);
     setTotalFrames(kFrames);
     setVisible(false);
+}
+
+void VideoLoader::setText(const QString& text) {
+    TextFormat format = field->format();
+    format.size = kTextSize;
+    field->setFormat(format);
+    field->setText(text);
+    while (field->textWidth() > textRoom() && format.size > kLeastTextSize) {
+        format.size -= 1;
+        field->setFormat(format);
+    }
+    field->setY((kHeight - field->textHeight()) / 2);
+}
+
+double VideoLoader::textRoom() {
+    return kWidth - kTextLeft - kTextRight;
 }
 
 void VideoLoader::frameChanged(int frameNumber) {

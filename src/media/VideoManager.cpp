@@ -68,7 +68,7 @@ void VideoManager::videoSettings(const pugi::xml_document& settings) {
         return;
     }
     connectToMainHub();
-    loader->text().setText(languageText("loadingvideo"));
+    loader->setText(languageText("loadingvideo"));
 }
 
 void VideoManager::setVideoFrame(double x, double y, double width, double height) {
@@ -89,7 +89,7 @@ void VideoManager::setSmoothing(bool on) {
 void VideoManager::connectToMainHub() {
     if (playsVideo()) {
         controller.connectToMainHub();
-        optimising->text().setText(languageText("optimizingvideo"));
+        optimising->setText(languageText("optimizingvideo"));
     }
 }
 
