@@ -74,6 +74,10 @@ std::string LoginRefusal::unreachable(std::string_view stage) {
     return withReference(text("loginunreachable"), stage);
 }
 
+std::string LoginRefusal::missingDetails() {
+    return text("loginmissingdetails");
+}
+
 std::string LoginRefusal::securityRefusal() {
     return text("loginsecurity");
 }

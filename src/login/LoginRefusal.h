@@ -20,6 +20,8 @@ public:
     [[nodiscard]] static std::string noGameSession();
     // The stage's server could not be reached.
     [[nodiscard]] static std::string unreachable(std::string_view stage);
+    // The form was sent without a user name or a password.
+    [[nodiscard]] static std::string missingDetails();
     // The server's identity could not be verified at either stage.
     [[nodiscard]] static std::string securityRefusal();
     // The text of a language key of the login.

@@ -14,7 +14,7 @@ struct Entry {
     std::string_view de;
 };
 
-constexpr std::array<Entry, 15> kEntries = {{
+constexpr std::array<Entry, 16> kEntries = {{
     {"logintitle", "LOGIN", "ACCESSO", "ANMELDUNG"},
     {"loginusername", "USERNAME", "NOME UTENTE", "BENUTZERNAME"},
     {"loginpassword", "PASSWORD", "PASSWORD", "PASSWORT"},
@@ -22,6 +22,9 @@ constexpr std::array<Entry, 15> kEntries = {{
     {"loginregister", "REGISTER", "REGISTRATI", "REGISTRIEREN"},
     {"loginshowpassword", "SHOW", "MOSTRA", "ZEIGEN"},
     {"loginhidepassword", "HIDE", "NASCONDI", "VERBERGEN"},
+    {"loginmissingdetails", "Please enter a valid username and password.",
+     "Inserisci un nome utente e una password validi.",
+     "Bitte geben Sie einen gültigen Benutzernamen und ein Passwort ein."},
     {"loginwrongpassword", "The user name or the password is not right. Check both and tap LOGIN again.",
      "Il nome utente o la password non sono corretti. Controllali e tocca di nuovo LOGIN.",
      "Benutzername oder Passwort stimmen nicht. Prüfen Sie beides und tippen Sie erneut auf LOGIN."},

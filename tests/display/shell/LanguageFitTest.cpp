@@ -8,6 +8,7 @@
 #include "display/TextField.h"
 #include "games/BetTableArt.h"
 #include "games/BlinkMarker.h"
+#include "login/MobileLoginForm.h"
 #include "login/StartTexts.h"
 #include "net/SocketManager.h"
 #include "platform/testing/FakeXmlSocket.h"
@@ -143,7 +144,7 @@ TEST_P(LanguageFit, StartScreenChoicesFitTheirButtons) {
     }
     start.chooseReal();
     EXPECT_EQ(TextOverflow::below(start, wholeStage()), std::vector<std::string>{}) << "login";
-    const Clip* form = start.child<Clip>(QStringLiteral("loginFormMC"));
+    auto* form = start.child<MobileLoginForm>(QStringLiteral("loginFormMC"));
     ASSERT_NE(form, nullptr);
     for (const auto& [name, key] :
          {std::pair{"titleTxt", "logintitle"}, std::pair{"loginTxtLabel", "loginusername"},
@@ -152,9 +153,13 @@ TEST_P(LanguageFit, StartScreenChoicesFitTheirButtons) {
           std::pair{"registerBtn.registerLbl", "loginregister"}}) {
         const auto* field = form->child<TextField>(QString::fromLatin1(name));
         ASSERT_NE(field, nullptr) << name;
-        EXPECT_EQ(field->text(), served(key)) << name;
+        EXPECT_EQ(field->text().toStdString(), served(key).toStdString()) << name;
     }
     EXPECT_EQ(TextOverflow::allBelow(*form), std::vector<std::string>{}) << "login form, register button too";
+    form->setFields(QString(), QString());
+    form->submit();
+    EXPECT_EQ(form->errorLine().text().toStdString(), served("loginmissingdetails").toStdString());
+    EXPECT_EQ(TextOverflow::below(*form, wholeStage()), std::vector<std::string>{}) << "login refused";
 }
 
 // Both tables' labels, on both layouts, in the language's words, each inside its cell; the
@@ -174,7 +179,7 @@ TEST_P(LanguageFit, TableLabelsAndButtonsFitTheirCells) {
                 const auto* label =
                     spots->art().child<ShapeClip>(QStringLiteral("frame%1.label%2").arg(frame).arg(index));
                 ASSERT_NE(label, nullptr);
-                EXPECT_EQ(label->property("text").toString(), served(key));
+                EXPECT_EQ(label->property("text").toString().toStdString(), served(key).toStdString());
                 const QRectF drawn = label->boundingRect();
                 const QRectF cell = BetTableArt::labelCell(frame, index);
                 EXPECT_FALSE(drawn.isEmpty());
@@ -186,12 +191,14 @@ TEST_P(LanguageFit, TableLabelsAndButtonsFitTheirCells) {
         for (const auto& [name, key] : {std::pair{"logout", "tablelogout"}, std::pair{"trvBtn", "tablesite"}}) {
             const auto* button = spots->child<Clip>(QString::fromLatin1(name));
             ASSERT_NE(button, nullptr) << name;
-            EXPECT_EQ(button->child<TextField>(QStringLiteral("label"))->text(), served(key)) << name;
+            EXPECT_EQ(button->child<TextField>(QStringLiteral("label"))->text().toStdString(),
+                      served(key).toStdString())
+                << name;
             EXPECT_EQ(TextOverflow::allBelow(*button), std::vector<std::string>{}) << name;
         }
         const auto* marker = spots->child<BlinkMarker>(QStringLiteral("gameProgressBlink"));
         ASSERT_NE(marker, nullptr);
-        EXPECT_EQ(marker->text(), served("tablegameinprogress"));
+        EXPECT_EQ(marker->text().toStdString(), served("tablegameinprogress").toStdString());
     }
 }
 

@@ -276,6 +276,8 @@ TEST_F(TwoStageLoginTest, RefusalWordsBeforeAnyDocumentAreInTheLanguageChosen) {
     answer(kLoginUrl, FakeHttpTransport::transportError());
     EXPECT_EQ(form->errorLine(),
               "Il casinò non è raggiungibile. Controlla la connessione e tocca di nuovo LOGIN. (SA)");
+    form->login("annie", "");
+    EXPECT_EQ(form->errorLine(), "Inserisci un nome utente e una password validi.");
 }
 
 TEST_F(TwoStageLoginTest, SecondAttemptAfterStage2FailureSendsOneQuery) {
