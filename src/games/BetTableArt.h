@@ -12,8 +12,8 @@ class ShapeClip;
 // the cloth with its numbers and labels ("cloth"), one placeholder "dz" + index per spot
 // giving its position, scale and rotation, the zero head mask `zeroMaskMC` and the racetrack
 // panel `neighbourBetsMC`, and the outside spots' labels ("label" + index, its text in the
-// property "text"), each in the language's words and no wider than its cell. Only the current frame's container is
-// visible.
+// property "text"), each in the language's words and no wider than its cell. Only the current
+// frame's container is visible.
 class BetTableArt : public Clip {
 public:
     explicit BetTableArt(QGraphicsItem* parent = nullptr);
