@@ -141,7 +141,7 @@ TEST_F(PanelsStudio, HelpIsLoadedOnceAndShownAsRichText) {
 
 // The help names every bet type of the limits list with the payout the list gives it.
 // In each language the studio serves, the help names every bet as the limits list does and
-// gives its payout the same way.
+// gives its payout the same way, and names the betting options as their buttons do.
 class PanelsStudioInLanguage : public PanelsStudio, public testing::WithParamInterface<const char*> {
 protected:
     // The studio's language document of the case, in force as the start-up puts it.
@@ -168,6 +168,10 @@ TEST_P(PanelsStudioInLanguage, HelpGivesEveryPayoutAsTheLimitsListDoes) {
         const std::string name = Language::getInstance().getProperty(row.betType);
         const QString line = QString::fromStdString(name + " " + InfoPanelTexts::payout(row.payout)).toLower();
         EXPECT_TRUE(text.contains(line)) << line.toStdString();
+    }
+    for (const char* button : {"rebet", "doublebet", "undo"}) {  // the betting options, named as their buttons
+        const QString name = QString::fromStdString(Language::getInstance().getProperty(button)).toLower();
+        EXPECT_TRUE(text.contains(name)) << name.toStdString();
     }
 }
 
