@@ -14,6 +14,7 @@
 #include "games/RacetrackArt.h"
 #include "games/TableControls.h"
 #include "games/TableGeometry.h"
+#include "games/TableLabels.h"
 #include "platform/EventNames.h"
 #include "platform/Platform.h"
 #include "platform/Timer.h"
@@ -162,6 +163,10 @@ void BetSpots::initialize() {
     if (!placeBetsText.empty()) {
         child<BlinkMarker>(QStringLiteral("placeBetsBlink"))->setText(QString::fromStdString(placeBetsText));
     }
+    child<BlinkMarker>(QStringLiteral("gameProgressBlink"))->setText(TableLabels::text("tablegameinprogress"));
+    TableControls::setLabel(*child<Clip>(QStringLiteral("logout")), TableLabels::text("tablelogout"));
+    TableControls::setLabel(*child<Clip>(QStringLiteral("trvBtn")), TableLabels::text("tablesite"));
+    tableArt->writeLabels();
     // The racetrack of the frame shown comes out of the art so that it can lie over the stacks.
     panel = tableArt->neighbourBetsMC();
     if (panel != nullptr) {

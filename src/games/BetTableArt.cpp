@@ -4,6 +4,7 @@
 #include "display/TextFormat.h"
 #include "games/RacetrackArt.h"
 #include "games/TableGeometry.h"
+#include "games/TableLabels.h"
 #include "tables/BetSpotCatalogue.h"
 
 #include <QFont>
@@ -17,6 +18,8 @@ const QColor kRed(0xc0, 0x26, 0x2d);
 const QColor kBlack(0x1a, 0x1a, 0x1a);
 const QColor kLine(0xf0, 0xe6, 0xc8);
 const QColor kGold(0xd4, 0xaf, 0x37);
+// The smallest type a label is shrunk to.
+constexpr int kSmallestLabel = 6;
 
 QPainterPath textPath(const QString& text, double pixelSize, QPointF centre) {
     QFont font(kTypeface);
@@ -44,34 +47,28 @@ QPainterPath diamond(const QRectF& cell) {
     return path;
 }
 
-// Labels of the outside spots; red and black show a diamond instead.
-QString outsideLabel(int index) {
-    switch (index) {
-        case 40:
-        case 41:
-        case 42:
-            return QStringLiteral("2 to 1");
-        case 43:
-            return QStringLiteral("1st 12");
-        case 44:
-            return QStringLiteral("2nd 12");
-        case 45:
-            return QStringLiteral("3rd 12");
-        case 46:
-        case 164:
-            return QStringLiteral("1-18");
-        case 47:
-        case 160:
-            return QStringLiteral("EVEN");
-        case 50:
-        case 163:
-            return QStringLiteral("ODD");
-        case 51:
-        case 165:
-            return QStringLiteral("19-36");
-        default:
-            return {};
+// The outside spots that carry a label; red and black show a diamond instead.
+constexpr int kLabelled[] = {40, 41, 42, 43, 44, 45, 46, 47, 50, 51, 160, 163, 164, 165};
+
+// The text a label draws, kept on its item as a property.
+constexpr const char* kLabelTextProperty = "text";
+
+// Room left between a label and its cell's edges, as a share of the cell's width.
+constexpr double kLabelMargin = 0.08;
+
+// A label in the table's type, `pixelSize` at most, smaller where it would not fit in `cell`.
+QPainterPath fittedLabel(const QString& text, double pixelSize, const QRectF& cell) {
+    QFont font(kTypeface);
+    font.setBold(true);
+    const double room = cell.width() * (1 - 2 * kLabelMargin);
+    int size = static_cast<int>(pixelSize);
+    for (; size > kSmallestLabel; --size) {
+        font.setPixelSize(size);
+        const QFontMetricsF metrics(font);
+        if (metrics.horizontalAdvance(text) <= room && metrics.height() <= cell.height())
+            break;
     }
+    return textPath(text, size, cell.center());
 }
 
 }  // namespace
@@ -109,10 +106,13 @@ void BetTableArt::buildFrame(int view) {
         const bool black = index == BetSpotCatalogue::BLACK || index == BetSpotCatalogue::kSecondBlack;
         if (red || black)
             cloth->addPath(diamond(cell), QBrush(red ? kRed : kBlack), line);
-        else
-            texts.addPath(textPath(outsideLabel(index), cellShort * 0.34, cell.center()));
     }
     cloth->addPath(texts, QBrush(Qt::white));
+    for (int index : kLabelled) {
+        auto* label = container->addChild(QStringLiteral("label%1").arg(index), new ShapeClip());
+        label->setMouseEnabled(false);
+    }
+    writeLabels(view);
 
     for (int index : BetSpotCatalogue::spotIndices()) {
         const auto place = TableGeometry::placement(view, index);
@@ -130,6 +130,26 @@ void BetTableArt::buildFrame(int view) {
     auto* racetrack =
         container->addChild(QStringLiteral("neighbourBetsMC"), new RacetrackArt(TableGeometry::racetrackRect(view)));
     racetrack->setVisible(false);
+}
+
+void BetTableArt::writeLabels() {
+    writeLabels(1);
+    writeLabels(2);
+}
+
+void BetTableArt::writeLabels(int view) {
+    const double pixelSize = (view == 2 ? TableGeometry::kFrame2CellHeight : TableGeometry::kFrame1CellHeight) * 0.34;
+    for (int index : kLabelled) {
+        auto* label = child<ShapeClip>(QStringLiteral("frame%1.label%2").arg(view).arg(index));
+        const QString text = TableLabels::outside(index);
+        label->clear();
+        label->addPath(fittedLabel(text, pixelSize, labelCell(view, index)), QBrush(Qt::white));
+        label->setProperty(kLabelTextProperty, text);
+    }
+}
+
+QRectF BetTableArt::labelCell(int view, int index) {
+    return TableGeometry::mapRect(view, TableGeometry::unitRect(index));
 }
 
 Clip* BetTableArt::frameContainer(int view) const {

@@ -11,12 +11,18 @@ class ShapeClip;
 // zoomed view's (see TableGeometry). Each frame is a container "frame1" / "frame2" holding
 // the cloth with its numbers and labels ("cloth"), one placeholder "dz" + index per spot
 // giving its position, scale and rotation, the zero head mask `zeroMaskMC` and the racetrack
-// panel `neighbourBetsMC`. Only the current frame's container is visible.
+// panel `neighbourBetsMC`, and the outside spots' labels ("label" + index, its text in the
+// property "text"), each in the language's words and no wider than its cell. Only the current
+// frame's container is visible.
 class BetTableArt : public Clip {
 public:
     explicit BetTableArt(QGraphicsItem* parent = nullptr);
 
     [[nodiscard]] Clip* frameContainer(int view) const;
+    // Writes the labels of both frames again in the language in force.
+    void writeLabels();
+    // The cell an outside spot's label lies in, in its frame container's coordinates.
+    [[nodiscard]] static QRectF labelCell(int view, int index);
     // Parts of the current frame.
     [[nodiscard]] Clip* placeholder(int index) const;
     [[nodiscard]] ShapeClip* zeroMaskMC() const;
@@ -27,6 +33,7 @@ protected:
 
 private:
     void buildFrame(int view);
+    void writeLabels(int view);
 };
 
 }  // namespace roulette

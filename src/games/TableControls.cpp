@@ -11,6 +11,8 @@ namespace {
 
 const QColor kGold(0xd4, 0xaf, 0x37);
 const QColor kPanel(0x15, 0x15, 0x15, 0xd0);
+constexpr double kLabelSize = 14;
+constexpr double kSmallestLabelSize = 9;
 
 }  // namespace
 
@@ -51,7 +53,7 @@ Clip* TableControls::button(const QString& label, double width, double height) {
     path.addRoundedRect(0, 0, width, height, 8, 8);
     button->addPath(path, QBrush(kPanel), QPen(kGold, 2));
     TextFormat format;
-    format.size = 14;
+    format.size = kLabelSize;
     format.bold = true;
     format.color = 0xFFFFFF;
     format.align = TextAlign::Center;
@@ -60,7 +62,22 @@ Clip* TableControls::button(const QString& label, double width, double height) {
     text->setPos(0, (height - text->textHeight()) / 2);
     button->setButtonMode(true);
     button->setMouseChildren(false);
+    setLabel(*button, label);
     return button;
+}
+
+void TableControls::setLabel(Clip& button, const QString& label) {
+    auto* text = button.child<TextField>(QStringLiteral("label"));
+    const double centre = text->y() + text->textHeight() / 2;
+    text->setText(label);
+    TextFormat format = text->format();
+    format.size = kLabelSize;
+    text->setFormat(format);
+    while (format.size > kSmallestLabelSize && text->naturalWidth() > text->fieldWidth()) {
+        format.size -= 1;
+        text->setFormat(format);
+    }
+    text->setY(centre - text->textHeight() / 2);
 }
 
 }  // namespace roulette

@@ -22,6 +22,8 @@ public:
     [[nodiscard]] static FrameArt* panelArrow();
     // A rounded button with a centred label; its children take no touches.
     [[nodiscard]] static Clip* button(const QString& label, double width, double height);
+    // Writes a button's label again, its type made smaller where the text would not fit.
+    static void setLabel(Clip& button, const QString& label);
 };
 
 }  // namespace roulette

@@ -9,4 +9,5 @@ target_sources(roulette_display PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CalledBetsBar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TableGeometry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RacetrackArt.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TableLabels.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BetTableArt.cpp)

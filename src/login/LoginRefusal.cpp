@@ -1,6 +1,8 @@
 #include "login/LoginRefusal.h"
 
-#include "ui/BuiltInText.h"
+#include "login/LoginTexts.h"
+#include "ui/Language.h"
+#include "utilities/GlobalConfig.h"
 
 #include <array>
 #include <cctype>
@@ -9,23 +11,6 @@
 namespace roulette {
 
 namespace {
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kEnglish = {{
-    {"loginwrongpassword", "The user name or the password is not right. Check both and tap LOGIN again."},
-    {"loginnotinyourcountry", "Real play is not available in your country."},
-    {"loginenterdetails", "Enter your user name and your password, then tap LOGIN."},
-    {"loginaccountdisabled", "Your account is disabled. Please contact Customer Support."},
-    {"loginrefused",
-     "The casino did not accept the login. Tap LOGIN to try again; if it keeps failing, contact "
-     "Customer Support."},
-    {"loginnogamesession", "Your login was accepted, but the game could not be opened. Tap LOGIN to try again."},
-    {"loginunreachable", "The casino cannot be reached. Check your connection and tap LOGIN again."},
-    {"loginsecurity",
-     "The casino's identity could not be verified, so your details were not sent. Please try again "
-     "later."},
-    {"loginshowpassword", "SHOW"},
-    {"loginhidepassword", "HIDE"},
-}};
 
 // The login service's codes that have words of their own; any other is a plain refusal.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kCodeKeys = {{
@@ -61,7 +46,13 @@ std::string withReference(const std::string& words, std::string_view stage, std:
 }  // namespace
 
 std::string LoginRefusal::text(std::string_view key) {
-    return textOrBuiltIn(key, kEnglish);
+    if (!Language::getInstance().holdsBuiltIn()) {
+        std::string shown = Language::getInstance().getProperty(key);
+        if (!shown.empty()) {
+            return shown;
+        }
+    }
+    return std::string(LoginTexts::of(GlobalConfig::LANGUAGE, key));
 }
 
 std::string LoginRefusal::siteRefused(std::string_view code) {
@@ -81,6 +72,10 @@ std::string LoginRefusal::noGameSession() {
 
 std::string LoginRefusal::unreachable(std::string_view stage) {
     return withReference(text("loginunreachable"), stage);
+}
+
+std::string LoginRefusal::missingDetails() {
+    return text("loginmissingdetails");
 }
 
 std::string LoginRefusal::securityRefusal() {

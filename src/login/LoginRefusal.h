@@ -7,8 +7,9 @@ namespace roulette {
 
 // The error line of a failed login in words: what happened and what the player can do, then
 // the stage ("SA" the site login, "GA" the game authentication) and the code of the login
-// service's answer in brackets, as a reference for support. Each text is the language
-// document's entry of its key when it has one, else built in.
+// service's answer in brackets, as a reference for support. Each text is the entry of its key
+// in a language document once one is in force, else built in, in the language chosen on the
+// start screen (`GlobalConfig::LANGUAGE`).
 class LoginRefusal {
 public:
     LoginRefusal() = delete;
@@ -19,9 +20,11 @@ public:
     [[nodiscard]] static std::string noGameSession();
     // The stage's server could not be reached.
     [[nodiscard]] static std::string unreachable(std::string_view stage);
+    // The form was sent without a user name or a password.
+    [[nodiscard]] static std::string missingDetails();
     // The server's identity could not be verified at either stage.
     [[nodiscard]] static std::string securityRefusal();
-    // The text of a language key of the login, or its built-in English text.
+    // The text of a language key of the login.
     [[nodiscard]] static std::string text(std::string_view key);
 };
 

@@ -29,6 +29,10 @@ constexpr double kRevealInset = 6;
 // Three lines of the error line: what happened, what to do, and the reference.
 constexpr double kErrorRoom = 78;
 
+QString words(const char* key) {
+    return QString::fromStdString(LoginRefusal::text(key));
+}
+
 }  // namespace
 
 MobileLoginForm::MobileLoginForm(Platform& platform, QGraphicsItem* parent)
@@ -39,22 +43,22 @@ MobileLoginForm::MobileLoginForm(Platform& platform, QGraphicsItem* parent)
     addChild(QStringLiteral("bg"),
              new ShapeClip(panel, QBrush(QColor(0x06, 0x30, 0x18, 230)), QPen(QColor(0xd4, 0xaf, 0x37), 2)));
     double y = kPadding;
-    auto* heading = addChild(QStringLiteral("titleTxt"), StartArt::label(QStringLiteral("LOGIN"), 36, kGold, kWidth));
+    auto* heading = addChild(QStringLiteral("titleTxt"), StartArt::label(words("logintitle"), 36, kGold, kWidth));
     heading->setY(y);
     y += kHeadingRoom;
-    const auto field = [this, inner, &y](const QString& caption, const QString& name, bool masked) {
-        auto* text = addChild(name + QStringLiteral("Label"), StartArt::label(caption, 20, kGold, 0));
+    const auto field = [this, inner, &y](const char* key, const QString& name, bool masked) {
+        auto* text = addChild(name + QStringLiteral("Label"), StartArt::label(words(key), 20, kGold, 0));
         text->setPos(kPadding, y);
         auto* input = addChild(name, new InputField(inner, kFieldHeight, masked));
         input->setPos(kPadding, y + kLabelRoom);
         y += kLabelRoom + kFieldHeight + kFieldGap;
         return input;
     };
-    loginTxt = field(QStringLiteral("USERNAME"), QStringLiteral("loginTxt"), false);
-    passwordTxt = field(QStringLiteral("PASSWORD"), QStringLiteral("passwordTxt"), true);
-    revealBtn = addChild(QStringLiteral("revealBtn"),
-                         StartArt::button(QString::fromStdString(LoginRefusal::text("loginshowpassword")),
-                                          QStringLiteral("revealLbl"), kRevealWidth, kFieldHeight - 2 * kRevealInset));
+    loginTxt = field("loginusername", QStringLiteral("loginTxt"), false);
+    passwordTxt = field("loginpassword", QStringLiteral("passwordTxt"), true);
+    revealBtn =
+        addChild(QStringLiteral("revealBtn"), StartArt::button(words("loginshowpassword"), QStringLiteral("revealLbl"),
+                                                               kRevealWidth, kFieldHeight - 2 * kRevealInset));
     revealBtn->setPos(passwordTxt->x() + inner - kRevealWidth - kRevealInset, passwordTxt->y() + kRevealInset);
     passwordTxt->reserveRight(kRevealWidth + kRevealInset);
     errorTxt = addChild(QStringLiteral("errorTxt"), StartArt::label(QString(), 18, 0xff6f61, inner, false));
@@ -63,12 +67,12 @@ MobileLoginForm::MobileLoginForm(Platform& platform, QGraphicsItem* parent)
     errorTxt->setPos(kPadding, y);
     y += kErrorRoom;
     loginBtn = addChild(QStringLiteral("loginBtn"),
-                        StartArt::button(QStringLiteral("LOGIN"), QStringLiteral("loginLbl"), inner, kLoginHeight));
+                        StartArt::button(words("loginbutton"), QStringLiteral("loginLbl"), inner, kLoginHeight));
     loginBtn->setPos(kPadding, y);
     y += kLoginHeight + kButtonGap;
     registerBtn =
         addChild(QStringLiteral("registerBtn"),
-                 StartArt::button(QStringLiteral("REGISTER"), QStringLiteral("registerLbl"), inner, kRegisterHeight));
+                 StartArt::button(words("loginregister"), QStringLiteral("registerLbl"), inner, kRegisterHeight));
     registerBtn->setPos(kPadding, y);
     registerBtn->setVisible(false);
     dataTxt = addChild(QStringLiteral("dataTxt"), StartArt::label(QString(), 10, 0xffffff, 0, false));
@@ -81,7 +85,20 @@ MobileLoginForm::MobileLoginForm(Platform& platform, QGraphicsItem* parent)
     passwordTxt->onSubmit = [this] { submit(); };
     loginTxt->setText(QString::fromStdString(flow.storedUserName()));
     flow.changed = [this] { follow(); };
+    showWords();
     follow();
+}
+
+void MobileLoginForm::showWords() {
+    const auto write = [](const Clip* owner, const char* name, const char* key) {
+        owner->child<TextField>(QString::fromLatin1(name))->setText(words(key));
+    };
+    write(this, "titleTxt", "logintitle");
+    write(this, "loginTxtLabel", "loginusername");
+    write(this, "passwordTxtLabel", "loginpassword");
+    write(loginBtn, "loginLbl", "loginbutton");
+    write(registerBtn, "registerLbl", "loginregister");
+    showPassword(passwordTxt->revealed());
 }
 
 void MobileLoginForm::showRegisterButton(bool on) {

@@ -28,6 +28,8 @@ public:
     [[nodiscard]] const std::string& sessionID() const { return flow.sessionID(); }
 
     void showRegisterButton(bool on);
+    // Writes the form's labels and buttons again in the language chosen (`LoginRefusal::text`).
+    void showWords();
     // The login button: logs in with the fields' texts.
     void submit();
     void setFields(const QString& userName, const QString& password);

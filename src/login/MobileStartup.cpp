@@ -209,6 +209,7 @@ void MobileStartup::showWords() {
     write(loaderMC, "waitTxt", words.pleaseWait);
     write(backBtn, "backTxt", words.back);
     write(trvBtn, "trvTxt", words.visitCasino);
+    loginFormMC->showWords();
     if (!errorTxt->text().isEmpty())  // the line only ever says that the address is not valid
         errorTxt->setText(QString::fromUtf8(words.invalidEmail));
     for (const std::string& code : StartTexts::codes()) {

@@ -82,7 +82,7 @@ void TwoStageLogin::login(const std::string& userName, const std::string& passwo
     }
     const std::string name = trimmed(userName);
     if (name.empty() || password.empty()) {
-        error = "Please enter a valid username and password.";
+        error = LoginRefusal::missingDetails();
         centred = false;
         notifyChanged();
         return;

@@ -61,7 +61,17 @@ void MobileHelp::initialize() {
 }
 
 std::string MobileHelp::address() const {
-    return GlobalConfig::SERVER_PATH + Config::MOBILE_HELP_PATH;
+    // The folder after "help/" names the help's language: the one the player chose.
+    std::string path = Config::MOBILE_HELP_PATH;
+    constexpr std::string_view kHelpFolder = "/help/";
+    const std::size_t folder = path.find(kHelpFolder);
+    if (folder != std::string::npos && !GlobalConfig::LANGUAGE.empty()) {
+        const std::size_t from = folder + kHelpFolder.size();
+        const std::size_t to = path.find('/', from);
+        if (to != std::string::npos)
+            path.replace(from, to - from, GlobalConfig::LANGUAGE);
+    }
+    return GlobalConfig::SERVER_PATH + path;
 }
 
 void MobileHelp::showHelp() {

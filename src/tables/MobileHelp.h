@@ -38,6 +38,8 @@ public:
     [[nodiscard]] HelpText& text() const { return *helpTxt; }
     [[nodiscard]] TextField& title() const { return *titleTxt; }
     [[nodiscard]] Clip& closeButton() const { return *closeBtn; }
+    // The help document of the language chosen (`GlobalConfig::LANGUAGE`): its code in the
+    // folder after "help/" of `Config::MOBILE_HELP_PATH`.
     [[nodiscard]] std::string address() const;
 
 private:

@@ -16,11 +16,14 @@ Language::Language() {
 
 void Language::restoreBuiltIn() {
     DocumentEntries::parseBuiltIn(document, embeddedLanguageXml());
+    builtIn = true;
 }
 
 void Language::xml(const pugi::xml_document& source) {
-    if (&source != &document)
+    if (&source != &document) {
         document.reset(source);
+        builtIn = false;
+    }
 }
 
 std::string Language::getProperty(std::string_view key) const {

@@ -24,6 +24,8 @@ public:
 
     // Puts the built-in table back in force (for tests and for a start-up that is rerun).
     void restoreBuiltIn();
+    // Whether the built-in table is in force: no language document has been given yet.
+    [[nodiscard]] bool holdsBuiltIn() const { return builtIn; }
 
     Language(const Language&) = delete;
     Language& operator=(const Language&) = delete;
@@ -31,6 +33,7 @@ public:
 private:
     Language();
     pugi::xml_document document;
+    bool builtIn = true;
 };
 
 }  // namespace roulette

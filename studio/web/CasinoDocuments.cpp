@@ -181,29 +181,6 @@ QByteArray CasinoDocuments::mobileSettings() {
     return serialise(document);
 }
 
-QByteArray CasinoDocuments::help() {
-    return QByteArrayLiteral(
-        "<html><body>"
-        "<p><b>EUROPEAN ROULETTE</b></p>"
-        "<p>A croupier spins a real wheel with the numbers 0 to 36. Place your chips while betting is open; "
-        "when the countdown ends your bets are sent to the table and the status panel shows whether they "
-        "were accepted.</p>"
-        "<p><b>PLACING BETS</b><br/>Choose a chip value, then tap a spot on the table. Each tap adds one chip. "
-        "<u>UNDO</u> removes the last chip, <u>REPEAT</u> places the bets of the last game again and "
-        "<u>DOUBLE</u> doubles every bet on the table. Shake the device to clear the table.</p>"
-        "<p><b>PAYOUTS</b> (winnings for every unit staked, as the limits panel gives them; a winning "
-        "bet's stake is returned with them)<br/>"
-        "Straight 35 to 1<br/>Split 17 to 1<br/>Street 11 to 1<br/>Corner 8 to 1<br/>Six number 5 to 1<br/>"
-        "Column 2 to 1<br/>Dozen 2 to 1<br/>Red 1 to 1<br/>Black 1 to 1<br/>Even 1 to 1<br/>Odd 1 to 1<br/>"
-        "High 1 to 1<br/>Low 1 to 1</p>"
-        "<p><b>LIMITS</b><br/>Every bet type has a minimum and a maximum stake, and the table has a maximum "
-        "for your total bet; open the limits panel to see them. A bet below its minimum is not sent.</p>"
-        "<p><b>RACETRACK</b><br/>The racetrack places chips on a number and its neighbours on the wheel, or "
-        "on the sectors Tier, Orphelins and Voisins du Zero.</p>"
-        "<p><b>CANCELLED GAMES</b><br/>If a game is cancelled, every bet of that game is returned.</p>"
-        "</body></html>");
-}
-
 QByteArray CasinoDocuments::logged() {
     return QByteArrayLiteral("<log><result>OK</result></log>");
 }

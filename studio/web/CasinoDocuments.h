@@ -48,7 +48,6 @@ public:
     // The player's games, each with its result's key as `game_id` and its winning number.
     [[nodiscard]] static QByteArray gameHistory(const std::vector<BetBook::HistoryItem>& items);
     [[nodiscard]] static QByteArray mobileSettings();
-    [[nodiscard]] static QByteArray help();
     [[nodiscard]] static QByteArray logged();
 
     struct Member {

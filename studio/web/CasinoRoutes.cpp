@@ -8,6 +8,7 @@
 #include "wallet/SessionStore.h"
 #include "wallet/Wallet.h"
 #include "web/CasinoDocuments.h"
+#include "web/HelpDocuments.h"
 #include "web/RemoteLog.h"
 #include "web/SessionCookie.h"
 
@@ -64,9 +65,8 @@ bool CasinoRoutes::handle(const HttpRequest& request, HttpReply* reply) {
         *reply = recentResults(request);
     } else if (path == QLatin1String("/cgibin/roulette/statistics.jsp")) {
         *reply = statistics(request);
-    } else if (path == QLatin1String("/player/games/help/en/roulette/mobile.xml") ||
-               path == QLatin1String("/player/games/help/en/roulette/mobile_android.xml")) {
-        *reply = HttpReply::xml(CasinoDocuments::help());
+    } else if (const QByteArray help = HelpDocuments::of(helpCode(path)); !help.isEmpty()) {
+        *reply = HttpReply::xml(help);
     } else if (path == QLatin1String("/player/audit/mobileXML.jsp")) {
         *reply = gameHistory(request);
     } else if (path == QLatin1String("/mobile/mobile_settings.xml")) {
@@ -134,6 +134,13 @@ HttpReply CasinoRoutes::asset(const QString& file) const {
 
 QString CasinoRoutes::languageCode(const QString& path) {
     static const QRegularExpression document(QStringLiteral("^/player/games/languages/([a-z]{2})\\.xml$"));
+    const QRegularExpressionMatch match = document.match(path);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString CasinoRoutes::helpCode(const QString& path) {
+    static const QRegularExpression document(
+        QStringLiteral("^/player/games/help/([a-z]{2})/roulette/mobile(_android)?\\.xml$"));
     const QRegularExpressionMatch match = document.match(path);
     return match.hasMatch() ? match.captured(1) : QString();
 }

@@ -63,6 +63,8 @@ private:
     HttpReply asset(const QString& file) const;
     // The two-letter code of a language document's path; empty for any other path.
     [[nodiscard]] static QString languageCode(const QString& path);
+    // The two-letter code of a help document's path (either variant's); empty for any other path.
+    [[nodiscard]] static QString helpCode(const QString& path);
     HttpReply language(const QString& code) const;
     HttpReply state(const HttpRequest& request) const;
     HttpReply tableConfig(const HttpRequest& request) const;

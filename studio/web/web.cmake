@@ -5,6 +5,7 @@ target_sources(roulette_studio PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/FaultInjector.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FreeLaunchBudget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HttpEndpoint.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpDocuments.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HttpExchange.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HttpListener.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RateLimiter.cpp

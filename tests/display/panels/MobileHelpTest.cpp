@@ -58,6 +58,24 @@ TEST_F(MobileHelpTest, OpeningRequestsTheDocumentWithALoadingTitle) {
     EXPECT_NE(help->child<Clip>("closeBtn"), nullptr);
 }
 
+// The help comes in the language chosen on the start screen, on either variant's path.
+TEST_F(MobileHelpTest, HelpIsRequestedInTheLanguageChosen) {
+    struct Case {
+        const char* language;
+        const char* path;
+        const char* url;
+    };
+    for (const Case& one : {Case{"it", "/player/games/help/en/roulette/mobile.xml",
+                                 "https://studio.test/player/games/help/it/roulette/mobile.xml"},
+                            Case{"de", "/player/games/help/en/roulette/mobile_android.xml",
+                                 "https://studio.test/player/games/help/de/roulette/mobile_android.xml"},
+                            Case{"en", "/player/games/help/en/roulette/mobile.xml", kUrl}}) {
+        GlobalConfig::LANGUAGE = one.language;
+        Config::MOBILE_HELP_PATH = one.path;
+        EXPECT_EQ(help->address(), one.url) << one.language;
+    }
+}
+
 TEST_F(MobileHelpTest, LoadedHelpIsShownAndNotRequestedAgain) {
     help->showHelp();
     answer(kUrl, "<html><body><p><b>EUROPEAN ROULETTE</b></p><p>Place your chips.</p></body></html>");

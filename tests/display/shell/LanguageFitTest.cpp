@@ -1,13 +1,19 @@
-// In every language the studio serves, on both variants, every text shown lies whole inside its
-// field: the start screen's choices, the laid-out game screen (the game label, the task bar's
-// titles and buttons, the betting options) and the popups the game brings up.
+// In every language the studio serves, on both variants, every text shown is in that language
+// and lies whole inside its field: the start screen's choices, the login form, the laid-out
+// game screen (the game label, the task bar's titles and buttons, the betting options, the
+// table's labels and buttons) and the popups the game brings up.
 #include "ServedLanguage.h"
 
+#include "display/ShapeClip.h"
 #include "display/TextField.h"
+#include "games/BetTableArt.h"
+#include "games/BlinkMarker.h"
+#include "login/MobileLoginForm.h"
 #include "login/StartTexts.h"
 #include "net/SocketManager.h"
 #include "platform/testing/FakeXmlSocket.h"
 #include "ui/PopupWindow.h"
+#include "utilities/DocumentEntries.h"
 #include "utilities/PopupCodes.h"
 
 #include <QTextDocument>
@@ -113,6 +119,13 @@ protected:
         ASSERT_EQ(GameState::state(), GameState::BETS_OPEN);
     }
 
+    // The served document's text of `key`, before or after the start-up loads it.
+    [[nodiscard]] QString served(const char* key) const {
+        pugi::xml_document document;
+        document.load_string(servedLanguage(GetParam().code).c_str());
+        return QString::fromStdString(DocumentEntries::text(DocumentEntries::entry(document, key)));
+    }
+
     [[nodiscard]] StageArea wholeStage() const {
         return {stage, QRectF(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT)};
     }
@@ -131,6 +144,62 @@ TEST_P(LanguageFit, StartScreenChoicesFitTheirButtons) {
     }
     start.chooseReal();
     EXPECT_EQ(TextOverflow::below(start, wholeStage()), std::vector<std::string>{}) << "login";
+    auto* form = start.child<MobileLoginForm>(QStringLiteral("loginFormMC"));
+    ASSERT_NE(form, nullptr);
+    for (const auto& [name, key] :
+         {std::pair{"titleTxt", "logintitle"}, std::pair{"loginTxtLabel", "loginusername"},
+          std::pair{"passwordTxtLabel", "loginpassword"}, std::pair{"loginBtn.loginLbl", "loginbutton"},
+          std::pair{"revealBtn.revealLbl", "loginshowpassword"},
+          std::pair{"registerBtn.registerLbl", "loginregister"}}) {
+        const auto* field = form->child<TextField>(QString::fromLatin1(name));
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_EQ(field->text().toStdString(), served(key).toStdString()) << name;
+    }
+    EXPECT_EQ(TextOverflow::allBelow(*form), std::vector<std::string>{}) << "login form, register button too";
+    form->setFields(QString(), QString());
+    form->submit();
+    EXPECT_EQ(form->errorLine().text().toStdString(), served("loginmissingdetails").toStdString());
+    EXPECT_EQ(TextOverflow::below(*form, wholeStage()), std::vector<std::string>{}) << "login refused";
+}
+
+// Both tables' labels, on both layouts, in the language's words, each inside its cell; the
+// table's buttons and its blinking marker in the language too, each label inside its button.
+TEST_P(LanguageFit, TableLabelsAndButtonsFitTheirCells) {
+    layOut();
+    const std::pair<int, const char*> labels[] = {
+        {40, "tablecolumn"}, {41, "tablecolumn"}, {42, "tablecolumn"}, {43, "tabledozen1"}, {44, "tabledozen2"},
+        {45, "tabledozen3"}, {46, "tablelow"},    {47, "tableeven"},   {50, "tableodd"},    {51, "tablehigh"},
+        {160, "tableeven"},  {163, "tableodd"},   {164, "tablelow"},   {165, "tablehigh"}};
+    for (const BetSpots* spots : {table, zoomed}) {
+        ASSERT_NE(spots, nullptr);
+        for (int frame = 1; frame <= 2; ++frame) {
+            for (const auto& [index, key] : labels) {
+                SCOPED_TRACE(testing::Message()
+                             << Clip::nameOf(*spots).toStdString() << " frame " << frame << " spot " << index);
+                const auto* label =
+                    spots->art().child<ShapeClip>(QStringLiteral("frame%1.label%2").arg(frame).arg(index));
+                ASSERT_NE(label, nullptr);
+                EXPECT_EQ(label->property("text").toString().toStdString(), served(key).toStdString());
+                const QRectF drawn = label->boundingRect();
+                const QRectF cell = BetTableArt::labelCell(frame, index);
+                EXPECT_FALSE(drawn.isEmpty());
+                EXPECT_TRUE(cell.contains(drawn))
+                    << "drawn " << drawn.width() << " x " << drawn.height() << " at " << drawn.x() << "," << drawn.y()
+                    << " in a cell " << cell.width() << " x " << cell.height() << " at " << cell.x() << "," << cell.y();
+            }
+        }
+        for (const auto& [name, key] : {std::pair{"logout", "tablelogout"}, std::pair{"trvBtn", "tablesite"}}) {
+            const auto* button = spots->child<Clip>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_EQ(button->child<TextField>(QStringLiteral("label"))->text().toStdString(),
+                      served(key).toStdString())
+                << name;
+            EXPECT_EQ(TextOverflow::allBelow(*button), std::vector<std::string>{}) << name;
+        }
+        const auto* marker = spots->child<BlinkMarker>(QStringLiteral("gameProgressBlink"));
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->text().toStdString(), served("tablegameinprogress").toStdString());
+    }
 }
 
 TEST_P(LanguageFit, LaidOutScreenTextsFitTheirFields) {

@@ -76,6 +76,7 @@ protected:
     std::unique_ptr<RouletteMobile> client;
     Clip* stage = nullptr;
     GameStatus* status = nullptr;
+    BetSpots* table = nullptr;
     BetSpots* zoomed = nullptr;
 
 private:
@@ -87,6 +88,7 @@ private:
         auto made = std::make_unique<ExposedShell<Shell>>(platform, *view);
         stage = made->stageRoot;
         status = made->gameStatusMC;
+        table = made->betSpotsMC;
         zoomed = made->betSpotsZoomInMC;
         return made;
     }

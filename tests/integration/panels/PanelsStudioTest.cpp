@@ -140,18 +140,42 @@ TEST_F(PanelsStudio, HelpIsLoadedOnceAndShownAsRichText) {
 }
 
 // The help names every bet type of the limits list with the payout the list gives it.
-TEST_F(PanelsStudio, HelpGivesEveryPayoutAsTheLimitsListDoes) {
+// In each language the studio serves, the help names every bet as the limits list does and
+// gives its payout the same way, and names the betting options as their buttons do.
+class PanelsStudioInLanguage : public PanelsStudio, public testing::WithParamInterface<const char*> {
+protected:
+    // The studio's language document of the case, in force as the start-up puts it.
+    void loadLanguage() {
+        GlobalConfig::LANGUAGE = GetParam();
+        DocumentLoader loader("language", platform->http, platform->scheduler);
+        loader.add(GlobalConfig::SERVER_PATH + GlobalConfig::LANGUAGE_PATH + GlobalConfig::LANGUAGE + ".xml",
+                   "language");
+        loader.start();
+        ASSERT_TRUE(waitUntil([&] { return loader.loaded("language"); }, std::chrono::seconds(10)));
+        Language::getInstance().xml(*loader.getXml("language"));
+    }
+};
+
+TEST_P(PanelsStudioInLanguage, HelpGivesEveryPayoutAsTheLimitsListDoes) {
+    loadLanguage();
     MobileHelp help(*platform);
     help.initialize();
     help.showHelp();
     ASSERT_TRUE(waitUntil([&] { return help.helpLoaded(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(requestsTo(QStringLiteral("/player/games/help/%1/roulette/mobile.xml").arg(GetParam())), 1);
     const QString text = help.text().plainText().toLower();
     for (const TableLimitRow& row : TableLimitRows::ALL_LIMITS) {
         const std::string name = Language::getInstance().getProperty(row.betType);
         const QString line = QString::fromStdString(name + " " + InfoPanelTexts::payout(row.payout)).toLower();
         EXPECT_TRUE(text.contains(line)) << line.toStdString();
     }
+    for (const char* button : {"rebet", "doublebet", "undo"}) {  // the betting options, named as their buttons
+        const QString name = QString::fromStdString(Language::getInstance().getProperty(button)).toLower();
+        EXPECT_TRUE(text.contains(name)) << name.toStdString();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(ServedLanguages, PanelsStudioInLanguage, testing::Values("en", "it", "de"));
 
 TEST_F(PanelsStudio, GameHistoryOfThePlayerShowsItsCurrencyAndHeading) {
     MobileGameHistory window(*platform);

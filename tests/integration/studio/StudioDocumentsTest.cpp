@@ -215,6 +215,20 @@ TEST_F(StudioDocuments, ServesEveryLanguageWholeWithItsOwnWords) {
     EXPECT_EQ(casino->get(QStringLiteral("/player/games/languages/../language.xml")).status, 404);
 }
 
+// The help in each language served, on both variants' paths, with its payouts in that language.
+TEST_F(StudioDocuments, HelpComesInEveryLanguageServed) {
+    for (const auto& [code, straight] :
+         {std::pair{"en", "35 to 1"}, std::pair{"it", "Pieno 35 a 1"}, std::pair{"de", "Plein 35 zu 1"}}) {
+        for (const char* file : {"mobile", "mobile_android"}) {
+            const auto reply = casino->get(QStringLiteral("/player/games/help/%1/roulette/%2.xml").arg(code, file));
+            EXPECT_EQ(reply.status, 200) << code << " " << file;
+            EXPECT_TRUE(QString::fromUtf8(reply.body).contains(QString::fromUtf8(straight))) << code << " " << file;
+        }
+    }
+    EXPECT_EQ(casino->get(QStringLiteral("/player/games/help/fr/roulette/mobile.xml")).status, 404);
+    EXPECT_EQ(casino->get(QStringLiteral("/player/games/help/en/roulette/other.xml")).status, 404);
+}
+
 TEST_F(StudioDocuments, HelpMobileSettingsAndRecentResultsParse) {
     pugi::xml_document help;
     const auto text = fetch(help, QStringLiteral("/player/games/help/en/roulette/mobile.xml"));

@@ -1,5 +1,6 @@
 // A language document made of the built-in table with a language's own words over it, and the
 // studio's languages checked against the built-in table they are served over.
+#include "login/LoginTexts.h"
 #include "ui/EmbeddedDocuments.h"
 #include "ui/LanguageOverlay.h"
 #include "utilities/DocumentEntries.h"
@@ -127,6 +128,17 @@ TEST_P(StudioLanguages, MoneyPopupsSayWhatToDo) {
         << "the low-balance text names the " << cashier << " button";
     EXPECT_NE(DocumentEntries::text(DocumentEntries::entry(served, "game_cancelled")),
               DocumentEntries::text(DocumentEntries::entry(builtIn, "game_cancelled")));
+}
+
+// The login form shows before any document is loaded, so it has its words built in: the same
+// words as the language's document.
+TEST_P(StudioLanguages, LoginWordsBuiltInAreTheServedOnes) {
+    for (const pugi::xml_node entry : served.document_element().children()) {
+        const std::string key = entry.name();
+        if (!key.starts_with("login") || key == "loginpage")  // the page's text, not the form's
+            continue;
+        EXPECT_EQ(LoginTexts::of(GetParam().code, key), DocumentEntries::text(entry)) << key;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, StudioLanguages,

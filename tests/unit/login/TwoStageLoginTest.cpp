@@ -264,6 +264,22 @@ TEST_F(TwoStageLoginTest, RefusalWordsComeFromTheLanguageOrTheBuiltInTable) {
     EXPECT_EQ(form->errorLine(), "The casino cannot be reached. Check your connection and tap LOGIN again. (SA)");
 }
 
+// Before any document is loaded, the words are those of the language chosen on the start screen.
+TEST_F(TwoStageLoginTest, RefusalWordsBeforeAnyDocumentAreInTheLanguageChosen) {
+    GlobalConfig::LANGUAGE = "de";
+    form->login("annie", kPassword);
+    answer(kLoginUrl, FakeHttpTransport::ok("<login><result>FAILED</result><error>2008</error></login>"));
+    EXPECT_EQ(form->errorLine(),
+              "Benutzername oder Passwort stimmen nicht. Prüfen Sie beides und tippen Sie erneut auf LOGIN. (SA 2008)");
+    GlobalConfig::LANGUAGE = "it";
+    form->login("annie", kPassword);
+    answer(kLoginUrl, FakeHttpTransport::transportError());
+    EXPECT_EQ(form->errorLine(),
+              "Il casinò non è raggiungibile. Controlla la connessione e tocca di nuovo LOGIN. (SA)");
+    form->login("annie", "");
+    EXPECT_EQ(form->errorLine(), "Inserisci un nome utente e una password validi.");
+}
+
 TEST_F(TwoStageLoginTest, SecondAttemptAfterStage2FailureSendsOneQuery) {
     logInThroughStage1();
     answer(kAuthUrl, FakeHttpTransport::ok("<auth/>"));
