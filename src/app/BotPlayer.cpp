@@ -3,6 +3,7 @@
 #include "app/FavouriteQuestion.h"
 #include "app/MobileFavourites.h"
 #include "app/RouletteMobile.h"
+#include "app/ZoomedTablePages.h"
 #include "display/Clip.h"
 #include "display/PointerRouter.h"
 #include "games/BetSpot.h"
@@ -64,6 +65,14 @@ std::string pathOf(const QGraphicsItem* item) {
     return names.join('.').toStdString();
 }
 
+// The spot a tap names, or -1 for another target.
+int spotOf(const BotPlan::Action& action) {
+    if (action.kind != BotPlan::Kind::Tap || action.name.rfind("bs", 0) != 0) {
+        return -1;
+    }
+    return static_cast<int>(Utils::toNumber(action.name.substr(2)));
+}
+
 }  // namespace
 
 BotPlayer::BotPlayer(RouletteMobile& app, QGraphicsView& window, Platform& services,
@@ -85,10 +94,35 @@ void BotPlayer::next() {
     const BotPlan::Action& action = pending[position];
     const int wait = kPauseMs + (action.kind == BotPlan::Kind::Wait ? action.waitMs : 0);
     delayCall(platform.scheduler, Milliseconds(wait), gameLifetime->token(), [this] {
-        perform(pending[position]);
-        ++position;
+        // An action that first had to bring the betting table in front runs again after the pause.
+        if (!comingInFront && bringBettingTable(pending[position])) {
+            comingInFront = true;
+        } else {
+            comingInFront = false;
+            perform(pending[position]);
+            ++position;
+        }
         next();
     });
+}
+
+bool BotPlayer::bringBettingTable(const BotPlan::Action& action) {
+    ZoomedTablePages* pages = shell.zoomedPages();
+    const bool onTables = action.kind == BotPlan::Kind::Tap || action.kind == BotPlan::Kind::Special ||
+                          action.kind == BotPlan::Kind::Neighbours || action.kind == BotPlan::Kind::Zoom;
+    if (pages == nullptr || !onTables || shell.popup().showing()) {
+        return false;
+    }
+    const bool mainInFront = shell.overviewPart(0)->parentItem() == &shell.tableInFront();
+    const int spot = spotOf(action);
+    const int page = spot >= 0 ? std::max(pages->pageOf(spot), 0) : std::max(pages->page(), 0);
+    if (mainInFront && action.kind != BotPlan::Kind::Zoom) {
+        return tap(shell.overviewPart(page), "the main table's half to " + action.name);
+    }
+    if (!mainInFront && spot >= 0 && pages->page() != ZoomedTablePages::kWhole && page != pages->page()) {
+        (void)tap(shell.pageButton(), "the page of " + action.name);
+    }
+    return false;
 }
 
 void BotPlayer::perform(const BotPlan::Action& action) {
@@ -139,7 +173,12 @@ void BotPlayer::perform(const BotPlan::Action& action) {
             (void)tap(options.nsMC(), "racetrack");
             return;
         case BotPlan::Kind::Zoom:
-            (void)tap(table.panelArrowbtn(), "zoom");
+            // Where the main table's halves take the arrow's place, the one of the page shown.
+            if (Clip* arrow = table.panelArrowbtn(); !shown(arrow) && shell.zoomedPages() != nullptr) {
+                (void)tap(shell.overviewPart(std::max(shell.zoomedPages()->page(), 0)), "zoom");
+            } else {
+                (void)tap(arrow, "zoom");
+            }
             return;
         case BotPlan::Kind::Shake:
             shake();

@@ -22,9 +22,9 @@ struct Platform;
 // press and a release on the window at the middle of the target, and accelerometer readings
 // for a shake. The actions of one game run in plan order with a pause before each; a target
 // that is not there (a spot unknown to the table, a hidden racetrack) is traced and skipped.
-// A popup in front is closed with its OK button before an action, as a player would. The
-// called bets and the neighbour count have no control on the screen yet; the bot hands them
-// to the table in front.
+// A popup in front is closed with its OK button before an action, as a player would. On the
+// phone the bets go on the zoomed table, brought in front and turned to the page that holds
+// the spot first.
 // A new game abandons what is left of the previous one.
 class BotPlayer {
 public:
@@ -42,6 +42,11 @@ public:
 private:
     void next();
     void perform(const BotPlan::Action& action);
+    // Where the zoomed table is the one offered for betting, an action on a table is taken
+    // there, as a player would: from the main table its half that holds the spot brings the
+    // zoomed table in (true: the action waits for its slide), and the page button turns to the
+    // page that holds the spot.
+    bool bringBettingTable(const BotPlan::Action& action);
     enum class Lift { OnTarget, OffStage };
     // False when there is no such item or it is hidden.
     static QPointF pointOn(const QGraphicsItem& item);
@@ -57,6 +62,7 @@ private:
     std::vector<BotPlan::Action> pending;
     std::size_t position = 0;
     std::size_t ran = 0;
+    bool comingInFront = false;  // the action due has brought the betting table in front
     // The steps still due belong to the game they were planned for; a new game ends them.
     std::unique_ptr<Lifetime> gameLifetime;
 };

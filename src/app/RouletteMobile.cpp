@@ -689,7 +689,14 @@ void RouletteMobile::wirePanelEvents() {
         events::kUndo, [main](const EventParams&) { main->undo(); }, owner);
     bettingOptionsMC->addEventListener(
         events::kShowHideNeighbourSpecialBets,
-        [main, zoomed](const EventParams&) {
+        [this, main, zoomed](const EventParams&) {
+            if (racetrackOnZoomedTableOnly()) {
+                if (!panelShowing) {
+                    showBetSpotsZoomInMC();
+                }
+                zoomed->showHideNeighbourSpecialBets();
+                return;
+            }
             main->showHideNeighbourSpecialBets();
             zoomed->showHideNeighbourSpecialBets();
         },

@@ -54,6 +54,7 @@ class TableLimits;
 class ToolTip;
 class VideoDetails;
 class VideoManager;
+class ZoomedTablePages;
 struct EventParams;
 struct Platform;
 
@@ -138,6 +139,11 @@ public:
     [[nodiscard]] MobileFavourites* favourites() const { return favouritesMC; }
     [[nodiscard]] Clip* favouritesButton() const { return favouritesBtn; }
     [[nodiscard]] MobileTaskBar& taskBar() const { return *taskBarMC; }
+    // Where the zoomed table is the one offered for betting: its pages, their button, and the
+    // main table's parts that open each page; nullptr where the whole zoomed table is used.
+    [[nodiscard]] virtual ZoomedTablePages* zoomedPages() const { return nullptr; }
+    [[nodiscard]] virtual Clip* pageButton() const { return nullptr; }
+    [[nodiscard]] virtual Clip* overviewPart(int /*page*/) const { return nullptr; }
     // The question LOGOUT asks before the session ends; nullptr until first asked.
     [[nodiscard]] QuestionWindow* logoutQuestion() const { return logoutQuestionMC; }
 
@@ -162,6 +168,10 @@ protected:
     // table is.
     [[nodiscard]] virtual QPointF zoomedOptionsDock() const;
     [[nodiscard]] virtual QPointF mainOptionsDock() const;
+    // After the zoomed table has come in front and laid out its controls.
+    virtual void zoomedTableShown() {}
+    // Whether the racetrack is only offered on the zoomed table: its button brings that in front.
+    [[nodiscard]] virtual bool racetrackOnZoomedTableOnly() const { return false; }
 
     // Touches and device events.
     void arrowTouched();

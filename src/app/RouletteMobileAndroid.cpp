@@ -1,6 +1,8 @@
 #include "app/RouletteMobileAndroid.h"
 
+#include "app/PageButton.h"
 #include "app/StageClipMask.h"
+#include "app/ZoomedTablePages.h"
 #include "display/ShapeClip.h"
 #include "display/StageView.h"
 #include "games/BetSpots.h"
@@ -11,6 +13,7 @@
 #include "games/MobileChips.h"
 #include "games/MobileTaskBar.h"
 #include "games/ResultBanner.h"
+#include "games/TableGeometry.h"
 #include "login/MobileStartup.h"
 #include "media/VideoManager.h"
 #include "stores/TableConfig.h"
@@ -28,6 +31,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 
 namespace roulette {
 
@@ -39,9 +43,6 @@ constexpr double kGap = 4;
 // the main table is in front, and the zoomed table's arrow at the top left while it is.
 constexpr double kStatusShift = -11;
 
-// Scales `table` about its origin and offsets it so that `part` (in the table's own units)
-// is the largest that fits `area`, centred in it. The table's position stays free for the
-// slides of the zoomed panel.
 // What `panel` draws, in its parent's units.
 QRectF drawnArea(const Clip& panel) {
     return panel.mapRectToParent(panel.drawnBounds());
@@ -57,6 +58,12 @@ void toTop(Clip& panel, double top) {
     panel.setY(panel.y() + top - drawnArea(panel).top());
 }
 
+// The right end of the status panel's own plate on the stage, without the message and the
+// wheel it carries.
+double statusRight(const GameStatus& status) {
+    return status.x() + drawnArea(*status.bg()).right();
+}
+
 // Scales `table` so that `part` of it fills `area` as far as its proportions allow: centred, or
 // against the area's left edge with `toLeft`.
 void fitTable(BetSpots& table, const QRectF& part, const QRectF& area, bool toLeft = false) {
@@ -66,6 +73,30 @@ void fitTable(BetSpots& table, const QRectF& part, const QRectF& area, bool toLe
         offset.setX(area.left() - part.left() * scale);
     }
     table.setTransform(QTransform(scale, 0, 0, scale, offset.x(), offset.y()));
+}
+
+// The outline of what `item` and everything in it draw, in its own units.
+QPainterPath outlineOf(const QGraphicsItem& item) {
+    QPainterPath outline = item.shape();
+    for (const QGraphicsItem* child : item.childItems()) {
+        outline |= item.mapFromItem(child, outlineOf(*child));
+    }
+    return outline;
+}
+
+// Puts `control`, a child of `table`, centred in `slot` of the stage as large as the slot
+// allows, up to `most` times its own size, with the table in its place on the stage at
+// `tablePos`. Returns the outline it draws there.
+QPainterPath placeOnStage(Clip& control, const BetSpots& table, QPointF tablePos, const QRectF& slot, double most) {
+    const QRectF own = control.boundingRect() | control.childrenBoundingRect();
+    const double stageScale = std::min({slot.width() / own.width(), slot.height() / own.height(), most});
+    const QSizeF size = own.size() * stageScale;
+    const QPointF topLeft = slot.center() - QPointF(size.width(), size.height()) / 2;
+    control.setScale(stageScale / table.transform().m11());
+    control.setPos(table.transform().inverted().map(topLeft - own.topLeft() * stageScale - tablePos));
+    const QTransform toStage =
+        control.itemTransform(&table) * table.transform() * QTransform::fromTranslate(tablePos.x(), tablePos.y());
+    return toStage.map(outlineOf(control));
 }
 
 }  // namespace
@@ -82,6 +113,12 @@ RouletteMobileAndroid::RouletteMobileAndroid(Platform& services, StageView& stag
     mobileStartupMC->offerRealPlay(false);
     mobileStartupMC->fitStage();
     layoutForPhone();
+}
+
+RouletteMobileAndroid::~RouletteMobileAndroid() = default;
+
+Clip* RouletteMobileAndroid::pageButton() const {
+    return pageBtn;
 }
 
 void RouletteMobileAndroid::layoutForPhone() {
@@ -183,6 +220,78 @@ void RouletteMobileAndroid::fitPanelsToStage() {
         const double left = betSpotsZoomInMC->transform().map(bar->pos()).x();
         bar->setScale((kStageWidth - kGap / 2 - left) / (CalledBetsBar::kColumnWidth * tableScale));
     }
+    setUpPages(QRectF(kGap / 2, clothTop, kStageWidth - kGap, clothBottom - clothTop));
+    setUpOverview();
+}
+
+void RouletteMobileAndroid::setUpPages(const QRectF& room) {
+    pages = std::make_unique<ZoomedTablePages>(*betSpotsZoomInMC, *zoomMask);
+    pages->setRoom(room, betSpotsZoomInMC->transform());
+    pageBtn = betSpotsZoomInMC->addChild(QStringLiteral("pageBtn"), new PageButton);
+    pageBtn->setZValue(betSpotsZoomInMC->panelArrowbtn()->zValue());
+    pageBtn->onTap = [this](Clip&) { pages->showPage(1 - pages->page()); };
+    // The arrow's plate lets the cloth through; beside the page it lies over an opaque one.
+    Clip* arrow = betSpotsZoomInMC->panelArrowbtn();
+    QPainterPath plate;
+    plate.addRoundedRect(arrow->boundingRect() | arrow->childrenBoundingRect(), 8, 8);
+    auto* backing = new ShapeClip(plate, QBrush(QColor(0x15, 0x15, 0x15)));
+    backing->setFlag(QGraphicsItem::ItemStacksBehindParent);
+    backing->setMouseEnabled(false);
+    arrow->addChild(QStringLiteral("backing"), backing);
+    pages->onChange = [this] { placeZoomedControls(); };
+    betSpotsZoomInMC->onRacetrackShown = [this](bool shown) {
+        if (shown) {
+            pages->showWhole();
+        } else {
+            pages->showLastPage();
+        }
+    };
+    pages->showPage(0);
+}
+
+void RouletteMobileAndroid::setUpOverview() {
+    // The main table places no bet here: each half of it opens the zoomed table at its page.
+    for (int page = 0; page < ZoomedTablePages::kPages; ++page) {
+        const QRectF half = TableGeometry::mapRect(1, QRectF(-2, page == 0 ? -1 : 6, 6, 7));
+        QPainterPath outline;
+        outline.addRect(half);
+        auto* area = new ShapeClip(outline, QBrush(Qt::black));
+        area->setOpacity(0);
+        area->setButtonMode(true);
+        area->setZValue(betSpotsMC->panelArrowbtn()->zValue() + 1);
+        area->onTap = [this, page](Clip&) { openZoomedPage(page); };
+        overview.at(static_cast<std::size_t>(page)) =
+            betSpotsMC->addChild(QStringLiteral("overview%1").arg(page), area);
+    }
+    // The halves take the arrow's place.
+    betSpotsMC->panelArrowbtn()->setVisible(false);
+}
+
+void RouletteMobileAndroid::openZoomedPage(int page) {
+    pages->showPage(page);
+    if (!panelShowing) {
+        showBetSpotsZoomInMC();
+    }
+}
+
+void RouletteMobileAndroid::zoomedTableShown() {
+    placeZoomedControls();
+}
+
+void RouletteMobileAndroid::placeZoomedControls() {
+    const QPointF shownAt(0, betSpotsZoomInMC->y());
+    // The arrow at the right end of the betting options' row, the page button in the corner
+    // right of the status panel; both kept in view beside the page.
+    const QRectF options(zoomedOptionsDock() + optionsExtent().topLeft(), optionsExtent().size());
+    const QRectF arrowSlot(options.right() + kGap, options.top(), kStageWidth - kGap - options.right() - kGap,
+                           options.height());
+    const double right = statusRight(*gameStatusMC);
+    const QRectF pageSlot(right + kGap, kGap / 2, kStageWidth - kGap / 2 - right - kGap,
+                          pages->pageArea(0).top() - kGap);
+    pages->keepInView(placeOnStage(*betSpotsZoomInMC->panelArrowbtn(), *betSpotsZoomInMC, shownAt, arrowSlot, 2) |
+                      placeOnStage(*pageBtn, *betSpotsZoomInMC, shownAt, pageSlot, 1));
+    pageBtn->setVisible(pages->page() != ZoomedTablePages::kWhole);
+    pageBtn->pointFrom(pages->page());
 }
 
 QRectF RouletteMobileAndroid::optionsExtent() const {

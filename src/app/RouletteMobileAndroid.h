@@ -4,7 +4,13 @@
 
 #include <QRectF>
 
+#include <array>
+#include <memory>
+
 namespace roulette {
+
+class PageButton;
+class ZoomedTablePages;
 
 // The client for Android phones: the whole base construction first, then a 480 × 800 stage
 // (clip rectangles included), the Android help document, medium rendering quality, free play
@@ -17,6 +23,12 @@ namespace roulette {
 // moved down to its lower part. The zoomed table comes in between the status panel and the
 // betting options, which lie in a row above the task bar while it is in front and above the
 // table limits otherwise.
+//
+// The phone bets on the zoomed table only, whose targets are 7 mm on the phone's reference
+// screen: it shows the layout in two pages (ZoomedTablePages) turned by a button in the corner
+// right of the status panel, its arrow at the end of the betting options' row; the main table
+// is an overview whose halves open the zoomed table at their page, and the racetrack button
+// brings the zoomed table in front with the racetrack over the whole table.
 class RouletteMobileAndroid : public RouletteMobile {
 public:
     static constexpr double kStageWidth = 480;
@@ -29,6 +41,14 @@ public:
     static constexpr double kVideoHeight = 400;
 
     RouletteMobileAndroid(Platform& platform, StageView& view);
+    ~RouletteMobileAndroid() override;
+
+    [[nodiscard]] ZoomedTablePages* zoomedPages() const override { return pages.get(); }
+    [[nodiscard]] Clip* pageButton() const override;
+    [[nodiscard]] Clip* overviewPart(int page) const override {
+        return page >= 0 && page < static_cast<int>(overview.size()) ? overview.at(static_cast<std::size_t>(page))
+                                                                     : nullptr;
+    }
 
 protected:
     void setupVideo() override;
@@ -36,11 +56,24 @@ protected:
     void placeResultBanner() override;
     [[nodiscard]] QPointF zoomedOptionsDock() const override;
     [[nodiscard]] QPointF mainOptionsDock() const override;
+    void zoomedTableShown() override;
+    [[nodiscard]] bool racetrackOnZoomedTableOnly() const override { return true; }
 
 private:
     void layoutForPhone();
+    // The zoomed table in pages within `room` on the stage, with their button.
+    void setUpPages(const QRectF& room);
+    // The main table as an overview whose halves open the zoomed table's pages.
+    void setUpOverview();
+    void openZoomedPage(int page);
+    // The zoomed table's arrow and page button, on the stage beside the page.
+    void placeZoomedControls();
     // The betting options' drawn top and bottom below their position, on the stage.
     [[nodiscard]] QRectF optionsExtent() const;
+
+    std::unique_ptr<ZoomedTablePages> pages;
+    PageButton* pageBtn = nullptr;
+    std::array<Clip*, 2> overview{};
 };
 
 }  // namespace roulette

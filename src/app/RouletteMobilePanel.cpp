@@ -47,10 +47,14 @@ QPainterPath stageRect() {
     return path;
 }
 
-// The stage area that `drawn` (in the item's own units) covers, the item's scale on the stage
-// and whether it is shown.
+// The stage area that `drawn` (in the item's own units) covers, less what a clipping parent (a
+// stage mask) cuts away, the item's scale on the stage and whether it is shown.
 PanelArea areaOn(const QGraphicsItem& stage, const QGraphicsItem& item, const std::string& name, const QRectF& drawn) {
-    const QRectF area = item.mapRectToItem(&stage, drawn);
+    QRectF area = item.mapRectToItem(&stage, drawn);
+    if (const QGraphicsItem* parent = item.parentItem();
+        parent != nullptr && (parent->flags() & QGraphicsItem::ItemClipsChildrenToShape) != 0) {
+        area = area.intersected(parent->mapRectToItem(&stage, parent->shape().boundingRect()));
+    }
     const QTransform toStage = item.itemTransform(&stage);
     PanelArea panel;
     panel.name = name;
@@ -110,6 +114,7 @@ void RouletteMobile::showBetSpotsZoomInMC(const std::string& mode) {
             blink->stop();
         }
     }
+    zoomedTableShown();
 }
 
 void RouletteMobile::hideBetSpotsZoomInMC(const std::string& mode) {

@@ -4,20 +4,22 @@
 
 namespace roulette {
 
-StageClipMask::StageClipMask(const QRectF& area, QGraphicsItem* parent) : Clip(parent), rect(area) {
+StageClipMask::StageClipMask(const QRectF& area, QGraphicsItem* parent) : Clip(parent) {
+    clip.addRect(area);
     setFlag(QGraphicsItem::ItemClipsChildrenToShape, true);
     setMouseEnabled(false);
 }
 
 void StageClipMask::setArea(const QRectF& area) {
-    prepareGeometryChange();
-    rect = area;
+    QPainterPath outline;
+    outline.addRect(area);
+    setArea(outline);
 }
 
-QPainterPath StageClipMask::shape() const {
-    QPainterPath path;
-    path.addRect(rect);
-    return path;
+void StageClipMask::setArea(const QPainterPath& outline) {
+    prepareGeometryChange();
+    clip = outline;
+    update();
 }
 
 }  // namespace roulette

@@ -2,6 +2,7 @@
 
 #include "display/Clip.h"
 
+#include <QPainterPath>
 #include <QRectF>
 
 namespace roulette {
@@ -14,13 +15,15 @@ public:
     explicit StageClipMask(const QRectF& area, QGraphicsItem* parent = nullptr);
 
     void setArea(const QRectF& area);
-    [[nodiscard]] QRectF area() const { return rect; }
+    // Clips to `outline` instead, in its own coordinates.
+    void setArea(const QPainterPath& outline);
+    [[nodiscard]] QRectF area() const { return clip.boundingRect(); }
 
-    QRectF boundingRect() const override { return rect; }
-    QPainterPath shape() const override;
+    QRectF boundingRect() const override { return clip.boundingRect(); }
+    QPainterPath shape() const override { return clip; }
 
 private:
-    QRectF rect;
+    QPainterPath clip;
 };
 
 }  // namespace roulette

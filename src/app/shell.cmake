@@ -12,6 +12,8 @@ target_sources(roulette_display PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/RouletteMobileTips.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouletteMobileBanner.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouletteMobileAndroid.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ZoomedTablePages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PageButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StageCapture.cpp)
 # The check of a settled game against the casino's balance after it is plain C++ (base layer).
 target_sources(roulette_base PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SettlementCheck.cpp)

@@ -422,6 +422,8 @@ void BetSpots::enableNSBets() {
         panel->setVisible(true);
     if (calledBets != nullptr)
         calledBets->setVisible(true);
+    if (onRacetrackShown)
+        onRacetrackShown(true);
 }
 
 void BetSpots::disableNSBets() {
@@ -429,6 +431,8 @@ void BetSpots::disableNSBets() {
         panel->setVisible(false);
     if (calledBets != nullptr)
         calledBets->setVisible(false);
+    if (onRacetrackShown)
+        onRacetrackShown(false);
 }
 
 void BetSpots::cloneChip(const EventParams& event) {

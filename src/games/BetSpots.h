@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -74,6 +75,8 @@ public:
     void showHideNeighbourSpecialBets();
     void enableNSBets();
     void disableNSBets();
+    // Runs after the racetrack was brought up (true) or put down (false), each time.
+    std::function<void(bool shown)> onRacetrackShown;
     // Repeats a tap of the other view; the event carries the BetSpot* tapped there, and when
     // the tap belongs to a called bet placed there, that bet, so that it is undone as one here.
     void cloneChip(const EventParams& event);

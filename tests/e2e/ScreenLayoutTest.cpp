@@ -210,10 +210,12 @@ TEST_P(ScreenLayout, TheTaskBarsTextsLieInsideTheirReadouts) {
     EXPECT_EQ(studio.stop(), 0);
 }
 
-// On the zoomed table in front as betting opens, then on the main table after the arrow: 5 on
-// 17 and on red, then 1 on 18 and on 0. The place-bets request names each spot by its index.
+// On the zoomed table in front as betting opens, then on the main table after the arrow (on
+// the phone, whose main table is an overview, on the zoomed table it opens): 5 on 17, on red
+// and on 33 (on the phone's second page), then 1 on 18 and on 0. The place-bets request names
+// each spot by its index.
 TEST_P(ScreenLayout, TheBotsTapsLandOnTheSpotsItNamesOnEitherTable) {
-    layOut("chip 5\ntap bs20\ntap bs48\nzoom\nchip 1\ntap bs21\ntap bs2\n");
+    layOut("chip 5\ntap bs20\ntap bs48\ntap bs36\nzoom\nchip 1\ntap bs21\ntap bs2\n");
     if (HasFatalFailure()) {
         return;
     }
@@ -228,7 +230,7 @@ TEST_P(ScreenLayout, TheBotsTapsLandOnTheSpotsItNamesOnEitherTable) {
         }
     }
     ASSERT_EQ(placed.size(), 1) << placed.join(' ').toStdString();
-    EXPECT_TRUE(placed.front().contains("&2=1&20=5&21=1&48=5&noOfBets=")) << placed.front().toStdString();
+    EXPECT_TRUE(placed.front().contains("&2=1&20=5&21=1&36=5&48=5&noOfBets=")) << placed.front().toStdString();
     EXPECT_EQ(studio.stop(), 0);
 }
 

@@ -1,5 +1,5 @@
-// A finger pressed and lifted on a racetrack area places that area's bet and no other, on both
-// tables of both variants: on the ring's cells (the curved ends included) and on the sectors,
+// A finger pressed and lifted on a racetrack area places that area's bet and no other, on every
+// table a variant offers for betting: on the ring's cells (the curved ends included) and on the sectors,
 // through the window as a player touches it and as the bot taps it.
 #include "display/cycle/CycleFixture.h"
 #include "display/cycle/TableCases.h"
@@ -258,7 +258,7 @@ TEST_P(RacetrackTouch, ItMarksTheNumbersThatTheInsideBetsUnderItCover) {
     EXPECT_TRUE(markedNumbers(track()).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, RacetrackTouch, kEveryTable, caseName);
+INSTANTIATE_TEST_SUITE_P(Variants, RacetrackTouch, kEveryBettingTable, caseName);
 
 }  // namespace
 }  // namespace roulette::test

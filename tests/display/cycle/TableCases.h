@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,11 @@ inline const auto kEveryTable =
     testing::Values(Case{Variant::Tablet, Table::Main}, Case{Variant::Tablet, Table::Zoomed},
                     Case{Variant::Android, Table::Main}, Case{Variant::Android, Table::Zoomed});
 
+// The tables each variant offers for betting: both on the tablet, the zoomed one on the phone,
+// whose main table is an overview that opens it.
+inline const auto kEveryBettingTable = testing::Values(
+    Case{Variant::Tablet, Table::Main}, Case{Variant::Tablet, Table::Zoomed}, Case{Variant::Android, Table::Zoomed});
+
 // A laid-out shell of the case's variant in a 768 × 1024 window, betting on every spot with
 // chips of 1 to 100 on a straight and funds for every bet of the racetrack.
 class VariantShell : public CycleFixture, public testing::WithParamInterface<Case> {
@@ -49,11 +55,13 @@ protected:
             auto android = std::make_unique<ExposedShell<RouletteMobileAndroid>>(platform, *view);
             status = android->gameStatusMC;
             stage = android->stageRoot;
+            tables = {android->betSpotsMC, android->betSpotsZoomInMC};
             client = std::move(android);
         } else {
             auto tablet = std::make_unique<ExposedShell<RouletteMobile>>(platform, *view);
             status = tablet->gameStatusMC;
             stage = tablet->stageRoot;
+            tables = {tablet->betSpotsMC, tablet->betSpotsZoomInMC};
             client = std::move(tablet);
         }
         view->resize(768, 1024);
@@ -72,6 +80,7 @@ protected:
     std::unique_ptr<RouletteMobile> client;
     GameStatus* status = nullptr;
     Clip* stage = nullptr;
+    std::array<BetSpots*, 2> tables{};  // the main and the zoomed table
 };
 
 using Stakes = std::map<int, double>;  // spot index to the amount on it, only spots with chips

@@ -3,6 +3,9 @@
 // least 7 mm on the variant's reference screen.
 #include "display/cycle/TableCases.h"
 
+#include "app/StageClipMask.h"
+#include "app/ZoomedTablePages.h"
+#include "display/PointerRouter.h"
 #include "display/ShapeClip.h"
 #include "games/BetTableArt.h"
 #include "games/CalledBetsBar.h"
@@ -77,20 +80,72 @@ struct Target {
     QRectF area;
 };
 
-// Every betting target of the table in front with betting open and the racetrack up, after all
-// transforms: the cells of the layout, the racetrack's numbers and sectors, the called bets'
-// buttons (their lists opened), the arrow that swaps the tables, the chips and the betting options.
-// The phone's 480-pixel stage holds the whole layout, and the racetrack's 37 numbers round it,
-// only below 7 mm: the sizes are checked on the tablet's tables.
-class TabletTouchTargets : public TouchTargets {};
+// Every betting target of the table in front with betting open, after all transforms: the cells
+// of the layout (on the phone's zoomed table page by page, each on the page that holds it; the
+// phone's main table places no bet and offers its halves, which open the zoomed table), the
+// arrow that swaps the tables, the phone's page button, the chips and the betting options; on
+// the tablet also the racetrack's numbers and sectors and the called bets' buttons (their lists
+// opened).
+class EveryBettingTarget : public TouchTargets {
+protected:
+    void addLayout(std::vector<Target>& targets) {
+        ZoomedTablePages* pages = client->zoomedPages();
+        if (pages == nullptr) {
+            for (int index : cells()) {
+                targets.push_back({"bs" + std::to_string(index), spotOnStage(index)});
+            }
+            return;
+        }
+        if (GetParam().table == Table::Main) {
+            for (int page = 0; page < ZoomedTablePages::kPages; ++page) {
+                targets.push_back({"overview" + std::to_string(page), onStage(*client->overviewPart(page))});
+            }
+            return;
+        }
+        for (int page = 0; page < ZoomedTablePages::kPages; ++page) {
+            pages->showPage(page);
+            for (int index : cells()) {
+                if (pages->pageOf(index) == page) {
+                    targets.push_back({"bs" + std::to_string(index) + " on page " + std::to_string(page),
+                                       spotOnStage(index).intersected(mask().area())});
+                }
+            }
+        }
+        pages->showPage(0);
+        targets.push_back({"page button", onStage(*client->pageButton())});
+    }
+    void addRacetrack(std::vector<Target>& targets) {
+        table().showHideNeighbourSpecialBets();
+        auto& track = dynamic_cast<RacetrackArt&>(*table().racetrack());
+        for (int k = 0; k < BetSpotHighlights::kRacetrackAreas; ++k) {
+            if (!track.areaPath(k).isEmpty()) {
+                targets.push_back(
+                    {"nb" + std::to_string(k), track.mapRectToItem(stage, track.areaPath(k).boundingRect())});
+            }
+        }
+        CalledBetsBar& bar = *table().calledBetsBar();
+        std::vector<QString> buttons = {"jeuZero", "finales", "cheval", "less", "more"};
+        for (int digit = 0; digit <= 9; ++digit) {
+            buttons.push_back(QStringLiteral("finale%1").arg(digit));
+        }
+        for (const auto& [first, second] : CalledBets::kChevalPairs) {
+            buttons.push_back(QStringLiteral("cheval%1%2").arg(first).arg(second));
+        }
+        for (const QString& name : buttons) {
+            const Clip& button = *bar.button(name);
+            targets.push_back({name.toStdString(), button.mapRectToItem(stage, button.bounds())});
+        }
+    }
+    [[nodiscard]] const StageClipMask& mask() const { return *stage->child<StageClipMask>(QStringLiteral("zoomMask")); }
+};
 
-TEST_P(TabletTouchTargets, EveryBettingTargetIsAtLeastSevenMillimetres) {
+TEST_P(EveryBettingTarget, IsAtLeastSevenMillimetresOnTheReferenceScreen) {
     openBetting();
     std::vector<Target> targets;
-    for (int index : cells()) {
-        targets.push_back({"bs" + std::to_string(index), spotOnStage(index)});
+    addLayout(targets);
+    if (table().panelArrowbtn()->isVisible()) {
+        targets.push_back({"arrow", onStage(*table().panelArrowbtn())});
     }
-    targets.push_back({"arrow", onStage(*table().panelArrowbtn())});
     for (std::size_t n = 1; n <= client->chips().chipsArray().size(); ++n) {
         targets.push_back({"chip" + std::to_string(n), onStage(*client->chips().chip(static_cast<int>(n)))});
     }
@@ -100,24 +155,8 @@ TEST_P(TabletTouchTargets, EveryBettingTargetIsAtLeastSevenMillimetres) {
             targets.push_back({button->name().toStdString(), onStage(*button)});
         }
     }
-    table().showHideNeighbourSpecialBets();
-    auto& track = dynamic_cast<RacetrackArt&>(*table().racetrack());
-    for (int k = 0; k < BetSpotHighlights::kRacetrackAreas; ++k) {
-        if (!track.areaPath(k).isEmpty()) {
-            targets.push_back({"nb" + std::to_string(k), track.mapRectToItem(stage, track.areaPath(k).boundingRect())});
-        }
-    }
-    CalledBetsBar& bar = *table().calledBetsBar();
-    std::vector<QString> buttons = {"jeuZero", "finales", "cheval", "less", "more"};
-    for (int digit = 0; digit <= 9; ++digit) {
-        buttons.push_back(QStringLiteral("finale%1").arg(digit));
-    }
-    for (const auto& [first, second] : CalledBets::kChevalPairs) {
-        buttons.push_back(QStringLiteral("cheval%1%2").arg(first).arg(second));
-    }
-    for (const QString& name : buttons) {
-        const Clip& button = *bar.button(name);
-        targets.push_back({name.toStdString(), button.mapRectToItem(stage, button.bounds())});
+    if (GetParam().variant == Variant::Tablet) {
+        addRacetrack(targets);
     }
 
     const double least = sevenMillimetres(GetParam().variant);
@@ -128,9 +167,43 @@ TEST_P(TabletTouchTargets, EveryBettingTargetIsAtLeastSevenMillimetres) {
     }
 }
 
+// On the phone every cell of the layout lies whole on a page of the zoomed table and shows
+// there, but the second even-money spots on its right edge, whose twins on the left edge the
+// pages hold; a finger on the main table meets no spot, only the half that opens its page.
+class PhoneBettingView : public TouchTargets {};
+
+TEST_P(PhoneBettingView, OffersEveryBetOnAPageOfTheZoomedTableAndNoneOnTheMainTable) {
+    openBetting();
+    ZoomedTablePages* pages = client->zoomedPages();
+    ASSERT_NE(pages, nullptr);
+    const QGraphicsScene& scene = *stage->scene();
+    if (GetParam().table == Table::Zoomed) {
+        for (int index : BetSpotCatalogue::spotIndices()) {
+            const int page = pages->pageOf(index);
+            if (index >= 160 && index <= 165) {
+                EXPECT_EQ(page, ZoomedTablePages::kWhole) << "bs" << index;
+                continue;
+            }
+            ASSERT_NE(page, ZoomedTablePages::kWhole) << "bs" << index;
+            pages->showPage(page);
+            const QRectF spot = spotOnStage(index);
+            EXPECT_TRUE(pages->pageArea(page).adjusted(-1, -1, 1, 1).contains(spot)) << "bs" << index;
+            EXPECT_EQ(PointerRouter::hitTest(scene, spot.center()).target, table().spot(index)) << "bs" << index;
+        }
+        return;
+    }
+    for (int index : BetSpotCatalogue::spotIndices()) {
+        const Clip* reached = PointerRouter::hitTest(scene, spotOnStage(index).center()).target;
+        ASSERT_NE(reached, nullptr) << "bs" << index;
+        EXPECT_TRUE(reached->name().startsWith(QStringLiteral("overview")))
+            << "bs" << index << " meets " << reached->name().toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tables, TouchTargets, kEveryTable, caseName);
-INSTANTIATE_TEST_SUITE_P(Tables, TabletTouchTargets,
-                         testing::Values(Case{Variant::Tablet, Table::Main}, Case{Variant::Tablet, Table::Zoomed}),
+INSTANTIATE_TEST_SUITE_P(Tables, EveryBettingTarget, kEveryTable, caseName);
+INSTANTIATE_TEST_SUITE_P(Tables, PhoneBettingView,
+                         testing::Values(Case{Variant::Android, Table::Main}, Case{Variant::Android, Table::Zoomed}),
                          caseName);
 
 }  // namespace

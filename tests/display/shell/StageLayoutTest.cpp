@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 
 #include "app/RouletteMobileAndroid.h"
+#include "app/ZoomedTablePages.h"
 #include "display/PointerRouter.h"
 #include "games/BetSpot.h"
 #include "games/BetSpots.h"
@@ -35,9 +36,6 @@ constexpr double touchTarget(double stageWidth, double screenWidthMm) {
 }
 constexpr double kPhoneTouchTarget = touchTarget(480, 65);    // 51.7
 constexpr double kTabletTouchTarget = touchTarget(768, 150);  // 35.8
-// The floor on the phone's zoomed table: the smallest target accessibility guidelines allow,
-// 24 × 24 CSS pixels (a phone's CSS pixel is 1/160 inch, so about 3.8 mm): 28 units.
-constexpr double kPhoneMinimumTarget = 24.0 / 160 * 25.4 * 480 / 65;
 
 template <class Shell>
 using Exposed = ExposedShell<Shell>;
@@ -80,6 +78,13 @@ protected:
         }
         settle();
         return GetParam().table == Table::Zoomed ? *parts.zoomed : *parts.main;
+    }
+
+    // Where the zoomed table shows in pages, turns it to the page that holds the spot.
+    void showPageOf(int index) {
+        if (ZoomedTablePages* pages = client->zoomedPages(); pages != nullptr && GetParam().table == Table::Zoomed) {
+            pages->showPage(pages->pageOf(index));
+        }
     }
 
     template <class Shell>
@@ -125,6 +130,7 @@ TEST_P(NumberSpotSize, EveryNumberSpotIsAsLargeAsAFingertipNeeds) {
     for (int index : numberSpots()) {
         const BetSpot* spot = table.spot(index);
         ASSERT_NE(spot, nullptr) << index;
+        showPageOf(index);
         const QRectF area = onStage(*spot);
         smallest = std::min({smallest, area.width(), area.height()});
         EXPECT_TRUE(QRectF(0, 0, GlobalConfig::STAGE_WIDTH, GlobalConfig::STAGE_HEIGHT).contains(area)) << index;
@@ -141,6 +147,7 @@ TEST_P(StageLayout, TheMiddleOfEveryNumberSpotIsTheSpotEvenWithTheStatusPanelDow
     for (int index : numberSpots()) {
         BetSpot* spot = table.spot(index);
         ASSERT_NE(spot, nullptr) << index;
+        showPageOf(index);
         const PointerRouter::Hit hit = PointerRouter::hitTest(view->stage(), onStage(*spot).center());
         ASSERT_NE(hit.target, nullptr) << index;
         EXPECT_TRUE(hit.target == spot || spot->isAncestorOf(hit.target))
@@ -184,7 +191,6 @@ TEST_P(StageLayout, LongReadoutsStayInsideTheirPanels) {
 INSTANTIATE_TEST_SUITE_P(Variants, StageLayout,
                          testing::Values(Case{"tablet", Table::Main, kTabletTouchTarget},
                                          Case{"tablet", Table::Zoomed, kTabletTouchTarget},
-                                         Case{"android", Table::Main, kPhoneTouchTarget},
                                          Case{"android", Table::Zoomed, kPhoneTouchTarget}),
                          caseName);
 
@@ -193,14 +199,12 @@ INSTANTIATE_TEST_SUITE_P(Variants, MainView,
                                          Case{"android", Table::Main, kPhoneTouchTarget}),
                          caseName);
 
-// On the phone the main table is an overview and the zoomed table is the one to bet on; its
-// 14 rows share the 640 units above the task bar with the status panel and the betting
-// options, so its number spots (about 69 × 36 units, 9.3 × 4.8 mm) reach the 7 mm target
-// across the rows only, and are held to the accessibility floor along them.
+// On the phone the main table is an overview that places no bet (PhoneBettingView) and the
+// zoomed table is the one to bet on, each number on the page that holds it.
 INSTANTIATE_TEST_SUITE_P(Variants, NumberSpotSize,
                          testing::Values(Case{"tablet", Table::Main, kTabletTouchTarget},
                                          Case{"tablet", Table::Zoomed, kTabletTouchTarget},
-                                         Case{"android", Table::Zoomed, kPhoneMinimumTarget}),
+                                         Case{"android", Table::Zoomed, kPhoneTouchTarget}),
                          caseName);
 
 }  // namespace
