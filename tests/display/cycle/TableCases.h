@@ -49,20 +49,17 @@ protected:
         dataForEverySpot();
         documents[kFreeBalance] = "<balance><balance>10000</balance></balance>";
     }
-    RouletteMobile& layOut() override {
+    RouletteMobile& layOut() override { return layOutAs<ExposedShell>(); }
+
+    // Lays out the case's variant as `Exposing<Shell>`, a shell whose status panel, stage and
+    // tables are in reach.
+    template <template <class> class Exposing>
+    RouletteMobile& layOutAs() {
         view = std::make_unique<StageView>(test.frames);
         if (GetParam().variant == Variant::Android) {
-            auto android = std::make_unique<ExposedShell<RouletteMobileAndroid>>(platform, *view);
-            status = android->gameStatusMC;
-            stage = android->stageRoot;
-            tables = {android->betSpotsMC, android->betSpotsZoomInMC};
-            client = std::move(android);
+            client = keepPartsOf(std::make_unique<Exposing<RouletteMobileAndroid>>(platform, *view));
         } else {
-            auto tablet = std::make_unique<ExposedShell<RouletteMobile>>(platform, *view);
-            status = tablet->gameStatusMC;
-            stage = tablet->stageRoot;
-            tables = {tablet->betSpotsMC, tablet->betSpotsZoomInMC};
-            client = std::move(tablet);
+            client = keepPartsOf(std::make_unique<Exposing<RouletteMobile>>(platform, *view));
         }
         view->resize(768, 1024);
         view->show();
@@ -71,6 +68,14 @@ protected:
         return *client;
     }
     void TearDown() override { client.reset(); }
+
+    template <class Shell>
+    std::unique_ptr<Shell> keepPartsOf(std::unique_ptr<Shell> laidOut) {
+        status = laidOut->gameStatusMC;
+        stage = laidOut->stageRoot;
+        tables = {laidOut->betSpotsMC, laidOut->betSpotsZoomInMC};
+        return laidOut;
+    }
 
     // Where `item` draws, on the stage.
     [[nodiscard]] QRectF onStage(const QGraphicsItem& item) const {

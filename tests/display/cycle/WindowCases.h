@@ -26,6 +26,8 @@ namespace roulette::test {
 template <class Shell>
 class WindowsOf : public Shell {
 public:
+    using Shell::betSpotsMC;
+    using Shell::betSpotsZoomInMC;
     using Shell::gameHistoryMC;
     using Shell::gameStatusMC;
     using Shell::helpMC;
@@ -51,25 +53,7 @@ protected:
         documents["/cgibin/roulette/history.jsp"] =
             "<history><game id=\"g1\" result=\"17\" bet=\"10\" win=\"0\"/></history>";
     }
-    RouletteMobile& layOut() override {
-        view = std::make_unique<StageView>(test.frames);
-        if (GetParam().variant == Variant::Android) {
-            auto android = std::make_unique<WindowsOf<RouletteMobileAndroid>>(platform, *view);
-            stage = android->stageRoot;
-            status = android->gameStatusMC;
-            client = std::move(android);
-        } else {
-            auto tablet = std::make_unique<WindowsOf<RouletteMobile>>(platform, *view);
-            stage = tablet->stageRoot;
-            status = tablet->gameStatusMC;
-            client = std::move(tablet);
-        }
-        view->resize(768, 1024);
-        view->show();
-        client->startScreen().chooseFreePlay();
-        settle();
-        return *client;
-    }
+    RouletteMobile& layOut() override { return layOutAs<WindowsOf>(); }
     template <class Member>
     auto* part(Member member) {
         if (GetParam().variant == Variant::Android) {
