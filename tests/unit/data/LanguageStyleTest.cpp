@@ -28,7 +28,7 @@ bool isServerErrorKey(const std::string& key) {
     return true;
 }
 
-TEST_F(LanguageTest, BuiltInTableHas429UniqueEntriesIn27CommentedSections) {
+TEST_F(LanguageTest, BuiltInTableHas442UniqueEntriesIn28CommentedSections) {
     std::set<std::string> keys;
     int entries = 0;
     int errorKeys = 0;
@@ -39,8 +39,8 @@ TEST_F(LanguageTest, BuiltInTableHas429UniqueEntriesIn27CommentedSections) {
         keys.insert(child.name());
         errorKeys += isServerErrorKey(child.name());
     }
-    EXPECT_EQ(entries, 429);
-    EXPECT_EQ(keys.size(), 429u);
+    EXPECT_EQ(entries, 442);
+    EXPECT_EQ(keys.size(), 442u);
     EXPECT_EQ(errorKeys, 71);
     pugi::xml_document withComments;
     const auto text = embeddedLanguageXml();
@@ -49,7 +49,7 @@ TEST_F(LanguageTest, BuiltInTableHas429UniqueEntriesIn27CommentedSections) {
     for (const pugi::xml_node child : withComments.document_element().children()) {
         sections += child.type() == pugi::node_comment;
     }
-    EXPECT_EQ(sections, 27);
+    EXPECT_EQ(sections, 28);
     EXPECT_STREQ(language.xml().document_element().name(), "game");
 }
 
