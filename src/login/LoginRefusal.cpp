@@ -36,11 +36,16 @@ std::string_view shownCode(std::string_view code) {
 }
 
 std::string withReference(const std::string& words, std::string_view stage, std::string_view code = {}) {
-    std::string line = words + " (" + std::string(stage);
+    // Appended piece by piece: gcc 12 at -O3 warns wrongly (-Wrestrict) of a literal added to a string.
+    std::string line = words;
+    line += " (";
+    line += stage;
     if (!code.empty()) {
-        line += " " + std::string(code);
+        line += ' ';
+        line += code;
     }
-    return line + ")";
+    line += ')';
+    return line;
 }
 
 }  // namespace

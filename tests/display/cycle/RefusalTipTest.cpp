@@ -94,7 +94,7 @@ protected:
             ++tipsShown;
             const QRectF area = tip->mapRectToScene(tip->boundingRect() | tip->childrenBoundingRect());
             EXPECT_TRUE(stageArea.contains(area)) << Clip::nameOf(*tip).toStdString() << " at " << area.x() << ","
-                                              << area.y() << " " << area.width() << " x " << area.height();
+                                                  << area.y() << " " << area.width() << " x " << area.height();
             EXPECT_FALSE(area.intersects(countdown)) << Clip::nameOf(*tip).toStdString() << " over the countdown";
         }
         EXPECT_GE(tipsShown, 1);
