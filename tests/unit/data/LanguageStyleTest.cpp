@@ -28,7 +28,7 @@ bool isServerErrorKey(const std::string& key) {
     return true;
 }
 
-TEST_F(LanguageTest, BuiltInTableHas402UniqueEntriesIn26CommentedSections) {
+TEST_F(LanguageTest, BuiltInTableHas403UniqueEntriesIn26CommentedSections) {
     std::set<std::string> keys;
     int entries = 0;
     int errorKeys = 0;
@@ -39,8 +39,8 @@ TEST_F(LanguageTest, BuiltInTableHas402UniqueEntriesIn26CommentedSections) {
         keys.insert(child.name());
         errorKeys += isServerErrorKey(child.name());
     }
-    EXPECT_EQ(entries, 402);
-    EXPECT_EQ(keys.size(), 402u);
+    EXPECT_EQ(entries, 403);
+    EXPECT_EQ(keys.size(), 403u);
     EXPECT_EQ(errorKeys, 71);
     pugi::xml_document withComments;
     const auto text = embeddedLanguageXml();
