@@ -23,7 +23,9 @@ namespace roulette {
 //
 // A spot and a racetrack area are named by their index, not by a number on them: "bs20" and
 // "nb20" are both 17; "nb2" is 0, "nb4" to "nb39" are 1 to 36, and "nb0", "nb1" and "nb3" are
-// the tiers, orphelins and voisins du zéro.
+// the tiers, orphelins and voisins du zéro. Where the racetrack is a panel of buttons (the phone),
+// a sector's tap reaches its button and a number's its straight-up spot, which then places the
+// neighbour bet.
 //
 // A line may start with "N:" (N from 1) to run only in the N-th game of the run. Blank lines
 // and lines starting with "#" are ignored. Anything else is an error naming its line.

@@ -18,6 +18,7 @@
 #include "platform/Device.h"
 #include "platform/Platform.h"
 #include "platform/Timer.h"
+#include "tables/BetSpotCatalogue.h"
 #include "ui/PopupWindow.h"
 #include "utilities/Debug.h"
 #include "utilities/Utils.h"
@@ -65,12 +66,18 @@ std::string pathOf(const QGraphicsItem* item) {
     return names.join('.').toStdString();
 }
 
-// The spot a tap names, or -1 for another target.
+// The spot a tap names, or -1 for another target: "bsK" is spot K, and so is the racetrack's
+// area "nbK" of a number, whose straight-up spot the tap reaches where the racetrack is a panel.
 int spotOf(const BotPlan::Action& action) {
-    if (action.kind != BotPlan::Kind::Tap || action.name.rfind("bs", 0) != 0) {
+    if (action.kind != BotPlan::Kind::Tap) {
         return -1;
     }
-    return static_cast<int>(Utils::toNumber(action.name.substr(2)));
+    const int index = static_cast<int>(Utils::toNumber(action.name.substr(2)));
+    if (action.name.rfind("bs", 0) == 0 ||
+        (action.name.rfind("nb", 0) == 0 && BetSpotCatalogue::numberOfStraight(index))) {
+        return index;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -156,6 +163,10 @@ void BotPlayer::perform(const BotPlan::Action& action) {
                 target = table.spot(number);
             } else if (Clip* racetrack = table.racetrack(); shown(racetrack)) {
                 target = racetrack->child<Clip>(QString::fromStdString(action.name));
+            } else if (table.neighbourMode()) {
+                // The racetrack as a panel: its sectors are buttons, its numbers the page's.
+                Clip* sector = table.calledBetsBar()->button(QString::fromStdString(action.name));
+                target = sector != nullptr ? sector : table.spot(number);
             }
             (void)tap(target, action.name);
             return;

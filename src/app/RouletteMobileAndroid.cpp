@@ -112,6 +112,8 @@ RouletteMobileAndroid::RouletteMobileAndroid(Platform& services, StageView& stag
     view.setRenderHint(QPainter::SmoothPixmapTransform, false);
     mobileStartupMC->offerRealPlay(false);
     mobileStartupMC->fitStage();
+    // The racetrack's ring cannot be touched on this stage: its bets are buttons on the page.
+    betSpotsZoomInMC->offerRacetrackAsButtons();
     layoutForPhone();
 }
 
@@ -211,15 +213,6 @@ void RouletteMobileAndroid::fitPanelsToStage() {
     // The refresh button lies wholly behind the zoomed table's cloth when that is in front.
     const QRectF cloth = betSpotsZoomInMC->transform().mapRect(drawnArea(art));
     videoRefreshBtn->setX(videoRefreshBtn->x() + cloth.right() - kGap - drawnArea(*videoRefreshBtn).right());
-    // The zoomed table's called bets fill the free edge right of its cloth from the cloth's
-    // top, drawn larger than the table so that their buttons stay big enough to touch.
-    if (CalledBetsBar* bar = betSpotsZoomInMC->calledBetsBar()) {
-        const double tableScale = betSpotsZoomInMC->transform().m11();
-        const QPointF inverse = betSpotsZoomInMC->transform().inverted().map(QPointF(0, cloth.top()));
-        bar->setY(inverse.y());
-        const double left = betSpotsZoomInMC->transform().map(bar->pos()).x();
-        bar->setScale((kStageWidth - kGap / 2 - left) / (CalledBetsBar::kColumnWidth * tableScale));
-    }
     setUpPages(QRectF(kGap / 2, clothTop, kStageWidth - kGap, clothBottom - clothTop));
     setUpOverview();
 }
@@ -239,13 +232,8 @@ void RouletteMobileAndroid::setUpPages(const QRectF& room) {
     backing->setMouseEnabled(false);
     arrow->addChild(QStringLiteral("backing"), backing);
     pages->onChange = [this] { placeZoomedControls(); };
-    betSpotsZoomInMC->onRacetrackShown = [this](bool shown) {
-        if (shown) {
-            pages->showWhole();
-        } else {
-            pages->showLastPage();
-        }
-    };
+    // The racetrack's panel lies over the page shown, which stays.
+    betSpotsZoomInMC->onRacetrackShown = [this](bool) { placeZoomedControls(); };
     pages->showPage(0);
 }
 
@@ -292,6 +280,21 @@ void RouletteMobileAndroid::placeZoomedControls() {
                       placeOnStage(*pageBtn, *betSpotsZoomInMC, shownAt, pageSlot, 1));
     pageBtn->setVisible(pages->page() != ZoomedTablePages::kWhole);
     pageBtn->pointFrom(pages->page());
+    placeRacetrackPanel(shownAt);
+}
+
+void RouletteMobileAndroid::placeRacetrackPanel(QPointF shownAt) {
+    CalledBetsBar* bar = betSpotsZoomInMC->calledBetsBar();
+    if (bar == nullptr || pages->page() == ZoomedTablePages::kWhole) {
+        return;
+    }
+    // Over the page's outside bets, as wide as they are, its lists over the numbers beside it.
+    const QRectF room = pages->outsideArea(pages->page());
+    const QTransform& table = betSpotsZoomInMC->transform();
+    const double stageScale = room.width() / CalledBetsBar::kPanelWidth;
+    bar->setScale(stageScale / table.m11());
+    bar->setPos(table.inverted().map(room.topLeft() - shownAt));
+    bar->fitPanel(room.height() / stageScale);
 }
 
 QRectF RouletteMobileAndroid::optionsExtent() const {

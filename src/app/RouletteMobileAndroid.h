@@ -28,7 +28,8 @@ class ZoomedTablePages;
 // screen: it shows the layout in two pages (ZoomedTablePages) turned by a button in the corner
 // right of the status panel, its arrow at the end of the betting options' row; the main table
 // is an overview whose halves open the zoomed table at their page, and the racetrack button
-// brings the zoomed table in front with the racetrack over the whole table.
+// brings the zoomed table in front with the racetrack as a panel of buttons over the page's
+// outside bets, while a tap on a number of the page places its neighbour bet.
 class RouletteMobileAndroid : public RouletteMobile {
 public:
     static constexpr double kStageWidth = 480;
@@ -68,6 +69,8 @@ private:
     void openZoomedPage(int page);
     // The zoomed table's arrow and page button, on the stage beside the page.
     void placeZoomedControls();
+    // The racetrack's panel of buttons over the page shown.
+    void placeRacetrackPanel(QPointF shownAt);
     // The betting options' drawn top and bottom below their position, on the stage.
     [[nodiscard]] QRectF optionsExtent() const;
 

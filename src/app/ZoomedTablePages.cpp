@@ -48,6 +48,12 @@ QRectF ZoomedTablePages::pageArea(int page) const {
     return pageTransform(page).mapRect(pagePart(page));
 }
 
+QRectF ZoomedTablePages::outsideArea(int page) const {
+    QRectF part = pagePart(page);
+    part.setRight(TableGeometry::mapRect(2, QRectF(0, 0, 1, 1)).left());
+    return pageTransform(page).mapRect(part);
+}
+
 void ZoomedTablePages::showPage(int page) {
     shown = std::clamp(page, 0, kPages - 1);
     last = shown;

@@ -15,8 +15,8 @@ class StageClipMask;
 // The zoomed table on a stage too narrow for its whole layout at a size a finger can use: the
 // layout in two overlapping pages, the numbers 0 to 24 with the first and second dozens and the
 // even chances beside them, and 13 to 36 with the second and third dozens, their even chances
-// and the columns, each as large as its room allows and clipped to it; or the whole table small
-// while the racetrack needs it. Every cell lies whole on at least one page and the pages' edges
+// and the columns, each as large as its room allows and clipped to it; or the whole table small.
+// Every cell lies whole on at least one page and the pages' edges
 // run on lines of the layout; the second even-money spots on the right edge are on none, since
 // their twins on the left edge are on both.
 class ZoomedTablePages {
@@ -46,6 +46,8 @@ public:
     [[nodiscard]] static int pageAt(double gridRow);
     // The page's part of the layout on the stage.
     [[nodiscard]] QRectF pageArea(int page) const;
+    // The part of a page's area left of its numbers, where its outside bets lie, on the stage.
+    [[nodiscard]] QRectF outsideArea(int page) const;
     // The table's transform for a page.
     [[nodiscard]] QTransform pageTransform(int page) const;
 

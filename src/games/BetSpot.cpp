@@ -142,7 +142,10 @@ void BetSpot::enable() {
     setButtonMode(true);
     onPointerOver = [this](Clip&) { touchOver(); };
     onPointerOut = [this](Clip&) { touchOut(); };
-    onPointerUp = [this](Clip&) { placeChip(); };
+    onPointerUp = [this](Clip&) {
+        if (!table.takeTapForNeighbours(*this))
+            placeChip();
+    };
 }
 
 void BetSpot::disable() {

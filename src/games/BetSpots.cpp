@@ -179,7 +179,7 @@ void BetSpots::initialize() {
             area->setMouseChildren(false);
             area->onPointerOver = [this, k](Clip&) { racetrackOver(k); };
             area->onPointerOut = [this, k](Clip&) { racetrackOut(k); };
-            area->onPointerUp = [this, k](Clip&) { racetrackUp(k); };
+            area->onPointerUp = [this, k](Clip&) { placeRacetrackBet(k); };
         }
         panel->child<Clip>(QStringLiteral("bg"))->setMouseEnabled(true);
     }
@@ -188,12 +188,17 @@ void BetSpots::initialize() {
         // layout, below the docked betting options; above the main table's controls.
         const int shown = tableArt->currentFrame();
         const QRectF layout = TableGeometry::layoutRect(shown);
-        calledBets = addChild(QStringLiteral("specialBets"), new CalledBetsBar(shown == 1, layout.width()));
+        const CalledBetsBar::Layout form = racetrackAsButtons ? CalledBetsBar::Layout::Panel
+                                           : shown == 1       ? CalledBetsBar::Layout::Across
+                                                              : CalledBetsBar::Layout::Down;
+        calledBets = addChild(QStringLiteral("specialBets"), new CalledBetsBar(form, layout.width()));
         calledBets->setZValue(kRacetrackZ);
         calledBets->setVisible(false);
-        if (shown == 2)
+        calledBets->onSector = [this](int area) { placeRacetrackBet(area); };
+        // The shell lays the panel over the table; the column and the row have their places here.
+        if (form == CalledBetsBar::Layout::Down)
             calledBets->setPos(layout.right() + kCalledBetsGap, kCalledBetsTop);
-        else
+        else if (form == CalledBetsBar::Layout::Across)
             calledBets->setPos(layout.left(), layout.top() - kCalledBetsAbove);
         calledBets->onBet = [this](const std::vector<int>& bet) { placeCalledBet(bet); };
         calledBets->onCount = [this](int count) { (void)neighbourCount(count); };
@@ -411,15 +416,17 @@ void BetSpots::clearAllLastBets() {
 }
 
 void BetSpots::showHideNeighbourSpecialBets() {
-    if (panel != nullptr && panel->isVisible())
+    if (racetrackShown)
         disableNSBets();
     else if (betting)
         enableNSBets();
 }
 
 void BetSpots::enableNSBets() {
-    if (panel != nullptr)
-        panel->setVisible(true);
+    if (panel == nullptr)
+        return;
+    racetrackShown = true;
+    panel->setVisible(!panelInsteadOfRing());
     if (calledBets != nullptr)
         calledBets->setVisible(true);
     if (onRacetrackShown)
@@ -427,6 +434,7 @@ void BetSpots::enableNSBets() {
 }
 
 void BetSpots::disableNSBets() {
+    racetrackShown = false;
     if (panel != nullptr)
         panel->setVisible(false);
     if (calledBets != nullptr)
@@ -714,7 +722,17 @@ std::vector<int> BetSpots::racetrackSpots(int area) const {
     return entry != nullptr ? *entry : std::vector<int>{};
 }
 
-void BetSpots::racetrackUp(int area) {
+bool BetSpots::takeTapForNeighbours(const BetSpot& target) {
+    if (!neighbourMode())
+        return false;
+    // A number's straight-up spot carries the index of its racetrack area.
+    const int index = spotIndexOf(target);
+    if (BetSpotCatalogue::numberOfStraight(index))
+        placeRacetrackBet(index);
+    return true;
+}
+
+void BetSpots::placeRacetrackBet(int area) {
     if (const auto chosen = chosenNeighbours(area)) {
         placeCalledBet(*chosen);
         return;

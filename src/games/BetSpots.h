@@ -72,6 +72,20 @@ public:
     double refreshTotalBet();
     [[nodiscard]] double getLastBetAmount() const;
     void clearAllLastBets();
+    // The racetrack shown as the called bets' panel of buttons, its sectors among them, and no
+    // ring: while it is up, a tap on a number places the number's neighbour bet. Only where the
+    // called bets are switched on; before `initialize`.
+    void offerRacetrackAsButtons() { racetrackAsButtons = true; }
+    // Whether the racetrack (the ring, or the panel that stands for it) is up.
+    [[nodiscard]] bool racetrackUp() const { return racetrackShown; }
+    // Whether a tap on a number places its neighbour bet: the panel is up.
+    [[nodiscard]] bool neighbourMode() const { return racetrackShown && panelInsteadOfRing(); }
+    // The bet of racetrack area `area` (RacetrackArt's numbering), as a tap on the area places
+    // it: a sector's spots, or a number and its neighbours with the count in force.
+    void placeRacetrackBet(int area);
+    // What a tap on `spot` does in neighbour mode: a number's neighbour bet, nothing for another
+    // spot. False, and nothing done, outside neighbour mode.
+    bool takeTapForNeighbours(const BetSpot& spot);
     void showHideNeighbourSpecialBets();
     void enableNSBets();
     void disableNSBets();
@@ -167,11 +181,11 @@ private:
     void lightRacetrack(int area, bool on);
     void racetrackOver(int area);
     void racetrackOut(int area);
-    void racetrackUp(int area);
     // A number's area with a neighbour count other than the default: its neighbours.
     [[nodiscard]] std::optional<std::vector<int>> chosenNeighbours(int area) const;
     // The spots of a racetrack area's bet with the neighbour count in force.
     [[nodiscard]] std::vector<int> racetrackSpots(int area) const;
+    [[nodiscard]] bool panelInsteadOfRing() const { return racetrackAsButtons && calledBets != nullptr; }
     void clearPlacedOrder();
     // Marks on the racetrack the numbers that the inside stakes cover.
     void markCoveredNumbers();
@@ -204,6 +218,8 @@ private:
     bool repeatFlag = false;
     bool doubleFlag = false;
     bool betting = false;
+    bool racetrackAsButtons = false;
+    bool racetrackShown = false;
     int winningSpot = -1;
     std::unique_ptr<Timer> settlementTimer;
     Lifetime lifetime;

@@ -21,4 +21,9 @@ std::string NeighbourCountText::perSide(int count) {
     return Utils::replace(text("neighbourcountperside", "#count# EACH SIDE"), "#count#", std::to_string(count));
 }
 
+std::string NeighbourCountText::tapHint(int count) {
+    return Utils::replace(text("neighbourtaphint", "TAP A NUMBER TO BET IT AND #count# EACH SIDE"), "#count#",
+                          std::to_string(count));
+}
+
 }  // namespace roulette

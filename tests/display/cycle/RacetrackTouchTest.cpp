@@ -1,6 +1,6 @@
 // A finger pressed and lifted on a racetrack area places that area's bet and no other, on every
 // table a variant offers for betting: on the ring's cells (the curved ends included) and on the sectors,
-// through the window as a player touches it and as the bot taps it.
+// through the window as a player touches it and as the bot taps it. The tablet draws the ring.
 #include "display/cycle/CycleFixture.h"
 #include "display/cycle/TableCases.h"
 
@@ -258,7 +258,10 @@ TEST_P(RacetrackTouch, ItMarksTheNumbersThatTheInsideBetsUnderItCover) {
     EXPECT_TRUE(markedNumbers(track()).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, RacetrackTouch, kEveryBettingTable, caseName);
+// The ring of the racetrack is the tablet's; the phone's racetrack is a panel of buttons.
+INSTANTIATE_TEST_SUITE_P(Variants, RacetrackTouch,
+                         testing::Values(Case{Variant::Tablet, Table::Main}, Case{Variant::Tablet, Table::Zoomed}),
+                         caseName);
 
 }  // namespace
 }  // namespace roulette::test

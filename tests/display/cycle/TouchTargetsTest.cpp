@@ -7,6 +7,7 @@
 #include "app/ZoomedTablePages.h"
 #include "display/PointerRouter.h"
 #include "display/ShapeClip.h"
+#include "display/base/PointerEvents.h"
 #include "games/BetTableArt.h"
 #include "games/CalledBetsBar.h"
 #include "games/MobileBettingOptions.h"
@@ -51,12 +52,15 @@ protected:
 };
 
 // A half-covered row or cell would peek out from under the racetrack: each cell lies wholly
-// under its panel or wholly clear of it.
+// under its ring's panel (or, on the phone, the panel of buttons that stands for it) or wholly
+// clear of it.
 TEST_P(TouchTargets, TheRacetrackCoversWholeCellsOfTheLayout) {
     openBetting();
     table().showHideNeighbourSpecialBets();
-    ASSERT_TRUE(table().racetrack()->isVisible());
-    const Clip& panel = *table().racetrack()->child<Clip>(QStringLiteral("bg"));
+    ASSERT_TRUE(table().racetrackUp());
+    const Clip& panel = table().racetrack()->isVisible()
+                            ? *table().racetrack()->child<Clip>(QStringLiteral("bg"))
+                            : *table().calledBetsBar()->child<Clip>(QStringLiteral("plate"));
     const QRectF covered = onStage(panel).adjusted(-1, -1, 1, 1);
     ASSERT_GT(covered.height(), 100);
     for (int index : cells()) {
@@ -83,9 +87,10 @@ struct Target {
 // Every betting target of the table in front with betting open, after all transforms: the cells
 // of the layout (on the phone's zoomed table page by page, each on the page that holds it; the
 // phone's main table places no bet and offers its halves, which open the zoomed table), the
-// arrow that swaps the tables, the phone's page button, the chips and the betting options; on
-// the tablet also the racetrack's numbers and sectors and the called bets' buttons (their lists
-// opened).
+// arrow that swaps the tables, the phone's page button, the chips and the betting options, and,
+// with the racetrack brought up by its button, the racetrack's numbers and sectors where it
+// draws its ring, the phone's sector buttons where it does not, and the called bets' buttons
+// (their lists opened).
 class EveryBettingTarget : public TouchTargets {
 protected:
     void addLayout(std::vector<Target>& targets) {
@@ -115,9 +120,12 @@ protected:
         targets.push_back({"page button", onStage(*client->pageButton())});
     }
     void addRacetrack(std::vector<Target>& targets) {
-        table().showHideNeighbourSpecialBets();
+        Clip& button = *client->bettingOptions().nsMC();
+        tap(*view, button.parentItem()->mapToScene(button.bounds().center()));
+        test.scheduler.advance(1000);  // the zoomed table has come in where the button brings it
+        ASSERT_TRUE(table().racetrackUp());
         auto& track = dynamic_cast<RacetrackArt&>(*table().racetrack());
-        for (int k = 0; k < BetSpotHighlights::kRacetrackAreas; ++k) {
+        for (int k = 0; k < BetSpotHighlights::kRacetrackAreas && track.isVisible(); ++k) {
             if (!track.areaPath(k).isEmpty()) {
                 targets.push_back(
                     {"nb" + std::to_string(k), track.mapRectToItem(stage, track.areaPath(k).boundingRect())});
@@ -125,6 +133,9 @@ protected:
         }
         CalledBetsBar& bar = *table().calledBetsBar();
         std::vector<QString> buttons = {"jeuZero", "finales", "cheval", "less", "more"};
+        if (!track.isVisible()) {
+            buttons.insert(buttons.end(), {"nb0", "nb1", "nb3"});
+        }
         for (int digit = 0; digit <= 9; ++digit) {
             buttons.push_back(QStringLiteral("finale%1").arg(digit));
         }
@@ -132,8 +143,9 @@ protected:
             buttons.push_back(QStringLiteral("cheval%1%2").arg(first).arg(second));
         }
         for (const QString& name : buttons) {
-            const Clip& button = *bar.button(name);
-            targets.push_back({name.toStdString(), button.mapRectToItem(stage, button.bounds())});
+            const Clip* found = bar.button(name);
+            ASSERT_NE(found, nullptr) << name.toStdString();
+            targets.push_back({name.toStdString(), onStage(*found)});
         }
     }
     [[nodiscard]] const StageClipMask& mask() const { return *stage->child<StageClipMask>(QStringLiteral("zoomMask")); }
@@ -155,9 +167,7 @@ TEST_P(EveryBettingTarget, IsAtLeastSevenMillimetresOnTheReferenceScreen) {
             targets.push_back({button->name().toStdString(), onStage(*button)});
         }
     }
-    if (GetParam().variant == Variant::Tablet) {
-        addRacetrack(targets);
-    }
+    ASSERT_NO_FATAL_FAILURE(addRacetrack(targets));
 
     const double least = sevenMillimetres(GetParam().variant);
     for (const Target& target : targets) {

@@ -28,7 +28,7 @@ bool isServerErrorKey(const std::string& key) {
     return true;
 }
 
-TEST_F(LanguageTest, BuiltInTableHas442UniqueEntriesIn28CommentedSections) {
+TEST_F(LanguageTest, BuiltInTableHas443UniqueEntriesIn28CommentedSections) {
     std::set<std::string> keys;
     int entries = 0;
     int errorKeys = 0;
@@ -39,8 +39,8 @@ TEST_F(LanguageTest, BuiltInTableHas442UniqueEntriesIn28CommentedSections) {
         keys.insert(child.name());
         errorKeys += isServerErrorKey(child.name());
     }
-    EXPECT_EQ(entries, 442);
-    EXPECT_EQ(keys.size(), 442u);
+    EXPECT_EQ(entries, 443);
+    EXPECT_EQ(keys.size(), 443u);
     EXPECT_EQ(errorKeys, 71);
     pugi::xml_document withComments;
     const auto text = embeddedLanguageXml();
