@@ -24,10 +24,12 @@ ReconnectSummary::ReconnectSummary(Platform& platform, History& results, const M
     : scheduler(platform.scheduler),
       loader("summaryLoader", platform.http, platform.scheduler),
       closeTimer(platform.scheduler, Milliseconds(kShownMs), 1),
+      retryTimer(platform.scheduler, Milliseconds(kRetryMs), 1),
       strip(results),
       window(history),
       panel(summaryPanel) {
     closeTimer.onTimer = [this] { panel.close(); };
+    retryTimer.onTimer = [this] { load(); };
     loader.addEventListener(
         events::kComplete, [this](const EventParams&) { arrived(); }, lifetime.token());
     // A document that failed for good is left out, so that the others still complete.
@@ -47,6 +49,7 @@ void ReconnectSummary::channelOpened() {
     }
     if (!inBackground) {
         keepWhatWasSeen();
+        retriesLeft = kRetries;
         load();
     }
 }
@@ -59,6 +62,7 @@ void ReconnectSummary::wentToBackground() {
 void ReconnectSummary::cameToForeground() {
     inBackground = false;
     if (seen) {
+        retriesLeft = kRetries;
         load();
     }
 }
@@ -99,6 +103,12 @@ void ReconnectSummary::arrived() {
     const pugi::xml_document* results = loader.getXml(kResults);
     if (results == nullptr) {
         loader.removeAll();
+        if (retriesLeft > 0) {
+            --retriesLeft;
+            seen = before;  // compared with again when the results come
+            retryTimer.start();
+            Debug::log("SUMMARY: asks for the results again");
+        }
         return;
     }
     MissedGamesSummary::After after;

@@ -28,7 +28,9 @@ class SummaryPanel;
 //   what was seen when it went there;
 // - one load at a time: a return during a load is part of it;
 // - `onShown` runs once per summary shown, after the panel is up; a load whose results
-//   failed, or a strip that never loaded, shows nothing;
+//   failed, or a strip that never loaded, shows nothing; recent results that failed are asked
+//   for again kRetryMs later, up to kRetries times, so that one bad answer does not hide what
+//   was missed;
 // - a failed game history shows the results alone; a failed balance shows the balance seen;
 // - the panel steps aside by itself: kShownMs after it came up, or when betting opens once it
 //   has been up kReadMs, so it never stays over the table through betting;
@@ -41,6 +43,8 @@ public:
     // The name of the feature in the feature switches.
     static constexpr const char* kFeature = "summary";
     static constexpr int kShownMs = 8000;
+    static constexpr int kRetryMs = 3000;
+    static constexpr int kRetries = 2;
     static constexpr int kReadMs = 3000;
 
     ReconnectSummary(Platform& platform, History& strip, const MobileGameHistory& window, SummaryPanel& panel);
@@ -76,6 +80,8 @@ private:
     Scheduler& scheduler;
     DocumentLoader loader;
     Timer closeTimer;
+    Timer retryTimer;
+    int retriesLeft = 0;
     std::int64_t shownAtMs = 0;
     History& strip;
     const MobileGameHistory& window;

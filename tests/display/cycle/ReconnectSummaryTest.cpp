@@ -111,6 +111,38 @@ TEST_F(SummaryShell, AfterADropTheSettledGameItsPayoutAndTheBalanceAreShown) {
     EXPECT_FALSE(panel()->isVisible());
 }
 
+// Recent results that fail after the return are asked for again a little later: the summary
+// comes with the next answer that arrives, and after its last try gives up showing nothing.
+TEST_F(SummaryShell, ResultsThatFailAfterTheReturnAreAskedForAgain) {
+    betThenDrop();
+    settledWhileAway();
+    failing.insert(kHistory);
+    reconnect();
+    EXPECT_TRUE(panel() == nullptr || !panel()->isVisible());
+    failing.erase(kHistory);
+    test.scheduler.advance(ReconnectSummary::kRetryMs);
+    settle();
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_EQ(shownLines(), (std::vector<std::string>{"Results: 17 0", "10:00:00 \u2014 17, bet 10, paid 180",
+                                                      "Balance: 90 \u2192 270"}));
+}
+
+TEST_F(SummaryShell, ResultsThatKeepFailingShowNothingAfterTheLastTry) {
+    betThenDrop();
+    settledWhileAway();
+    failing.insert(kHistory);
+    reconnect();
+    test.scheduler.advance((ReconnectSummary::kRetries + 1) * ReconnectSummary::kRetryMs);
+    settle();
+    const std::size_t asked = requestsTo(kHistory);
+    test.scheduler.advance(3 * ReconnectSummary::kRetryMs);
+    settle();
+    EXPECT_EQ(requestsTo(kHistory), asked);
+    EXPECT_TRUE(panel() == nullptr || !panel()->isVisible());
+    EXPECT_TRUE(observedOf("summary").empty());
+}
+
 // The observer follows the channel through the drop and the reconnect (each state and attempt
 // once) and writes every balance answer taken, the one after the return too.
 TEST_F(SummaryShell, TheObserverFollowsTheChannelAndEachBalanceTaken) {
