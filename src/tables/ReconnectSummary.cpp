@@ -101,7 +101,13 @@ void ReconnectSummary::arrived() {
     const MissedGamesSummary::Before before = *seen;
     seen.reset();
     const pugi::xml_document* results = loader.getXml(kResults);
-    if (results == nullptr) {
+    RecentResults reloaded;
+    if (results != nullptr) {
+        reloaded.load(*results);
+    }
+    // The casino's results only grow: a list without any of the results seen (an error element
+    // in place of the list) is no answer either.
+    if (results == nullptr || (reloaded.entries().empty() && !before.results.empty())) {
         loader.removeAll();
         if (retriesLeft > 0) {
             --retriesLeft;
@@ -112,8 +118,6 @@ void ReconnectSummary::arrived() {
         return;
     }
     MissedGamesSummary::After after;
-    RecentResults reloaded;
-    reloaded.load(*results);
     after.results = reloaded.entries();
     if (const pugi::xml_document* history = loader.getXml(kGameHistory)) {
         after.history = GameHistoryEntries::read(*history).items;

@@ -28,9 +28,9 @@ class SummaryPanel;
 //   what was seen when it went there;
 // - one load at a time: a return during a load is part of it;
 // - `onShown` runs once per summary shown, after the panel is up; a load whose results
-//   failed, or a strip that never loaded, shows nothing; recent results that failed are asked
-//   for again kRetryMs later, up to kRetries times, so that one bad answer does not hide what
-//   was missed;
+//   failed, or a strip that never loaded, shows nothing; recent results that failed (or came without any result, an
+//   error in their place) are asked for again kRetryMs later, up to kRetries times, so that one bad answer does not
+//   hide what was missed;
 // - a failed game history shows the results alone; a failed balance shows the balance seen;
 // - the panel steps aside by itself: kShownMs after it came up, or when betting opens once it
 //   has been up kReadMs, so it never stays over the table through betting;

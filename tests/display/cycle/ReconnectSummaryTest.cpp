@@ -128,6 +128,23 @@ TEST_F(SummaryShell, ResultsThatFailAfterTheReturnAreAskedForAgain) {
                                                       "Balance: 90 \u2192 270"}));
 }
 
+// An error element in place of the results holds none of those seen: it is no answer, and the
+// list asked for again brings the summary.
+TEST_F(SummaryShell, AnErrorInPlaceOfTheResultsIsAskedForAgain) {
+    betThenDrop();
+    settledWhileAway();
+    const std::string results = documents[kHistory];
+    documents[kHistory] = "<error><id>1004</id></error>";
+    reconnect();
+    EXPECT_TRUE(panel() == nullptr || !panel()->isVisible());
+    documents[kHistory] = results;
+    test.scheduler.advance(ReconnectSummary::kRetryMs);
+    settle();
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_EQ(shownLines().front(), "Results: 17 0");
+}
+
 TEST_F(SummaryShell, ResultsThatKeepFailingShowNothingAfterTheLastTry) {
     betThenDrop();
     settledWhileAway();
